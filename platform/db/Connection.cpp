@@ -1,0 +1,150 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+namespace fbdb {
+
+using namespace Firebird;
+
+namespace {
+constexpr unsigned Dialect = 3;
+
+// Fills a DPB with the user, password and the client character set.
+IXpbBuilder *buildDpb(FbApi &api, ThrowStatusWrapper *st, const ConnectionSettings &s)
+{
+    IXpbBuilder *dpb = api.util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+    if (!s.user.isEmpty())
+        dpb->insertString(st, isc_dpb_user_name, s.user.toUtf8().constData());
+    if (!s.password.isEmpty())
+        dpb->insertString(st, isc_dpb_password, s.password.toUtf8().constData());
+    dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertInt(st, isc_dpb_sql_dialect, Dialect);
+    if (s.embedded && s.host.trimmed().isEmpty())
+        dpb->insertString(st, isc_dpb_config, "Providers=Engine12");
+    return dpb;
+}
+} // namespace
+
+QString ConnectionSettings::connectionString() const
+{
+    if (host.trimmed().isEmpty())
+        return database;
+    if (port.trimmed().isEmpty())
+        return host + u':' + database;
+    return host + u'/' + port.trimmed() + u':' + database;
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (...) {
+        // A destructor never throws; the attachment is dropped with the process.
+    }
+}
+
+FbApi &Connection::api() const
+{
+    if (!m_api)
+        throw UsageError(QStringLiteral("Połączenie z bazą danych nie jest otwarte."));
+    return *m_api;
+}
+
+IAttachment *Connection::attachment() const
+{
+    if (!m_attachment)
+        throw UsageError(QStringLiteral("Połączenie z bazą danych nie jest otwarte."));
+    return m_attachment;
+}
+
+void Connection::open(const ConnectionSettings &settings)
+{
+    close();
+    FbApi &api = FbApi::forLibrary(settings.clientLibrary);
+    const QByteArray target = settings.connectionString().toUtf8();
+    m_attachment = api.call([&](ThrowStatusWrapper *st) {
+        IXpbBuilder *dpb = buildDpb(api, st, settings);
+        struct Dispose { IXpbBuilder *b; ~Dispose() { b->dispose(); } } d{dpb};
+        return api.provider()->attachDatabase(st, target.constData(), dpb->getBufferLength(st),
+                                              dpb->getBuffer(st));
+    });
+    m_api = &api;
+    m_settings = settings;
+}
+
+void Connection::createDatabase(const ConnectionSettings &settings, const CreateOptions &options)
+{
+    FbApi &api = FbApi::forLibrary(settings.clientLibrary);
+    const QByteArray target = settings.connectionString().toUtf8();
+    IAttachment *att = api.call([&](ThrowStatusWrapper *st) {
+        IXpbBuilder *dpb = buildDpb(api, st, settings);
+        struct Dispose { IXpbBuilder *b; ~Dispose() { b->dispose(); } } d{dpb};
+        dpb->insertInt(st, isc_dpb_page_size, options.pageSize);
+        dpb->insertString(st, isc_dpb_set_db_charset, options.defaultCharset.toUtf8().constData());
+        return api.provider()->createDatabase(st, target.constData(), dpb->getBufferLength(st),
+                                              dpb->getBuffer(st));
+    });
+    api.call([&](ThrowStatusWrapper *st) { att->detach(st); });
+}
+
+void Connection::clearStatementCache() { releaseStatements(); }
+
+void Connection::releaseStatements()
+{
+    for (auto &[sql, stmt] : m_statements) {
+        (void)sql;
+        stmt->release();
+    }
+    m_statements.clear();
+}
+
+void Connection::close()
+{
+    if (!m_attachment)
+        return;
+    releaseStatements();
+    if (m_default && m_default->isActive()) {
+        try {
+            m_default->rollback();
+        } catch (...) {
+        }
+    }
+    m_default.reset();
+    IAttachment *att = m_attachment;
+    m_attachment = nullptr;
+    try {
+        m_api->call([&](ThrowStatusWrapper *st) { att->detach(st); });
+    } catch (...) {
+        att->release(); // the server is gone: drop the handle anyway
+        throw;
+    }
+}
+
+Transaction &Connection::defaultTransaction()
+{
+    attachment();
+    if (!m_default)
+        m_default = std::make_unique<Transaction>(*this);
+    return *m_default;
+}
+
+IStatement *Connection::prepare(Transaction &tr, const QString &sql)
+{
+    std::string key = sql.toStdString();
+    if (auto it = m_statements.find(key); it != m_statements.end())
+        return it->second;
+    IAttachment *att = attachment();
+    IStatement *stmt = api().call([&](ThrowStatusWrapper *st) {
+        return att->prepare(st, tr.handle(), 0, key.c_str(), Dialect, IStatement::PREPARE_PREFETCH_METADATA);
+    });
+    // A prepared statement holds its tables in use: metadata changes must not
+    // meet cached statements. Otherwise keep the cache small.
+    const unsigned type = api().call([&](ThrowStatusWrapper *st) { return stmt->getType(st); });
+    if (type == isc_info_sql_stmt_ddl || m_statements.size() >= 256)
+        releaseStatements();
+    m_statements.emplace(std::move(key), stmt);
+    return stmt;
+}
+
+} // namespace fbdb

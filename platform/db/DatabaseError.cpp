@@ -1,0 +1,26 @@
+#include "platform/db/DatabaseError.h"
+
+#include <algorithm>
+
+namespace fbdb {
+
+DatabaseError::DatabaseError(std::vector<long> codes, const QString &message)
+    : std::runtime_error(message.toStdString()), m_codes(std::move(codes)), m_message(message)
+{
+}
+
+bool DatabaseError::hasCode(long c) const
+{
+    return std::find(m_codes.begin(), m_codes.end(), c) != m_codes.end();
+}
+
+bool DatabaseError::isUniqueViolation() const { return hasCode(codes::Unique); }
+bool DatabaseError::isForeignKeyViolation() const { return hasCode(codes::ForeignKey); }
+bool DatabaseError::isLockConflict() const
+{
+    return hasCode(codes::LockConflict) || hasCode(codes::Deadlock) || hasCode(codes::UpdateConflict);
+}
+bool DatabaseError::isStringTruncation() const { return hasCode(codes::StringTruncation); }
+bool DatabaseError::isTransliteration() const { return hasCode(codes::Transliteration); }
+
+} // namespace fbdb

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+namespace fbdb {
+
+// An error reported by Firebird. Keeps every error code of the status vector
+// (the first one is code()) and the engine's own message text.
+class DatabaseError : public std::runtime_error
+{
+public:
+    DatabaseError(std::vector<long> codes, const QString &message);
+
+    // The first error code of the status vector (0 when there was none).
+    long code() const { return m_codes.empty() ? 0 : m_codes.front(); }
+    const std::vector<long> &codes() const { return m_codes; }
+    bool hasCode(long code) const;
+    QString message() const { return m_message; }
+
+    bool isUniqueViolation() const;     // 335544665 unique/primary key
+    bool isForeignKeyViolation() const; // 335544466 foreign key
+    bool isLockConflict() const;        // 335544345 lock conflict, 335544336 deadlock, 335544878 concurrent update
+    bool isStringTruncation() const;    // 335544914 string right truncation
+    bool isTransliteration() const;     // 335544565 character missing in the target character set
+
+private:
+    std::vector<long> m_codes;
+    QString m_message;
+};
+
+// A misuse of the database layer by the program (unknown parameter name,
+// a field that does not exist, a closed connection).
+class UsageError : public std::logic_error
+{
+public:
+    explicit UsageError(const QString &message) : std::logic_error(message.toStdString()) {}
+};
+
+namespace codes {
+constexpr long ForeignKey = 335544466;
+constexpr long Unique = 335544665;
+constexpr long LockConflict = 335544345;
+constexpr long Deadlock = 335544336;
+constexpr long UpdateConflict = 335544878;
+constexpr long StringTruncation = 335544914;
+constexpr long Transliteration = 335544565;
+constexpr long ArithmeticOverflow = 335544321;
+} // namespace codes
+
+} // namespace fbdb

@@ -1,0 +1,497 @@
+#include "platform/db/Dataset.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/FbTypes.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <numeric>
+
+namespace fbdb {
+
+using namespace Firebird;
+
+namespace {
+constexpr int LenBits = 24;
+constexpr qint64 LenMask = (qint64(1) << LenBits) - 1;
+constexpr unsigned CharsetOctets = 1;
+
+qint64 pow10(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+} // namespace
+
+void Dataset::clear()
+{
+    m_fields.clear();
+    m_columns.clear();
+    m_cells.clear();
+    m_nulls.clear();
+    m_strings.clear();
+    m_rows = 0;
+    m_sort.clear();
+    m_filterField = -1;
+    m_filterText.clear();
+    m_view.clear();
+    m_viewActive = false;
+}
+
+void Dataset::setup(IMessageMetadata *meta, ThrowStatusWrapper *st)
+{
+    clear();
+    const unsigned n = meta->getCount(st);
+    m_fields.reserve(n);
+    m_columns.reserve(n);
+    for (unsigned i = 0; i < n; ++i) {
+        FieldInfo f;
+        Column c;
+        c.type = meta->getType(st, i) & ~1u;
+        c.offset = meta->getOffset(st, i);
+        c.nullOffset = meta->getNullOffset(st, i);
+        c.length = meta->getLength(st, i);
+        const char *alias = meta->getAlias(st, i);
+        f.name = QString::fromUtf8(alias && *alias ? alias : meta->getField(st, i));
+        const int scale = meta->getScale(st, i);
+        switch (c.type) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            f.kind = scale < 0 ? FieldKind::Scaled : FieldKind::Integer;
+            f.scale = -scale;
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            f.kind = FieldKind::Double;
+            break;
+        case SQL_TEXT:
+        case SQL_VARYING:
+            f.kind = meta->getCharSet(st, i) == CharsetOctets ? FieldKind::Blob : FieldKind::Text;
+            break;
+        case SQL_TIMESTAMP: f.kind = FieldKind::Timestamp; break;
+        case SQL_TYPE_DATE: f.kind = FieldKind::Date; break;
+        case SQL_TYPE_TIME: f.kind = FieldKind::Time; break;
+        case SQL_BOOLEAN: f.kind = FieldKind::Boolean; break;
+        case SQL_BLOB:
+            f.kind = FieldKind::Blob;
+            f.textBlob = meta->getSubType(st, i) == 1;
+            if (f.textBlob)
+                f.kind = FieldKind::Text;
+            break;
+        default:
+            throw UsageError(QStringLiteral("Nieobsługiwany typ kolumny %1 (%2).").arg(f.name).arg(c.type));
+        }
+        m_fields.push_back(f);
+        m_columns.push_back(c);
+    }
+}
+
+void Dataset::reserve(int rows)
+{
+    m_cells.reserve(size_t(rows) * m_fields.size());
+    m_nulls.reserve(size_t(rows) * m_fields.size());
+}
+
+void Dataset::appendRow(const unsigned char *buf, IAttachment *att, ITransaction *tra, ThrowStatusWrapper *st)
+{
+    auto addBytes = [this](const char *p, qsizetype len) {
+        if (len > LenMask)
+            throw UsageError(QStringLiteral("Wartość jest zbyt duża."));
+        const qint64 ref = (qint64(m_strings.size()) << LenBits) | len;
+        m_strings.append(p, len);
+        return ref;
+    };
+    const size_t n = m_columns.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Column &c = m_columns[i];
+        const bool null = *reinterpret_cast<const short *>(buf + c.nullOffset) != 0;
+        m_nulls.push_back(null);
+        if (null) {
+            m_cells.push_back(0);
+            continue;
+        }
+        const unsigned char *p = buf + c.offset;
+        qint64 v = 0;
+        switch (c.type) {
+        case SQL_SHORT: v = *reinterpret_cast<const qint16 *>(p); break;
+        case SQL_LONG: v = *reinterpret_cast<const qint32 *>(p); break;
+        case SQL_INT64: v = *reinterpret_cast<const qint64 *>(p); break;
+        case SQL_FLOAT: {
+            const double d = *reinterpret_cast<const float *>(p);
+            std::memcpy(&v, &d, sizeof v);
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: std::memcpy(&v, p, sizeof v); break;
+        case SQL_TEXT: {
+            qsizetype len = c.length;
+            while (len > 0 && p[len - 1] == ' ')
+                --len;
+            v = addBytes(reinterpret_cast<const char *>(p), len);
+            break;
+        }
+        case SQL_VARYING: {
+            const auto len = *reinterpret_cast<const quint16 *>(p);
+            v = addBytes(reinterpret_cast<const char *>(p + 2), len);
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            const auto *ts = reinterpret_cast<const ISC_TIMESTAMP *>(p);
+            v = (qint64(ts->timestamp_date) << 32) | quint32(ts->timestamp_time);
+            break;
+        }
+        case SQL_TYPE_DATE: v = *reinterpret_cast<const ISC_DATE *>(p); break;
+        case SQL_TYPE_TIME: v = *reinterpret_cast<const ISC_TIME *>(p); break;
+        case SQL_BOOLEAN: v = *p ? 1 : 0; break;
+        case SQL_BLOB: {
+            ISC_QUAD id = *reinterpret_cast<const ISC_QUAD *>(p);
+            IBlob *blob = att->openBlob(st, tra, &id, 0, nullptr);
+            QByteArray data;
+            char chunk[32768];
+            for (;;) {
+                unsigned got = 0;
+                const int rc = blob->getSegment(st, sizeof chunk, chunk, &got);
+                if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT)
+                    data.append(chunk, got);
+                else
+                    break;
+            }
+            blob->close(st);
+            v = addBytes(data.constData(), data.size());
+            break;
+        }
+        }
+        m_cells.push_back(v);
+    }
+    ++m_rows;
+    if (m_viewActive)
+        m_view.push_back(m_rows - 1);
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList names;
+    for (const auto &f : m_fields)
+        names << f.name;
+    return names;
+}
+
+int Dataset::fieldIndex(QStringView name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (QStringView(m_fields[i].name).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int Dataset::field(QStringView name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw UsageError(QStringLiteral("Brak pola %1 w wyniku zapytania.").arg(name));
+    return i;
+}
+
+int Dataset::raw(int row) const
+{
+    if (row < 0 || row >= recordCount())
+        throw UsageError(QStringLiteral("Wiersz %1 poza wynikiem zapytania.").arg(row));
+    return m_viewActive ? m_view[size_t(row)] : row;
+}
+
+bool Dataset::isNull(int row, int f) const
+{
+    return m_nulls[size_t(cell(row, f))];
+}
+
+QString Dataset::textAt(qsizetype c) const
+{
+    const qint64 ref = m_cells[size_t(c)];
+    return QString::fromUtf8(m_strings.constData() + (ref >> LenBits), ref & LenMask);
+}
+
+qint64 Dataset::asInt64(int row, int f) const
+{
+    const qsizetype c = cell(row, f);
+    if (m_nulls[size_t(c)])
+        return 0;
+    const FieldInfo &fi = m_fields[size_t(f)];
+    switch (fi.kind) {
+    case FieldKind::Integer:
+    case FieldKind::Boolean: return m_cells[size_t(c)];
+    case FieldKind::Scaled: return m_cells[size_t(c)] / pow10(fi.scale);
+    case FieldKind::Double: return qint64(asDouble(row, f));
+    case FieldKind::Text: return textAt(c).trimmed().toLongLong();
+    default: throw UsageError(QStringLiteral("Pole %1 nie jest liczbą.").arg(fi.name));
+    }
+}
+
+Money Dataset::asMoney(int row, int f) const
+{
+    const qsizetype c = cell(row, f);
+    if (m_nulls[size_t(c)])
+        return Money();
+    const FieldInfo &fi = m_fields[size_t(f)];
+    switch (fi.kind) {
+    case FieldKind::Integer: return Money::fromInt(m_cells[size_t(c)]);
+    case FieldKind::Scaled: return Money::fromScaled(m_cells[size_t(c)], fi.scale);
+    case FieldKind::Text: {
+        const auto m = Money::parse(textAt(c));
+        if (!m)
+            throw UsageError(QStringLiteral("Pole %1 nie jest kwotą.").arg(fi.name));
+        return *m;
+    }
+    default: throw UsageError(QStringLiteral("Pole %1 nie jest kwotą.").arg(fi.name));
+    }
+}
+
+double Dataset::asDouble(int row, int f) const
+{
+    const qsizetype c = cell(row, f);
+    if (m_nulls[size_t(c)])
+        return 0;
+    const FieldInfo &fi = m_fields[size_t(f)];
+    switch (fi.kind) {
+    case FieldKind::Double: {
+        double d;
+        std::memcpy(&d, &m_cells[size_t(c)], sizeof d);
+        return d;
+    }
+    case FieldKind::Integer: return double(m_cells[size_t(c)]);
+    case FieldKind::Scaled: return double(m_cells[size_t(c)]) / double(pow10(fi.scale));
+    case FieldKind::Text: return textAt(c).toDouble();
+    default: throw UsageError(QStringLiteral("Pole %1 nie jest liczbą.").arg(fi.name));
+    }
+}
+
+QDateTime Dataset::asDateTime(int row, int f) const
+{
+    const qsizetype c = cell(row, f);
+    if (m_nulls[size_t(c)])
+        return {};
+    const qint64 v = m_cells[size_t(c)];
+    switch (m_fields[size_t(f)].kind) {
+    case FieldKind::Timestamp:
+        return QDateTime(iscToDate(ISC_DATE(v >> 32)), iscToTime(ISC_TIME(v & 0xffffffff)));
+    case FieldKind::Date: return QDateTime(iscToDate(ISC_DATE(v)), QTime(0, 0));
+    default: throw UsageError(QStringLiteral("Pole %1 nie jest datą.").arg(m_fields[size_t(f)].name));
+    }
+}
+
+QDate Dataset::asDate(int row, int f) const
+{
+    return asDateTime(row, f).date();
+}
+
+bool Dataset::asBool(int row, int f) const
+{
+    return asInt64(row, f) != 0;
+}
+
+QByteArray Dataset::asBytes(int row, int f) const
+{
+    const qsizetype c = cell(row, f);
+    if (m_nulls[size_t(c)])
+        return {};
+    const FieldKind k = m_fields[size_t(f)].kind;
+    if (k != FieldKind::Text && k != FieldKind::Blob)
+        return asString(row, f).toUtf8();
+    const qint64 ref = m_cells[size_t(c)];
+    return QByteArray(m_strings.constData() + (ref >> LenBits), ref & LenMask);
+}
+
+QString Dataset::asString(int row, int f) const
+{
+    const qsizetype c = cell(row, f);
+    if (m_nulls[size_t(c)])
+        return {};
+    const FieldInfo &fi = m_fields[size_t(f)];
+    switch (fi.kind) {
+    case FieldKind::Text: return textAt(c);
+    case FieldKind::Blob: return QString::fromLatin1(asBytes(row, f).toHex());
+    case FieldKind::Integer: return QString::number(m_cells[size_t(c)]);
+    case FieldKind::Scaled: return asMoney(row, f).toPlainString();
+    case FieldKind::Double: return QString::number(asDouble(row, f), 'g', 17);
+    case FieldKind::Boolean: return m_cells[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldKind::Date: return asDate(row, f).toString(QStringLiteral("yyyy-MM-dd"));
+    case FieldKind::Time: return iscToTime(ISC_TIME(m_cells[size_t(c)])).toString(QStringLiteral("HH:mm:ss"));
+    case FieldKind::Timestamp: return asDateTime(row, f).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return {};
+}
+
+QVariant Dataset::value(int row, int f) const
+{
+    const qsizetype c = cell(row, f);
+    if (m_nulls[size_t(c)])
+        return {};
+    switch (m_fields[size_t(f)].kind) {
+    case FieldKind::Integer: return QVariant::fromValue(m_cells[size_t(c)]);
+    case FieldKind::Scaled: return QVariant::fromValue(asMoney(row, f));
+    case FieldKind::Double: return asDouble(row, f);
+    case FieldKind::Text: return textAt(c);
+    case FieldKind::Blob: return asBytes(row, f);
+    case FieldKind::Timestamp: return asDateTime(row, f);
+    case FieldKind::Date: return asDate(row, f);
+    case FieldKind::Time: return iscToTime(ISC_TIME(m_cells[size_t(c)]));
+    case FieldKind::Boolean: return m_cells[size_t(c)] != 0;
+    }
+    return {};
+}
+
+QString Dataset::displayText(int row, int f) const
+{
+    if (isNull(row, f))
+        return {};
+    switch (m_fields[size_t(f)].kind) {
+    case FieldKind::Scaled: return asMoney(row, f).toDisplayString(std::min(2, m_fields[size_t(f)].scale));
+    case FieldKind::Timestamp: {
+        const QDateTime dt = asDateTime(row, f);
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    default: return asString(row, f);
+    }
+}
+
+void Dataset::setSort(const std::vector<SortKey> &keys)
+{
+    for (const auto &k : keys)
+        if (k.field < 0 || k.field >= fieldCount())
+            throw UsageError(QStringLiteral("Sortowanie po nieistniejącym polu."));
+    m_sort = keys;
+    rebuildView();
+}
+
+void Dataset::setSort(const QString &orderText)
+{
+    std::vector<SortKey> keys;
+    for (const QString &part : orderText.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        SortKey k;
+        k.field = field(words[0]);
+        k.descending = words.size() > 1 && words[1].compare(u"DESC", Qt::CaseInsensitive) == 0;
+        keys.push_back(k);
+    }
+    setSort(keys);
+}
+
+void Dataset::setFilter(int f, const QString &text)
+{
+    if (f >= fieldCount())
+        throw UsageError(QStringLiteral("Filtr na nieistniejącym polu."));
+    m_filterField = text.isEmpty() ? -1 : f;
+    m_filterText = m_filterField < 0 ? QString() : text;
+    rebuildView();
+}
+
+void Dataset::rebuildView()
+{
+    m_viewActive = false;
+    m_view.clear();
+    if (m_sort.empty() && m_filterField < 0)
+        return;
+    std::vector<int> order(static_cast<size_t>(m_rows));
+    std::iota(order.begin(), order.end(), 0);
+
+    if (!m_sort.empty()) {
+        // Text keys are computed once per row: collation is the costly part.
+        QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
+        coll.setCaseSensitivity(Qt::CaseInsensitive);
+        coll.setNumericMode(false);
+        std::vector<std::vector<QCollatorSortKey>> textKeys(m_sort.size());
+        for (size_t k = 0; k < m_sort.size(); ++k) {
+            if (m_fields[size_t(m_sort[k].field)].kind != FieldKind::Text)
+                continue;
+            textKeys[k].reserve(size_t(m_rows));
+            for (int r = 0; r < m_rows; ++r)
+                textKeys[k].push_back(coll.sortKey(textAt(qsizetype(r) * m_fields.size() + m_sort[k].field)));
+        }
+        auto compare = [&](int a, int b) {
+            for (size_t k = 0; k < m_sort.size(); ++k) {
+                const int f = m_sort[k].field;
+                const size_t ca = size_t(a) * m_fields.size() + f, cb = size_t(b) * m_fields.size() + f;
+                const bool na = m_nulls[ca], nb = m_nulls[cb];
+                int cmp = 0;
+                if (na || nb) {
+                    cmp = na == nb ? 0 : (na ? -1 : 1);
+                } else {
+                    switch (m_fields[size_t(f)].kind) {
+                    case FieldKind::Text: cmp = textKeys[k][size_t(a)].compare(textKeys[k][size_t(b)]); break;
+                    case FieldKind::Double: {
+                        double x, y;
+                        std::memcpy(&x, &m_cells[ca], sizeof x);
+                        std::memcpy(&y, &m_cells[cb], sizeof y);
+                        cmp = x < y ? -1 : (x > y ? 1 : 0);
+                        break;
+                    }
+                    case FieldKind::Blob: {
+                        const qint64 ra = m_cells[ca], rb = m_cells[cb];
+                        cmp = QByteArrayView(m_strings.constData() + (ra >> LenBits), ra & LenMask)
+                                  .compare(QByteArrayView(m_strings.constData() + (rb >> LenBits), rb & LenMask));
+                        break;
+                    }
+                    default: // numbers, moments and flags are ordered by their encoding
+                        cmp = m_cells[ca] < m_cells[cb] ? -1 : (m_cells[ca] > m_cells[cb] ? 1 : 0);
+                    }
+                }
+                if (cmp != 0)
+                    return m_sort[k].descending ? cmp > 0 : cmp < 0;
+            }
+            return false;
+        };
+        std::stable_sort(order.begin(), order.end(), compare);
+    }
+
+    m_viewActive = true; // display texts below are read through raw row numbers
+    if (m_filterField >= 0) {
+        std::vector<int> kept;
+        m_view.assign(order.begin(), order.end());
+        for (size_t i = 0; i < m_view.size(); ++i) {
+            if (displayText(int(i), m_filterField).contains(m_filterText, Qt::CaseInsensitive))
+                kept.push_back(m_view[i]);
+        }
+        m_view = std::move(kept);
+    } else {
+        m_view = std::move(order);
+    }
+}
+
+int Dataset::locate(int f, const QVariant &key) const
+{
+    if (f < 0 || f >= fieldCount())
+        throw UsageError(QStringLiteral("Wyszukiwanie po nieistniejącym polu."));
+    const int n = recordCount();
+    const FieldKind k = m_fields[size_t(f)].kind;
+    for (int r = 0; r < n; ++r) {
+        if (isNull(r, f)) {
+            if (key.isNull())
+                return r;
+            continue;
+        }
+        switch (k) {
+        case FieldKind::Integer:
+            if (asInt64(r, f) == key.toLongLong())
+                return r;
+            break;
+        case FieldKind::Scaled:
+            if (key.canConvert<Money>() && asMoney(r, f) == key.value<Money>())
+                return r;
+            break;
+        default:
+            if (value(r, f) == key)
+                return r;
+        }
+    }
+    return -1;
+}
+
+} // namespace fbdb

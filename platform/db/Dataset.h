@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/money/Money.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace Firebird {
+class IMessageMetadata;
+class IStatement;
+class IAttachment;
+class ITransaction;
+class ThrowStatusWrapper;
+} // namespace Firebird
+
+namespace fbdb {
+
+// Kinds of stored values.
+enum class FieldKind { Integer, Scaled, Double, Text, Timestamp, Date, Time, Boolean, Blob };
+
+struct FieldInfo
+{
+    QString name;     // column alias as the statement names it, upper-cased as Firebird reports it
+    FieldKind kind = FieldKind::Text;
+    int scale = 0;    // Scaled: digits after the point (4 for decimal(18,4))
+    bool textBlob = false;
+};
+
+struct SortKey
+{
+    int field = 0;
+    bool descending = false;
+};
+
+// The result of a query, fetched whole into memory. Rows are addressed by
+// their position in the current view, which a client-side sort and a
+// client-side filter may reorder or shorten; field names compare
+// case-insensitively. Values convert on access; a row takes a few bytes
+// beyond its values.
+class Dataset
+{
+public:
+    Dataset() = default;
+
+    int recordCount() const { return m_view.empty() && !m_viewActive ? m_rows : int(m_view.size()); }
+    int totalRecordCount() const { return m_rows; }
+    bool isEmpty() const { return recordCount() == 0; }
+    int fieldCount() const { return int(m_fields.size()); }
+    const FieldInfo &fieldInfo(int field) const { return m_fields.at(field); }
+    QStringList fieldNames() const;
+    int fieldIndex(QStringView name) const;  // -1 when missing
+    int field(QStringView name) const;       // throws UsageError when missing
+
+    bool isNull(int row, int field) const;
+    qint64 asInt64(int row, int field) const;
+    int asInt(int row, int field) const { return int(asInt64(row, field)); }
+    Money asMoney(int row, int field) const;
+    double asDouble(int row, int field) const;
+    QString asString(int row, int field) const;
+    QDateTime asDateTime(int row, int field) const;
+    QDate asDate(int row, int field) const;
+    bool asBool(int row, int field) const;
+    QByteArray asBytes(int row, int field) const;
+    // The value as a QVariant: qint64, Money, double, QString, QDateTime, QDate, QTime, bool; null → invalid.
+    QVariant value(int row, int field) const;
+    // Text for grids and filters: amounts "1 234,56", dates "yyyy-MM-dd", times "HH:mm:ss".
+    QString displayText(int row, int field) const;
+
+    // By name, for readability in controllers.
+    qint64 asInt64(int row, QStringView name) const { return asInt64(row, field(name)); }
+    int asInt(int row, QStringView name) const { return asInt(row, field(name)); }
+    Money asMoney(int row, QStringView name) const { return asMoney(row, field(name)); }
+    QString asString(int row, QStringView name) const { return asString(row, field(name)); }
+    QDateTime asDateTime(int row, QStringView name) const { return asDateTime(row, field(name)); }
+    QDate asDate(int row, QStringView name) const { return asDate(row, field(name)); }
+    bool isNull(int row, QStringView name) const { return isNull(row, field(name)); }
+    QVariant value(int row, QStringView name) const { return value(row, field(name)); }
+
+    // Client-side order; an empty list restores the fetched order.
+    // Texts compare by Polish collation ignoring case; nulls come first.
+    void setSort(const std::vector<SortKey> &keys);
+    // "FIELD1 DESC;FIELD2": names separated by ";", each optionally followed by ASC or DESC.
+    void setSort(const QString &orderText);
+    const std::vector<SortKey> &sort() const { return m_sort; }
+
+    // Keeps the rows whose display text of `field` contains `text` literally,
+    // ignoring case. An empty text removes the filter.
+    void setFilter(int field, const QString &text);
+    void clearFilter() { setFilter(-1, QString()); }
+
+    // Position in the current view of the first row whose `field` equals `key`; -1 when none.
+    int locate(int field, const QVariant &key) const;
+
+    // Filled by the statement that runs the query.
+    void clear();
+    void setup(Firebird::IMessageMetadata *meta, Firebird::ThrowStatusWrapper *st);
+    void appendRow(const unsigned char *buffer, Firebird::IAttachment *att, Firebird::ITransaction *tra,
+                   Firebird::ThrowStatusWrapper *st);
+    void reserve(int rows);
+
+private:
+    struct Column
+    {
+        unsigned type = 0;
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
+        unsigned length = 0;
+    };
+    int raw(int row) const;
+    qsizetype cell(int row, int field) const { return qsizetype(raw(row)) * m_fields.size() + field; }
+    QString textAt(qsizetype cell) const;
+    void rebuildView();
+
+    std::vector<FieldInfo> m_fields;
+    std::vector<Column> m_columns;
+    std::vector<qint64> m_cells;     // one slot per value: number, encoded moment or string reference
+    std::vector<bool> m_nulls;
+    QByteArray m_strings;            // UTF-8 text and blob bytes referenced by the slots
+    int m_rows = 0;
+
+    std::vector<SortKey> m_sort;
+    int m_filterField = -1;
+    QString m_filterText;
+    std::vector<int> m_view;         // raw row of each visible row, when a sort or filter is set
+    bool m_viewActive = false;
+};
+
+} // namespace fbdb
+
+Q_DECLARE_METATYPE(Money)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/db/DatabaseError.h"
+
+#include <QString>
+#include <firebird/Interface.h>
+
+namespace fbdb {
+
+// The entry points of one Firebird client library. The library is loaded from
+// `clientLibrary` when a file is there, otherwise the one the program links.
+// Libraries stay loaded for the whole run.
+class FbApi
+{
+public:
+    static FbApi &forLibrary(const QString &clientLibrary);
+
+    Firebird::IMaster *master() const { return m_master; }
+    Firebird::IUtil *util() const { return m_util; }
+    Firebird::IProvider *provider() const { return m_provider; }
+    QString libraryPath() const { return m_libraryPath; }
+
+    // Ends every attachment and the in-process engine; registered to run at exit.
+    static void shutdownAll();
+
+    // Turns the status of a failed call into a DatabaseError.
+    [[noreturn]] void raise(const Firebird::IStatus *status) const;
+
+    // Runs `f(ThrowStatusWrapper*)`, turning Firebird's exception into a DatabaseError.
+    template<class F>
+    auto call(F &&f) const
+    {
+        Firebird::ThrowStatusWrapper st(m_master->getStatus());
+        struct Dispose { Firebird::ThrowStatusWrapper &s; ~Dispose() { s.dispose(); } } d{st};
+        try {
+            return f(&st);
+        } catch (const Firebird::FbException &e) {
+            raise(e.getStatus());
+        }
+    }
+
+private:
+    FbApi(Firebird::IMaster *master, QString path);
+    Firebird::IMaster *m_master;
+    Firebird::IUtil *m_util;
+    Firebird::IProvider *m_provider;
+    QString m_libraryPath;
+};
+
+} // namespace fbdb
