@@ -68,9 +68,12 @@ TranslatedSql translateNamedParameters(const QString &sql)
     out.sql.reserve(sql.size());
     const qsizetype n = sql.size();
     qsizetype i = 0;
+    QString lastWord, wordBefore; // the two words before the current position
     while (i < n) {
         if (const qsizetype len = skippable(sql, i)) {
             out.sql += QStringView(sql).mid(i, len);
+            if (sql[i] != u'-' && sql[i] != u'/')
+                lastWord.clear();
             i += len;
             continue;
         }
@@ -80,10 +83,28 @@ TranslatedSql translateNamedParameters(const QString &sql)
             while (j < n && isNameChar(sql[j]))
                 ++j;
             out.names << sql.mid(i + 1, j - i - 1).toUpper();
-            out.sql += u'?';
+            // A pattern takes the type of the text it is matched against, so a
+            // pattern longer than that column would be refused: give it room.
+            const bool pattern = lastWord == u"LIKE" || lastWord == u"CONTAINING"
+                                 || (lastWord == u"WITH" && wordBefore == u"STARTING")
+                                 || (lastWord == u"TO" && wordBefore == u"SIMILAR");
+            out.sql += pattern ? QStringLiteral("CAST(? AS VARCHAR(8191))") : QStringLiteral("?");
+            lastWord.clear();
             i = j;
             continue;
         }
+        if (isNameChar(c) && (i == 0 || !isNameChar(sql[i - 1]))) {
+            qsizetype j = i;
+            while (j < n && isNameChar(sql[j]))
+                ++j;
+            wordBefore = lastWord;
+            lastWord = sql.mid(i, j - i).toUpper();
+            out.sql += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (!c.isSpace())
+            lastWord.clear();
         out.sql += c;
         ++i;
     }

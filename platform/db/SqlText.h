@@ -14,6 +14,9 @@ struct TranslatedSql
 
 // Replaces every ":name" outside string literals, quoted names and comments
 // by "?". Names are letters, digits, "_" and "$", compared case-insensitively.
+// A parameter right after LIKE, CONTAINING, STARTING WITH or SIMILAR TO
+// becomes "CAST(? AS VARCHAR(8191))", so a pattern may be longer than the
+// column it is matched against.
 TranslatedSql translateNamedParameters(const QString &sql);
 
 // Splits a script into statements. The terminator is ";" until a

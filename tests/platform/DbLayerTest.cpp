@@ -1,28 +1,34 @@
+#include "platform/db/BackupService.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
 #include "platform/db/Script.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace fbdb;
 
 namespace {
 
+const char *const Schema =
+    "CREATE TABLE osoba (id INTEGER NOT NULL PRIMARY KEY, nazwa VARCHAR(20) NOT NULL UNIQUE,"
+    " kwota DECIMAL(18,4), kiedy TIMESTAMP, dzien DATE, opis BLOB SUB_TYPE TEXT, stala CHAR(5), ile INTEGER);"
+    "CREATE GENERATOR gen_osoba_id;"
+    "SET TERM ^ ;"
+    "CREATE TRIGGER osoba_bi FOR osoba ACTIVE BEFORE INSERT POSITION 0 AS BEGIN"
+    "  IF (NEW.id IS NULL OR NEW.id = 0) THEN NEW.id = GEN_ID(gen_osoba_id, 1); END^"
+    "SET TERM ; ^"
+    "CREATE TABLE wpis (id INTEGER NOT NULL PRIMARY KEY, osoba_id INTEGER REFERENCES osoba(id));";
+
 trs::test::DatabaseTemplate &dbTemplate()
 {
     static trs::test::DatabaseTemplate t(QStringLiteral("db"), [](Connection &c) {
-        ScriptRunner(c).run(QStringLiteral(
-            "CREATE TABLE osoba (id INTEGER NOT NULL PRIMARY KEY, nazwa VARCHAR(20) NOT NULL UNIQUE,"
-            " kwota DECIMAL(18,4), kiedy TIMESTAMP, dzien DATE, opis BLOB SUB_TYPE TEXT, stala CHAR(5));"
-            "CREATE GENERATOR gen_osoba_id;"
-            "SET TERM ^ ;"
-            "CREATE TRIGGER osoba_bi FOR osoba ACTIVE BEFORE INSERT POSITION 0 AS BEGIN"
-            "  IF (NEW.id IS NULL OR NEW.id = 0) THEN NEW.id = GEN_ID(gen_osoba_id, 1); END^"
-            "SET TERM ; ^"
-            "CREATE TABLE wpis (id INTEGER NOT NULL PRIMARY KEY, osoba_id INTEGER REFERENCES osoba(id));"));
+        ScriptRunner(c).run(QString::fromUtf8(Schema));
     });
     return t;
 }
@@ -30,15 +36,21 @@ trs::test::DatabaseTemplate &dbTemplate()
 class DbLayer : public ::testing::Test
 {
 protected:
-    void SetUp() override { conn.open(trs::test::embeddedSettings(dbTemplate().copy())); }
+    void SetUp() override
+    {
+        path = dbTemplate().copy();
+        conn.open(trs::test::embeddedSettings(path));
+    }
+    QString path;
     Connection conn;
 
-    int insert(const QString &name, Money amount = Money())
+    int insert(const QString &name, Money amount = Money(), int ile = 0)
     {
         Transaction tr(conn);
-        Statement s(conn, QStringLiteral("INSERT INTO osoba (nazwa, kwota) VALUES (:nazwa, :kwota) RETURNING id"));
+        Statement s(conn, QStringLiteral("INSERT INTO osoba (nazwa, kwota, ile) VALUES (:nazwa, :kwota, :ile) RETURNING id"));
         s.setText(u"nazwa", name);
         s.setMoney(u"kwota", amount);
+        s.setInt(u"ile", ile);
         s.execute(tr);
         tr.commit();
         return s.returned(u"RET_ID").toInt();
@@ -50,17 +62,188 @@ protected:
         Statement(conn, sql).fetchAll(tr, ds);
         return ds;
     }
+    int count() { return query(QStringLiteral("SELECT COUNT(*) FROM osoba")).asInt(0, 0); }
 };
 
-TEST_F(DbLayer, InsertReturningAndFetch)
+TEST_F(DbLayer, ValuesRoundTripWithTheirTypes)
 {
-    const int a = insert(QStringLiteral("Żółć"), Money::fromRaw(12345678));
-    const int b = insert(QStringLiteral("b"));
-    EXPECT_EQ(b, a + 1);
-    Dataset ds = query(QStringLiteral("SELECT id, nazwa, kwota FROM osoba ORDER BY id"));
-    ASSERT_EQ(ds.recordCount(), 2);
-    EXPECT_EQ(ds.asString(0, u"NAZWA"), QStringLiteral("Żółć"));
-    EXPECT_EQ(ds.asMoney(0, u"kwota"), Money::fromRaw(12345678));
+    const QDateTime when(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
+    const Money amounts[] = {
+        Money::fromRaw(std::numeric_limits<qint64>::max()), Money::fromRaw(std::numeric_limits<qint64>::min()),
+        Money::fromRaw(1), Money::fromRaw(-1), Money(), *Money::parse(QStringLiteral("1 234,5678"))};
+    const QString texts[] = {QStringLiteral("Zażółć gęślą jaźń"), QStringLiteral("ŻÓŁĆ ĘŚĄŹŃ"),
+                             QStringLiteral("it's"), QString()};
+    int n = 0;
+    for (Money m : amounts) {
+        const QString name = QStringLiteral("m%1").arg(n++);
+        Transaction tr(conn);
+        Statement s(conn, QStringLiteral("INSERT INTO osoba (nazwa, kwota, kiedy, dzien, opis, stala)"
+                                         " VALUES (:nazwa, :kwota, :kiedy, :dzien, :opis, :stala) RETURNING id, kwota"));
+        s.setText(u"nazwa", name);
+        s.setMoney(u"kwota", m);
+        s.setDateTime(u"kiedy", when);
+        s.setDate(u"dzien", when.date());
+        s.setText(u"opis", texts[n % 4]);
+        s.setText(u"stala", QStringLiteral("ąb"));
+        s.execute(tr);
+        tr.commit();
+        EXPECT_EQ(s.returned(u"RET_KWOTA").value<Money>(), m);
+
+        Query q;
+        q.setConnection(&conn);
+        q.setSql(QStringLiteral("SELECT * FROM osoba WHERE nazwa = :n"));
+        q.params().setText(u"n", name);
+        q.open();
+        const Dataset &d = q.data();
+        ASSERT_EQ(d.recordCount(), 1);
+        EXPECT_EQ(d.asMoney(0, u"kwota"), m) << m.toPlainString().toStdString();
+        EXPECT_EQ(d.asDateTime(0, u"KIEDY"), when);
+        EXPECT_EQ(d.asDate(0, u"dzien"), when.date());
+        EXPECT_EQ(d.asString(0, u"opis"), texts[n % 4]);
+        EXPECT_EQ(d.asString(0, u"stala"), QStringLiteral("ąb")); // fixed-width text comes back trimmed
+        EXPECT_TRUE(d.isNull(0, u"ile"));
+    }
+}
+
+TEST_F(DbLayer, RepeatedNamesAndLongLikePatterns)
+{
+    insert(QStringLiteral("Kowalski"), Money::fromInt(5), 3);
+    insert(QStringLiteral("Nowak"), Money::fromInt(7), 7);
+    Dataset ds;
+    Transaction tr(conn, Transaction::Mode::Read);
+    Statement s(conn, QStringLiteral("SELECT nazwa FROM osoba WHERE ile = :v OR CAST(kwota AS INTEGER) = :v"
+                                     " OR nazwa LIKE :wzorzec ORDER BY nazwa"));
+    EXPECT_EQ(s.paramNames(), QStringList({QStringLiteral("V"), QStringLiteral("WZORZEC")}));
+    s.setInt(u"v", 7);
+    // Longer than the column: the pattern is sent with its own length.
+    s.setText(u"wzorzec", QStringLiteral("%") + QString(40, u'x') + QStringLiteral("%"));
+    s.fetchAll(tr, ds);
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.asString(0, 0), QStringLiteral("Nowak"));
+
+    EXPECT_THROW(s.setText(u"brak", QString()), UsageError);
+    Statement unset(conn, QStringLiteral("SELECT 1 FROM osoba WHERE id = :id"));
+    EXPECT_THROW(unset.fetchAll(tr, ds), UsageError);
+}
+
+TEST_F(DbLayer, ErrorsCarryTheirCodesAndLeaveNothingBehind)
+{
+    insert(QStringLiteral("Jeden"));
+    try {
+        insert(QStringLiteral("Jeden"));
+        FAIL() << "a duplicate was accepted";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.isUniqueViolation()) << e.message().toStdString();
+    }
+    try {
+        insert(QString(21, u'a'));
+        FAIL() << "a text longer than its column was accepted";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.isStringTruncation()) << e.message().toStdString();
+    }
+    try {
+        insert(QStringLiteral("Жук")); // Cyrillic is not in Windows-1250
+        FAIL() << "a character outside the column's character set was accepted";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.isTransliteration()) << e.message().toStdString();
+    }
+    EXPECT_EQ(count(), 1);
+
+    Transaction tr(conn);
+    Statement fk(conn, QStringLiteral("INSERT INTO wpis (id, osoba_id) VALUES (1, :o)"));
+    fk.setInt(u"o", 999);
+    try {
+        fk.execute(tr);
+        FAIL();
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.isForeignKeyViolation());
+        EXPECT_EQ(e.code(), codes::ForeignKey);
+    }
+}
+
+TEST_F(DbLayer, ScriptsCommitWholeOrNothing)
+{
+    ScriptRunner runner(conn);
+    EXPECT_THROW(runner.run(QStringLiteral("INSERT INTO osoba (nazwa) VALUES ('a');"
+                                           "INSERT INTO osoba (nazwa) VALUES ('b');"
+                                           "INSERT INTO nie_ma (x) VALUES (1);")),
+                 DatabaseError);
+    EXPECT_TRUE(runner.failedStatement().contains(QStringLiteral("nie_ma")));
+    EXPECT_EQ(count(), 0);
+    runner.run(QStringLiteral("INSERT INTO osoba (nazwa) VALUES ('a'); INSERT INTO osoba (nazwa) VALUES ('b');"));
+    EXPECT_EQ(count(), 2);
+    // The template's trigger filled the keys from the generator.
+    EXPECT_GT(query(QStringLiteral("SELECT MIN(id) FROM osoba")).asInt(0, 0), 0);
+}
+
+TEST_F(DbLayer, DatasetSortsFiltersAndLocates)
+{
+    insert(QStringLiteral("łoś"), Money::fromInt(1), 2);
+    insert(QStringLiteral("Lis"), Money::fromInt(2), 2);
+    insert(QStringLiteral("żuk"), Money::fromInt(3), 1);
+    insert(QStringLiteral("O'Brien"), Money::fromInt(4), 1);
+    Dataset ds = query(QStringLiteral("SELECT id, nazwa, ile FROM osoba ORDER BY id"));
+
+    ds.setSort(QStringLiteral("nazwa"));
+    QStringList names;
+    for (int r = 0; r < ds.recordCount(); ++r)
+        names << ds.asString(r, u"nazwa");
+    EXPECT_EQ(names, QStringList({"Lis", "łoś", "O'Brien", "żuk"})); // Polish order, case ignored
+
+    ds.setSort(QStringLiteral("ile DESC;nazwa"));
+    EXPECT_EQ(ds.asString(0, u"nazwa"), QStringLiteral("Lis"));
+    EXPECT_EQ(ds.asString(3, u"nazwa"), QStringLiteral("żuk"));
+
+    ds.setFilter(ds.field(u"nazwa"), QStringLiteral("o'b"));
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.asString(0, u"nazwa"), QStringLiteral("O'Brien"));
+    ds.setFilter(ds.field(u"nazwa"), QStringLiteral("*"));
+    EXPECT_EQ(ds.recordCount(), 0); // a literal, not a wildcard
+    ds.clearFilter();
+    EXPECT_EQ(ds.recordCount(), 4);
+
+    const int key = ds.asInt(2, u"id");
+    EXPECT_EQ(ds.locate(ds.field(u"id"), key), 2);
+    EXPECT_EQ(ds.locate(ds.field(u"id"), 12345), -1);
+    EXPECT_THROW(ds.field(u"nie_ma"), UsageError);
+}
+
+TEST_F(DbLayer, BackupOfALocalDatabase)
+{
+    insert(QStringLiteral("Kopia"));
+    conn.close();
+    BackupSettings b;
+    b.source = trs::test::embeddedSettings(path);
+    b.backupFile = trs::test::newTempDir() + QStringLiteral("/kopia.fbk");
+    BackupService svc;
+    const QStringList lines = svc.runToEnd(b);
+    EXPECT_FALSE(lines.isEmpty());
+    EXPECT_GT(QFileInfo(b.backupFile).size(), 0);
+
+    b.backupFile = QStringLiteral("/nie/ma/takiego/katalogu/kopia.fbk");
+    EXPECT_THROW(BackupService().runToEnd(b), DatabaseError);
+}
+
+TEST_F(DbLayer, LoopbackServer)
+{
+    TRS_REQUIRE_SERVER();
+    insert(QStringLiteral("Serwer"));
+    conn.close();
+    Connection remote;
+    remote.open(trs::test::serverSettings(path));
+    Dataset ds;
+    Transaction tr(remote, Transaction::Mode::Read);
+    Statement(remote, QStringLiteral("SELECT nazwa FROM osoba")).fetchAll(tr, ds);
+    tr.commit();
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.asString(0, 0), QStringLiteral("Serwer"));
+    remote.close();
+
+    BackupSettings b;
+    b.source = trs::test::serverSettings(path);
+    b.backupFile = trs::test::newTempDir() + QStringLiteral("/serwer.fbk");
+    BackupService().runToEnd(b);
+    EXPECT_GT(QFileInfo(b.backupFile).size(), 0);
 }
 
 } // namespace

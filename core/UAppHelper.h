@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class TUstawieniaSql;
+class TListaTekstow;
+
+// Where the program's files are. The data folder is
+// $TRASOMAT_COMMON_APPDATA (or the generic data location) + "/Tervik/Trasomat/";
+// the program folder is the executable's. Path functions never fail and
+// create nothing; the file helpers ignore their errors.
+class TAppHelper
+{
+public:
+    TAppHelper() = delete;
+
+    static QString GetCommonAppDataPath();      // without a trailing "/"
+    static QString DajSciezkeDanychProgramu();  // ends with "/"
+    static QString DajSciezkeProgramu();        // the executable's folder, ends with "/"
+    static QString DajSciezkeUstawien();        // ust_trasomat.ini
+    static QString DajSciezkeUstawienSql();     // sql.ini
+    static QString DajSciezkeBazyDanych();      // data/TRSDB.GDB
+    static QString DajSciezkeTmp();             // tmp/
+    // The client library: program folder + "dll/32/libfbclient.so" for kind "1", else + "libfbclient.so".
+    static QString DajSciezkeKlientaBazy(const TUstawieniaSql &AUstawieniaSql);
+    static QString DajSciezkeRaportow(const QString &ANazwaRaportu);
+    static QString DajSciezkeSkrtyptu(const QString &ANazwaSkryptu);
+
+    // Creates the data folder with its data/ and tmp/ subfolders when missing.
+    static void UtworzKatalogiDanych();
+
+    // tmp folder + login + "_" + window + "_" + grid + ".tmp"; every part is
+    // reduced to a plain file-name piece, so the name never leaves the tmp folder.
+    static QString GridFile(const QString &AZalogowany, const QString &ANazwaFormatki, const QString &ANazwaGrida);
+    // Deletes every tmp-folder file whose name contains the pattern, ignoring case; always true.
+    static bool KasujPlikUstawienGrida(const QString &AWzorzec);
+    static bool UsunPlik(const QString &APlik);
+    // "yyyyMMdd_HHmmss" of now (local time), the stem of a backup file name.
+    static QString GenerujNazwePlikuArchiwizacji();
+    static QString GenerujNazwePlikuArchiwizacji(const QDateTime &kiedy);
+    // Index of the first entry whose attached id equals `id`; -1 when none.
+    static int UstawIndexComboBoxId(const TListaTekstow &Lista, int id);
+};

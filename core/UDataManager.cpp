@@ -1,0 +1,114 @@
+#include "core/UDataManager.h"
+#include "core/UAppHelper.h"
+#include "core/UBlad.h"
+#include "core/UGlobalnyHelper.h"
+#include "core/UUstawieniaSql.h"
+#include "core/UWersjaBazyHelper.h"
+
+#include <QFileInfo>
+
+namespace {
+TDataManager::Powiadomienie &powiadomienie()
+{
+    static TDataManager::Powiadomienie f;
+    return f;
+}
+} // namespace
+
+void TDataManager::UstawPowiadomienie(Powiadomienie f)
+{
+    powiadomienie() = std::move(f);
+}
+
+TDataManager::TDataManager() = default;
+
+TDataManager::~TDataManager()
+{
+    try {
+        RozlaczZBaza();
+    } catch (...) {
+    }
+}
+
+fbdb::ConnectionSettings TDataManager::UstawieniaPolaczenia(const TUstawieniaSql &u)
+{
+    fbdb::ConnectionSettings s;
+    s.clientLibrary = TAppHelper::DajSciezkeKlientaBazy(u);
+    // A server name only when the address holds more than blanks; it is used as written.
+    if (!u.AdresSerwera.trimmed().isEmpty())
+        s.host = u.AdresSerwera;
+    s.user = u.Uzytkownik;
+    s.password = u.Haslo;
+    s.port = u.Port;
+    s.database = u.SciezkaBazyDanych.trimmed();
+    if (s.database.isEmpty())
+        s.database = TAppHelper::DajSciezkeBazyDanych();
+    // A single-station installation keeps the engine in this process.
+    s.embedded = u.RodzajSerwera == u"0";
+    return s;
+}
+
+bool TDataManager::PolaczZBaza()
+{
+    m_ostatniBlad.clear();
+    try {
+        const TUstawieniaSql ustawienia;
+        m_polaczenie.close();
+        const fbdb::ConnectionSettings s = UstawieniaPolaczenia(ustawienia);
+        StringPolaczenia = s.database;
+        if (!s.host.isEmpty()) {
+            bool ok = false;
+            const int port = s.port.trimmed().toInt(&ok);
+            if (!s.port.trimmed().isEmpty() && (!ok || port <= 0 || port > 65535))
+                throw TBlad(QStringLiteral("Nieprawidłowy numer portu w pliku sql.ini: \"%1\".").arg(s.port));
+        }
+        m_polaczenie.open(s);
+        TWersjaBazyHelper wersja;
+        wersja.SprawdzWersjeBazy(this);
+        return true;
+    } catch (const std::exception &e) {
+        m_ostatniBlad = QString::fromUtf8(e.what());
+        if (powiadomienie())
+            powiadomienie()(KomunikatBrakPolaczenia);
+        return false;
+    }
+}
+
+bool TDataManager::RozlaczZBaza()
+{
+    try {
+        m_polaczenie.close();
+    } catch (const std::exception &e) {
+        throw TBlad(KomunikatBladRozlaczenia, QString::fromUtf8(e.what()));
+    }
+    return !m_polaczenie.isOpen();
+}
+
+bool TDataManager::SprawdzUtworzBazeDanych()
+{
+    const TUstawieniaSql ustawienia;
+    if (ustawienia.Pierwsze != u"1")
+        return false;
+    const QString plik = TAppHelper::DajSciezkeBazyDanych();
+    if (QFileInfo::exists(plik))
+        return false;
+    if (ustawienia.RodzajSerwera != u"0" && ustawienia.RodzajSerwera != u"1")
+        return false;
+
+    // The data folders come with the program's first start, not with an installer.
+    TAppHelper::UtworzKatalogiDanych();
+    fbdb::ConnectionSettings s;
+    s.clientLibrary = TAppHelper::DajSciezkeKlientaBazy(ustawienia);
+    s.database = plik;
+    s.user = ustawienia.UzytkownikTworzenia;
+    s.password = ustawienia.HasloTworzenia;
+    s.embedded = true;
+    fbdb::CreateOptions opcje;
+    opcje.pageSize = 4096;
+    opcje.defaultCharset = QStringLiteral("WIN1250");
+    fbdb::Connection::createDatabase(s, opcje);
+
+    TGlobalnyHelper::WriteAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), TUstawieniaSql::Sekcja,
+                                         QStringLiteral("pierwsze"), QStringLiteral("0"));
+    return true;
+}

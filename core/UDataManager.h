@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <functional>
+
+class TUstawieniaSql;
+
+// The program's one database object: owns the connection every statement
+// of the run travels on, opens it with the settings of sql.ini and brings
+// the schema up to date on every successful connect. On the first start of
+// a local installation it creates the database file.
+class TDataManager
+{
+public:
+    TDataManager();
+    ~TDataManager(); // disconnects; never throws
+
+    fbdb::Connection &Polaczenie() { return m_polaczenie; }
+    // The database path last given to the connection.
+    QString StringPolaczenia;
+
+    // Closes the connection and opens it again with sql.ini's settings, then
+    // runs the schema check. On any failure shows "Nie udało się nawiązać
+    // połączenia" through the notifier and returns false; OstatniBlad() then
+    // holds the reason. A connection that did open stays open.
+    bool PolaczZBaza();
+    // Closes the connection; true when it is closed afterwards.
+    bool RozlaczZBaza();
+    // Creates the database file on the first start of a local installation
+    // (kinds "0" and "1", key pierwsze "1", no file yet) and records
+    // pierwsze=0. True when it created one; errors propagate.
+    bool SprawdzUtworzBazeDanych();
+
+    QString OstatniBlad() const { return m_ostatniBlad; }
+
+    // The connection settings PolaczZBaza uses, from sql.ini.
+    static fbdb::ConnectionSettings UstawieniaPolaczenia(const TUstawieniaSql &AUstawienia);
+
+    // How the user is told of a failed connect (a message box in the program).
+    using Powiadomienie = std::function<void(const QString &)>;
+    static void UstawPowiadomienie(Powiadomienie f);
+
+    static inline const QString KomunikatBrakPolaczenia = QStringLiteral("Nie udało się nawiązać połączenia");
+    static inline const QString KomunikatBladRozlaczenia =
+        QStringLiteral("Wystąpił błąd podczas próby rozłączenia z bazą danych.");
+
+private:
+    fbdb::Connection m_polaczenie;
+    QString m_ostatniBlad;
+};

@@ -1,0 +1,318 @@
+#pragma once
+
+#include "core/UBlad.h"
+#include "core/UDataManager.h"
+#include "core/UDsManager.h"
+#include "core/UKontroler.h"
+#include "core/UListaTekstow.h"
+#include "core/USQLHelper.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/money/Money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <variant>
+
+// How a register's list compares a filter property with its column.
+enum class TPorownanie {
+    Rowne, // " AND col = :col", the filter text as it stands
+    Like,  // " AND col LIKE :col", the filter text wrapped in "%"
+};
+
+// One column of a register's table, tied to the record property it holds and
+// the filter property that selects on it.
+template<class R, class F>
+struct TKolumnaRejestru
+{
+    using Pole = std::variant<QString R::*, int R::*, Money R::*, QDateTime R::*, QDate R::*>;
+
+    QString Nazwa;                   // column name, lower case as the schema writes it
+    Pole PoleRekordu;
+    QString F::*PoleFiltru = nullptr; // none: the column never filters
+    TPorownanie Porownanie = TPorownanie::Rowne;
+    bool Zapisywana = true;          // written by INSERT and UPDATE
+};
+
+// Everything that distinguishes one register: its table and key, its columns
+// in the order of the record's properties, its texts. The generic controller
+// below builds every statement from it.
+template<class R, class F>
+struct TOpisRejestru
+{
+    QString Tabela;                       // "okres"
+    QString Klucz;                        // "okres_id"
+    int R::*Id = nullptr;
+    QString F::*FiltrId = nullptr;        // compares the key with "=" (first of the conditions)
+    QList<TKolumnaRejestru<R, F>> Kolumny; // all but the key
+    QString KomunikatBledu;               // the runner's duplicate text
+
+    // Generic error texts (the family of the register).
+    QString BladDodaj = TKontroler::BladDodawania;
+    QString BladAktualizuj = TKontroler::BladEdycji;
+    QString BladUsun = TKontroler::BladUsuwania;
+    QString BladPobierz = TKontroler::BladPobierania;
+    QString BladListy = TKontroler::BladPobieraniaListy;
+
+    // Text of a record in text lists; lists start with "Nie wybrano" when NieWybrano.
+    std::function<QString(const R &)> Tekst;
+    bool NieWybrano = false;
+    // Appended after the list's conditions, e.g. " ORDER BY okres_rok, okres_miesiac".
+    QString Porzadek;
+    // Replace the generated "SELECT ... FROM tabela WHERE " when the register joins other tables.
+    QString SelectBaza;
+
+    QString Select() const
+    {
+        if (!SelectBaza.isEmpty())
+            return SelectBaza;
+        QStringList kolumny{Klucz};
+        for (const auto &k : Kolumny)
+            kolumny << k.Nazwa;
+        return QStringLiteral(" SELECT %1 FROM %2 WHERE ").arg(kolumny.join(u','), Tabela);
+    }
+    QString WarunekKlucza() const { return u' ' + Klucz + QStringLiteral(" <> 0 "); }
+};
+
+// The controller every register shares: INSERT ... RETURNING, UPDATE, DELETE,
+// the filtered list into its own query (for the grid), a text list and an
+// object list, one record through a filter, and the copy of a record.
+// Values are bound as their types; filter values as texts.
+template<class R, class F>
+class TKontrolerRejestru : public TKontroler
+{
+public:
+    using Opis = TOpisRejestru<R, F>;
+
+    explicit TKontrolerRejestru(Opis opis) : m_opis(std::move(opis)) {}
+
+    const Opis &OpisRejestru() const { return m_opis; }
+    // The list query the grid shows (FKwerenda<X> / FZrodloDanych<X>).
+    fbdb::Query &Kwerenda() { return m_kwerenda; }
+
+    // Inserts the record and stores the new key in it; 0 when nothing was done.
+    int Dodaj(TDataManager *ABaza, R *AObiekt)
+    {
+        if (!ABaza || !AObiekt || !ABaza->Polaczenie().isOpen())
+            return 0;
+        TDsManager ds(ABaza->Polaczenie());
+        ds.KomunikatBledu = m_opis.KomunikatBledu;
+        return mapujBlad(m_opis.BladDodaj, [&] {
+            QStringList kolumny, parametry;
+            for (const auto &k : m_opis.Kolumny)
+                if (k.Zapisywana) {
+                    kolumny << k.Nazwa;
+                    parametry << u':' + k.Nazwa;
+                }
+            ds.ZapytanieSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                .arg(m_opis.Tabela, kolumny.join(u','), parametry.join(u','), m_opis.Klucz));
+            UstawParametry(ds.Parametry(), *AObiekt);
+            ds.Execute();
+            const int id = ds.Parametry().returned(QStringLiteral("RET_") + m_opis.Klucz.toUpper()).toInt();
+            AObiekt->*m_opis.Id = id;
+            return id;
+        });
+    }
+
+    // Updates every written column of the record. An update that finds no
+    // row (the record was removed meanwhile) is an error.
+    bool Aktualizuj(TDataManager *ABaza, const R *AObiekt)
+    {
+        if (!ABaza || !AObiekt || !ABaza->Polaczenie().isOpen())
+            return false;
+        TDsManager ds(ABaza->Polaczenie());
+        ds.KomunikatBledu = m_opis.KomunikatBledu;
+        return mapujBlad(m_opis.BladAktualizuj, [&] {
+            QStringList przypisania;
+            for (const auto &k : m_opis.Kolumny)
+                if (k.Zapisywana)
+                    przypisania << k.Nazwa + QStringLiteral(" = :") + k.Nazwa;
+            ds.ZapytanieSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%3")
+                                .arg(m_opis.Tabela, przypisania.join(u','), m_opis.Klucz));
+            UstawParametry(ds.Parametry(), *AObiekt);
+            ds.Parametry().setInt(m_opis.Klucz, AObiekt->*m_opis.Id);
+            ds.ExecSql();
+            if (ds.Parametry().affectedRows() == 0)
+                throw TBlad(TKontroler::BladBrakRekordu);
+            return true;
+        });
+    }
+
+    // Deletes the record with the key; nothing happens for a key of 0 or less.
+    bool Usun(TDataManager *ABaza, int AId)
+    {
+        if (!ABaza || AId <= 0 || !ABaza->Polaczenie().isOpen())
+            return false;
+        TDsManager ds(ABaza->Polaczenie());
+        ds.KomunikatBledu = m_opis.KomunikatBledu;
+        return mapujBlad(m_opis.BladUsun, [&] {
+            ds.ZapytanieSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :%2").arg(m_opis.Tabela, m_opis.Klucz));
+            ds.Parametry().setInt(m_opis.Klucz, AId);
+            ds.ExecSql();
+            return true;
+        });
+    }
+
+    // The filtered list into Kwerenda(); optionally a text list (keys
+    // attached) and an object list.
+    bool PobierzListe(TDataManager *ABaza, const F *AFiltr, TListaTekstow *ALista = nullptr,
+                      QList<R> *AListaObiektow = nullptr)
+    {
+        if (!ABaza || !AFiltr || !ABaza->Polaczenie().isOpen())
+            return false;
+        TDsManager ds(ABaza->Polaczenie());
+        ds.KomunikatBledu = m_opis.KomunikatBledu;
+        return mapujBlad(m_opis.BladListy, [&] {
+            QString sql = m_opis.Select() + m_opis.WarunekKlucza() + Warunki(*AFiltr, true) + m_opis.Porzadek;
+            ds.ZapytanieSQL(sql, false, &m_kwerenda);
+            UstawParametryFiltru(m_kwerenda.params(), *AFiltr, true);
+            m_kwerenda.open();
+            const fbdb::Dataset &d = m_kwerenda.data();
+            if (ALista) {
+                ALista->clear();
+                if (m_opis.NieWybrano)
+                    ALista->Dodaj(TListaTekstow::NieWybrano, 0);
+            }
+            if (AListaObiektow)
+                AListaObiektow->clear();
+            if (ALista || AListaObiektow) {
+                const Kolumny k = indeksy(d);
+                for (int r = 0; r < d.recordCount(); ++r) {
+                    R obiekt;
+                    Wypelnij(d, r, k, obiekt);
+                    if (ALista)
+                        ALista->Dodaj(m_opis.Tekst ? m_opis.Tekst(obiekt) : QString(), obiekt.*m_opis.Id);
+                    if (AListaObiektow)
+                        AListaObiektow->append(std::move(obiekt));
+                }
+            }
+            return true;
+        });
+    }
+
+    // One record: with AWarunek as the whole condition, else the key
+    // condition and "=" for every set filter property. Fills AObiekt only
+    // when exactly one row matches.
+    bool PobierzWybrany(TDataManager *ABaza, const F *AFiltr, const QString &AWarunek, R *AObiekt)
+    {
+        if (!ABaza || !AFiltr || !AObiekt || !ABaza->Polaczenie().isOpen())
+            return false;
+        TDsManager ds(ABaza->Polaczenie());
+        ds.KomunikatBledu = m_opis.KomunikatBledu;
+        return mapujBlad(m_opis.BladPobierz, [&] {
+            const QString warunek = AWarunek.isEmpty() ? m_opis.WarunekKlucza() + Warunki(*AFiltr, false) : AWarunek;
+            ds.ZapytanieSQL(m_opis.Select() + warunek);
+            UstawParametryFiltru(ds.Parametry(), *AFiltr, false);
+            ds.Open();
+            const fbdb::Dataset &d = ds.Kwerenda().data();
+            if (d.recordCount() != 1)
+                return false;
+            Wypelnij(d, 0, indeksy(d), *AObiekt);
+            return true;
+        });
+    }
+
+    bool PrzepiszObiekt(const R *AObiektZrodlowy, R *AObiektDocelowy) const
+    {
+        if (!AObiektZrodlowy || !AObiektDocelowy)
+            return false;
+        *AObiektDocelowy = *AObiektZrodlowy;
+        return true;
+    }
+
+    // The conditions of the set filter properties, key first, in column order.
+    QString Warunki(const F &AFiltr, bool lista) const
+    {
+        QString w;
+        if (m_opis.FiltrId)
+            w += TSQLHelper::ParamString(AFiltr.*m_opis.FiltrId,
+                                         QStringLiteral(" AND %1 = :%1").arg(m_opis.Klucz));
+        for (const auto &k : m_opis.Kolumny) {
+            if (!k.PoleFiltru)
+                continue;
+            const bool like = lista && k.Porownanie == TPorownanie::Like;
+            w += TSQLHelper::ParamString(AFiltr.*k.PoleFiltru, like ? QStringLiteral(" AND %1 LIKE :%1").arg(k.Nazwa)
+                                                                    : QStringLiteral(" AND %1 = :%1").arg(k.Nazwa));
+        }
+        return w;
+    }
+
+protected:
+    using Kolumny = std::vector<int>;
+
+    // The record's properties as the statement's parameters.
+    void UstawParametry(fbdb::Statement &s, const R &o) const
+    {
+        for (const auto &k : m_opis.Kolumny) {
+            if (!k.Zapisywana)
+                continue;
+            std::visit([&](auto pole) { ustaw(s, k.Nazwa, o.*pole); }, k.PoleRekordu);
+        }
+    }
+
+    // Every filter parameter the statement names, as text.
+    void UstawParametryFiltru(fbdb::Statement &s, const F &f, bool lista) const
+    {
+        if (m_opis.FiltrId && s.hasParam(m_opis.Klucz))
+            s.setText(m_opis.Klucz, f.*m_opis.FiltrId);
+        for (const auto &k : m_opis.Kolumny) {
+            if (!k.PoleFiltru || !s.hasParam(k.Nazwa))
+                continue;
+            const QString &v = f.*k.PoleFiltru;
+            const bool like = lista && k.Porownanie == TPorownanie::Like;
+            s.setText(k.Nazwa, like ? u'%' + v + u'%' : v);
+        }
+    }
+
+    Kolumny indeksy(const fbdb::Dataset &d) const
+    {
+        Kolumny k;
+        k.push_back(d.fieldIndex(m_opis.Klucz));
+        for (const auto &kol : m_opis.Kolumny)
+            k.push_back(d.fieldIndex(kol.Nazwa));
+        return k;
+    }
+
+    // The record from one row; columns the SELECT lacks keep their defaults.
+    void Wypelnij(const fbdb::Dataset &d, int r, const Kolumny &k, R &o) const
+    {
+        if (k[0] >= 0)
+            o.*m_opis.Id = d.asInt(r, k[0]);
+        for (qsizetype i = 0; i < m_opis.Kolumny.size(); ++i) {
+            const int f = k[size_t(i) + 1];
+            if (f < 0)
+                continue;
+            std::visit([&](auto pole) { czytaj(d, r, f, o.*pole); }, m_opis.Kolumny[i].PoleRekordu);
+        }
+    }
+
+private:
+    static void ustaw(fbdb::Statement &s, const QString &n, const QString &v) { s.setText(n, v); }
+    static void ustaw(fbdb::Statement &s, const QString &n, int v) { s.setInt(n, v); }
+    static void ustaw(fbdb::Statement &s, const QString &n, Money v) { s.setMoney(n, v); }
+    static void ustaw(fbdb::Statement &s, const QString &n, const QDateTime &v) { s.setDateTime(n, v); }
+    static void ustaw(fbdb::Statement &s, const QString &n, const QDate &v) { s.setDate(n, v); }
+    static void czytaj(const fbdb::Dataset &d, int r, int f, QString &v) { v = d.asString(r, f); }
+    static void czytaj(const fbdb::Dataset &d, int r, int f, int &v) { v = d.asInt(r, f); }
+    static void czytaj(const fbdb::Dataset &d, int r, int f, Money &v) { v = d.asMoney(r, f); }
+    static void czytaj(const fbdb::Dataset &d, int r, int f, QDateTime &v) { v = d.asDateTime(r, f); }
+    static void czytaj(const fbdb::Dataset &d, int r, int f, QDate &v) { v = d.asDate(r, f); }
+
+    // Runs `f`; a database error becomes the register's generic text; the
+    // runner's own texts pass unchanged.
+    template<class Fn>
+    static auto mapujBlad(const QString &tekst, Fn &&f) -> decltype(f())
+    {
+        try {
+            return f();
+        } catch (const fbdb::DatabaseError &e) {
+            throw TBlad(tekst, e.message(), e.code());
+        }
+    }
+
+    Opis m_opis;
+    fbdb::Query m_kwerenda;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The connection settings of sql.ini, section Konfiguracja, read at creation.
+// Values are kept as written; a missing file or key gives the defaults.
+class TUstawieniaSql
+{
+public:
+    TUstawieniaSql();
+
+    QString RodzajSerwera;     // "0" single station, "1" the station holding the database, "2" workstation
+    QString WymuszajKlienta32;
+    QString Uzytkownik;
+    QString Haslo;
+    QString Port;
+    QString AdresSerwera;
+    QString Pierwsze;          // "1" until the first-run creation succeeded
+    QString SciezkaBazyDanych; // always the data folder + "data/TRSDB.GDB"
+    // The owner of a database created on the first start (keys
+    // uzytkownik_tworzenia and haslo_tworzenia, defaults "sysdba" and "quiltborn").
+    QString UzytkownikTworzenia;
+    QString HasloTworzenia;
+
+    static inline const QString Sekcja = QStringLiteral("Konfiguracja");
+};
