@@ -1,0 +1,157 @@
+#include "core/UAppHelper.h"
+#include "core/UDataManager.h"
+#include "core/UGlobalnyHelper.h"
+#include "core/UUstawieniaSql.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each test has a data folder of its own.
+class DataManager : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("TRASOMAT_COMMON_APPDATA", trs::test::newTempDir(QStringLiteral("appdata")).toUtf8());
+        TDataManager::UstawPowiadomienie([this](const QString &t) { komunikaty << t; });
+    }
+    void TearDown() override { TDataManager::UstawPowiadomienie({}); }
+
+    static void ustaw(const char *klucz, const QString &wartosc)
+    {
+        TAppHelper::UtworzKatalogiDanych();
+        TGlobalnyHelper::WriteAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), QStringLiteral("Konfiguracja"),
+                                             QString::fromLatin1(klucz), wartosc);
+    }
+    static QString pierwsze()
+    {
+        return TGlobalnyHelper::ReadAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), QStringLiteral("Konfiguracja"),
+                                                   QStringLiteral("pierwsze"), QStringLiteral("brak"));
+    }
+    QStringList komunikaty;
+};
+
+TEST_F(DataManager, FirstStartCreatesTheDatabaseAndConnects)
+{
+    const TUstawieniaSql u;
+    EXPECT_EQ(u.RodzajSerwera, QStringLiteral("0"));
+    EXPECT_EQ(u.Uzytkownik, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(u.Port, QStringLiteral("3050"));
+    EXPECT_EQ(u.Pierwsze, QStringLiteral("1"));
+    EXPECT_EQ(u.SciezkaBazyDanych, TAppHelper::DajSciezkeDanychProgramu() + QStringLiteral("data/TRSDB.GDB"));
+
+    TDataManager baza;
+    ASSERT_TRUE(baza.SprawdzUtworzBazeDanych());
+    EXPECT_TRUE(QFileInfo(TAppHelper::DajSciezkeBazyDanych()).isFile());
+    EXPECT_TRUE(QFileInfo(TAppHelper::DajSciezkeTmp()).isDir());
+    // sql.ini now holds the one key, readable by its owner only.
+    QFile ini(TAppHelper::DajSciezkeUstawienSql());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString tresc = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(tresc.contains(QStringLiteral("[Konfiguracja]")));
+    EXPECT_EQ(pierwsze(), QStringLiteral("0"));
+    EXPECT_FALSE(tresc.contains(QStringLiteral("uzytkownik")));
+    EXPECT_EQ(ini.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    EXPECT_FALSE(baza.SprawdzUtworzBazeDanych());
+
+    ASSERT_TRUE(baza.PolaczZBaza()) << baza.OstatniBlad().toStdString();
+    EXPECT_TRUE(komunikaty.isEmpty());
+    EXPECT_EQ(baza.StringPolaczenia, TAppHelper::DajSciezkeBazyDanych());
+    fbdb::Dataset d;
+    fbdb::Transaction tr(baza.Polaczenie(), fbdb::Transaction::Mode::Read);
+    fbdb::Statement(baza.Polaczenie(),
+                    QStringLiteral("SELECT TRIM(d.rdb$character_set_name), m.mon$page_size, m.mon$sql_dialect"
+                                   " FROM rdb$database d CROSS JOIN mon$database m"))
+        .fetchAll(tr, d);
+    EXPECT_EQ(d.asString(0, 0), QStringLiteral("WIN1250"));
+    EXPECT_EQ(d.asInt(0, 1), 4096);
+    EXPECT_EQ(d.asInt(0, 2), 3);
+    tr.commit();
+    EXPECT_TRUE(baza.RozlaczZBaza());
+}
+
+TEST_F(DataManager, CreationHappensOnlyOnTheFirstStartOfALocalInstallation)
+{
+    struct Case
+    {
+        const char *rodzaj;
+        bool plikJuzJest;
+        bool tworzy;
+    };
+    const Case cases[] = {{"0", false, true}, {"1", false, true}, {"2", false, false}, {"0", true, false}};
+    for (const Case &c : cases) {
+        qputenv("TRASOMAT_COMMON_APPDATA", trs::test::newTempDir(QStringLiteral("appdata")).toUtf8());
+        ustaw("rodzaj_serwera", QString::fromLatin1(c.rodzaj));
+        if (c.plikJuzJest) {
+            TAppHelper::UtworzKatalogiDanych();
+            QFile f(TAppHelper::DajSciezkeBazyDanych());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        TDataManager baza;
+        EXPECT_EQ(baza.SprawdzUtworzBazeDanych(), c.tworzy) << c.rodzaj;
+        EXPECT_EQ(pierwsze(), c.tworzy ? QStringLiteral("0") : QStringLiteral("brak")) << c.rodzaj;
+    }
+}
+
+TEST_F(DataManager, FailedConnectIsReportedAndTheProgramGoesOn)
+{
+    TDataManager baza; // no database file
+    EXPECT_FALSE(baza.PolaczZBaza());
+    EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Nie udało się nawiązać połączenia")});
+    EXPECT_FALSE(baza.OstatniBlad().isEmpty());
+    EXPECT_TRUE(baza.RozlaczZBaza());
+
+    ustaw("adres", QStringLiteral("127.0.0.1"));
+    ustaw("port", QStringLiteral("trzy tysiące"));
+    EXPECT_FALSE(baza.PolaczZBaza());
+    EXPECT_TRUE(baza.OstatniBlad().contains(QStringLiteral("portu")));
+}
+
+TEST_F(DataManager, ServerNameOnlyWhenTheAddressHoldsMoreThanBlanks)
+{
+    ustaw("adres", QStringLiteral("   "));
+    EXPECT_TRUE(TDataManager::UstawieniaPolaczenia(TUstawieniaSql()).host.isEmpty());
+    ustaw("adres", QStringLiteral(" serwer "));
+    ustaw("rodzaj_serwera", QStringLiteral("2"));
+    const auto s = TDataManager::UstawieniaPolaczenia(TUstawieniaSql());
+    EXPECT_EQ(s.host, QStringLiteral(" serwer "));
+    EXPECT_FALSE(s.embedded);
+    EXPECT_EQ(s.connectionString(), QStringLiteral(" serwer /3050:") + TAppHelper::DajSciezkeBazyDanych());
+}
+
+TEST_F(DataManager, WorkstationsConnectThroughTheServer)
+{
+    TRS_REQUIRE_SERVER();
+    // The station holding the database creates it; a workstation reaches it through the server.
+    ustaw("rodzaj_serwera", QStringLiteral("1"));
+    TDataManager tworca;
+    ASSERT_TRUE(tworca.SprawdzUtworzBazeDanych());
+
+    const auto serwer = trs::test::serverSettings(QString());
+    for (const char *rodzaj : {"1", "2"}) {
+        ustaw("rodzaj_serwera", QString::fromLatin1(rodzaj));
+        ustaw("adres", serwer.host);
+        ustaw("port", serwer.port);
+        ustaw("uzytkownik", serwer.user);
+        ustaw("haslo", serwer.password);
+        TDataManager baza;
+        ASSERT_TRUE(baza.PolaczZBaza()) << rodzaj << ": " << baza.OstatniBlad().toStdString();
+        EXPECT_TRUE(komunikaty.isEmpty());
+        fbdb::Dataset d;
+        fbdb::Transaction tr(baza.Polaczenie(), fbdb::Transaction::Mode::Read);
+        fbdb::Statement(baza.Polaczenie(), QStringLiteral("SELECT mon$remote_protocol FROM mon$attachments"
+                                                          " WHERE mon$attachment_id = CURRENT_CONNECTION"))
+            .fetchAll(tr, d);
+        EXPECT_FALSE(d.asString(0, 0).isEmpty()) << "not a connection through the server";
+    }
+}
+
+} // namespace
