@@ -34,7 +34,8 @@ public:
     // tmp folder + login + "_" + window + "_" + grid + ".tmp"; every part is
     // reduced to a plain file-name piece, so the name never leaves the tmp folder.
     static QString GridFile(const QString &AZalogowany, const QString &ANazwaFormatki, const QString &ANazwaGrida);
-    // Deletes every tmp-folder file whose name contains the pattern, ignoring case; always true.
+    // Deletes every tmp-folder file whose name contains the pattern, ignoring case (an empty
+    // pattern is contained in no name); errors are ignored; always true.
     static bool KasujPlikUstawienGrida(const QString &AWzorzec);
     static bool UsunPlik(const QString &APlik);
     // "yyyyMMdd_HHmmss" of now (local time), the stem of a backup file name.

@@ -40,7 +40,8 @@ public:
     static QString DekodeOkresRzymski(int AMiesiac, int ARok);
     static QString DekodeOkresArabski(int AMiesiac, int ARok);
 
-    // "%.2f" with a decimal comma and no thousands separator: "-1234,57".
+    // "%.2f" with a decimal comma and no thousands separator: "-1234,57". Ties to even;
+    // an amount that rounds to zero shows "0,00", without a minus.
     static QString FormatKwota(Money kw);
     // The currency form: "1 234,57 zł".
     static QString FormatKwotaPLN(Money kw);

@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 
 // Fixed-point amount with four decimals: a signed 64-bit count of
 // ten-thousandths, the same scale as a decimal(18,4) column.
@@ -66,3 +67,9 @@ private:
     static Money checked(__int128 v);
     std::int64_t m_raw = 0;
 };
+
+// Readable amounts in test failures and diagnostics.
+inline std::ostream &operator<<(std::ostream &os, Money m)
+{
+    return os << m.toPlainString().toStdString();
+}

@@ -1,0 +1,173 @@
+#include "platform/ini/IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace {
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isComment(const QString &line)
+{
+    return line.trimmed().startsWith(u';');
+}
+
+// "[name]" with optional blanks around; the name is trimmed.
+bool sectionOf(const QString &line, QString *name)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return false;
+    const qsizetype end = t.indexOf(u']');
+    if (end < 0)
+        return false;
+    *name = t.mid(1, end - 1).trimmed();
+    return true;
+}
+
+// "key=value": the key is the trimmed text before the first "=".
+bool keyOf(const QString &line, QString *key)
+{
+    if (isComment(line))
+        return false;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    *key = line.left(eq).trimmed();
+    return true;
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains(u'\n') || s.contains(u'\r');
+}
+
+[[noreturn]] void cannotWrite(const QString &path, const QString &why)
+{
+    throw std::runtime_error(
+        QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, why).toStdString());
+}
+
+} // namespace
+
+IniFile::IniFile(const QString &path) : m_path(path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return;
+    if (data.startsWith(Bom)) {
+        m_bom = true;
+        data.remove(0, Bom.size());
+    }
+    const QString text = QString::fromUtf8(data);
+    if (text.isEmpty())
+        return;
+    m_crlf = text.contains(QStringLiteral("\r\n"));
+    m_lines = text.split(u'\n');
+    if (text.endsWith(u'\n'))
+        m_lines.removeLast();
+    for (QString &line : m_lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+}
+
+qsizetype IniFile::findKey(const QString &section, const QString &key) const
+{
+    const QString wantedSection = section.trimmed();
+    const QString wantedKey = key.trimmed();
+    bool inSection = false;
+    QString name;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString &line = m_lines.at(i);
+        if (sectionOf(line, &name))
+            inSection = sameName(name, wantedSection);
+        else if (inSection && keyOf(line, &name) && sameName(name, wantedKey))
+            return i;
+    }
+    return -1;
+}
+
+bool IniFile::contains(const QString &section, const QString &key) const
+{
+    return findKey(section, key) >= 0;
+}
+
+QString IniFile::value(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const qsizetype i = findKey(section, key);
+    if (i < 0)
+        return defaultValue;
+    const QString &line = m_lines.at(i);
+    return line.mid(line.indexOf(u'=') + 1);
+}
+
+void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    if (hasLineBreak(s) || s.contains(u']'))
+        throw std::invalid_argument("IniFile: section name cannot be stored");
+    if (hasLineBreak(k) || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';'))
+        throw std::invalid_argument("IniFile: key name cannot be stored");
+    if (hasLineBreak(value))
+        throw std::invalid_argument("IniFile: a value cannot hold a line break");
+
+    const qsizetype found = findKey(s, k);
+    if (found >= 0) {
+        QString &line = m_lines[found];
+        line = line.left(line.indexOf(u'=') + 1) + value;
+        return;
+    }
+
+    QString name;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (!sectionOf(m_lines.at(i), &name) || !sameName(name, s))
+            continue;
+        // After the section's last entry, so that blank lines and comments
+        // leading into the next section stay where they are.
+        qsizetype at = i + 1;
+        for (qsizetype j = i + 1; j < m_lines.size() && !sectionOf(m_lines.at(j), &name); ++j) {
+            if (!m_lines.at(j).trimmed().isEmpty() && !isComment(m_lines.at(j)))
+                at = j + 1;
+        }
+        m_lines.insert(at, k + u'=' + value);
+        return;
+    }
+
+    if (!m_lines.isEmpty() && !m_lines.constLast().trimmed().isEmpty())
+        m_lines.append(QString());
+    m_lines.append(u'[' + s + u']');
+    m_lines.append(k + u'=' + value);
+}
+
+void IniFile::save(Access access) const
+{
+    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text = m_lines.join(eol);
+    if (!m_lines.isEmpty())
+        text += eol;
+    QByteArray data = text.toUtf8();
+    if (m_bom)
+        data.prepend(Bom);
+
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        cannotWrite(m_path, f.errorString());
+    if (access == Access::OwnerOnly
+        && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        cannotWrite(m_path, f.errorString()); // the unfinished temporary file goes with `f`
+    if (f.write(data) != data.size())
+        cannotWrite(m_path, f.errorString());
+    if (!f.commit())
+        cannotWrite(m_path, f.errorString());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A Windows-style INI file held as its lines, so that saving keeps every
+// line it did not change: comments, blank lines, unknown sections and keys.
+//
+// - Section and key names compare ignoring case; a key is the text before
+//   the first "=" with surrounding blanks removed.
+// - A value is the text after the first "=" exactly as written (only the
+//   line ending is removed). Unlike the Windows profile functions, blanks
+//   and quotes around a value are kept.
+// - A line whose first non-blank character is ";" is a comment.
+// - When a section occurs twice, the first key found in file order wins,
+//   for reading and for writing alike.
+// - The file is UTF-8; a byte-order mark and CR LF line endings are kept.
+// - A missing or unreadable file reads as an empty file.
+class IniFile
+{
+public:
+    enum class Access {
+        Default,   // a new file gets the process's usual permissions; a rewritten one keeps its own
+        OwnerOnly, // the saved file is readable and writable by its owner only (0600)
+    };
+
+    explicit IniFile(const QString &path);
+
+    const QString &path() const { return m_path; }
+    bool contains(const QString &section, const QString &key) const;
+    QString value(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    // Replaces the value of an existing key, or adds the key at the end of
+    // its section, or adds the section at the end of the file. Throws
+    // std::invalid_argument for a name or value that cannot be stored on
+    // one line (a line break, "=" in a key, "]" in a section).
+    void setValue(const QString &section, const QString &key, const QString &value);
+
+    // Writes the whole file atomically (a temporary file renamed over it).
+    // The folder must exist. Throws std::runtime_error with a Polish text
+    // when the file cannot be written.
+    void save(Access access = Access::Default) const;
+
+private:
+    // Index of the line holding the key; -1 when missing.
+    qsizetype findKey(const QString &section, const QString &key) const;
+
+    QString m_path;
+    QStringList m_lines;
+    bool m_crlf = false;
+    bool m_bom = false;
+};

@@ -1,0 +1,135 @@
+#include "platform/ini/IniFile.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+QString writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
+
+// Owner, group and other bits (the "user" bits of Qt repeat the owner's for the running user).
+QFileDevice::Permissions modeOf(const QString &path)
+{
+    return QFileInfo(path).permissions()
+           & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(IniFile, NamesIgnoreCaseAndValuesStayAsWritten)
+{
+    const QString path = writeFile(trs::test::newTempDir() + QStringLiteral("/a.ini"),
+                                   "[Formatki]\n"
+                                   "  Styl  =  Obsidian ; not a comment\n"
+                                   "puste=\n"
+                                   "cudzyslow=\"x\"\n"
+                                   "rownanie=a=b\n"
+                                   "; styl=comment\n"
+                                   "[ Inna ]\n"
+                                   "STYL=Inny\n"
+                                   "[formatki]\n"
+                                   "styl=drugi\n"
+                                   "nowy=z drugiej\n");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.value(QStringLiteral("FORMATKI"), QStringLiteral("styl")), QStringLiteral("  Obsidian ; not a comment"));
+    EXPECT_EQ(ini.value(QStringLiteral("formatki"), QStringLiteral("puste"), QStringLiteral("dflt")), QString());
+    EXPECT_EQ(ini.value(QStringLiteral("formatki"), QStringLiteral("cudzyslow")), QStringLiteral("\"x\""));
+    EXPECT_EQ(ini.value(QStringLiteral("formatki"), QStringLiteral("rownanie")), QStringLiteral("a=b"));
+    EXPECT_EQ(ini.value(QStringLiteral("inna"), QStringLiteral("styl")), QStringLiteral("Inny"));
+    // A repeated section: the first occurrence of a key wins, later-only keys are found too.
+    EXPECT_EQ(ini.value(QStringLiteral("formatki"), QStringLiteral("nowy")), QStringLiteral("z drugiej"));
+    EXPECT_FALSE(ini.contains(QStringLiteral("formatki"), QStringLiteral("; styl")));
+    EXPECT_EQ(ini.value(QStringLiteral("brak"), QStringLiteral("styl"), QStringLiteral("dflt")), QStringLiteral("dflt"));
+}
+
+TEST(IniFile, MissingOrUnreadableFileReadsAsEmpty)
+{
+    const QString dir = trs::test::newTempDir();
+    EXPECT_EQ(IniFile(dir + QStringLiteral("/none.ini")).value(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(IniFile(dir).value(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
+TEST(IniFile, WritingKeepsEveryOtherLine)
+{
+    const QString path = writeFile(trs::test::newTempDir() + QStringLiteral("/b.ini"),
+                                   "\xEF\xBB\xBF; nagłówek\r\n"
+                                   "[Konfiguracja]\r\n"
+                                   "Port = 3050 \r\n"
+                                   "nieznany=zostaje\r\n"
+                                   "\r\n"
+                                   "; o sekcji Inne\r\n"
+                                   "[Inne]\r\n"
+                                   "a=1");
+    IniFile ini(path);
+    ini.setValue(QStringLiteral("KONFIGURACJA"), QStringLiteral("port"), QStringLiteral(" 3051"));
+    ini.setValue(QStringLiteral("konfiguracja"), QStringLiteral("adres"), QStringLiteral("Żółć"));
+    ini.setValue(QStringLiteral("Nowa"), QStringLiteral("klucz"), QStringLiteral("w"));
+    ini.save();
+    EXPECT_EQ(readFile(path), QByteArray("\xEF\xBB\xBF; nagłówek\r\n"
+                                         "[Konfiguracja]\r\n"
+                                         "Port = 3051\r\n"
+                                         "nieznany=zostaje\r\n"
+                                         "adres=Żółć\r\n"
+                                         "\r\n"
+                                         "; o sekcji Inne\r\n"
+                                         "[Inne]\r\n"
+                                         "a=1\r\n"
+                                         "\r\n"
+                                         "[Nowa]\r\n"
+                                         "klucz=w\r\n"));
+    EXPECT_EQ(IniFile(path).value(QStringLiteral("konfiguracja"), QStringLiteral("port")), QStringLiteral(" 3051"));
+}
+
+TEST(IniFile, CreatesFileAndRefusesWhatCannotBeWritten)
+{
+    const QString dir = trs::test::newTempDir();
+    IniFile ini(dir + QStringLiteral("/new.ini"));
+    ini.setValue(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
+    ini.save();
+    EXPECT_EQ(readFile(dir + QStringLiteral("/new.ini")), QByteArray("[s]\nk=v\n"));
+
+    IniFile noFolder(dir + QStringLiteral("/missing/x.ini"));
+    noFolder.setValue(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_THROW(noFolder.save(), std::runtime_error);
+
+    // A line break would let a value add keys of its own.
+    EXPECT_THROW(ini.setValue(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("x\n[s]\nhaslo=y")),
+                 std::invalid_argument);
+    EXPECT_THROW(ini.setValue(QStringLiteral("s"), QStringLiteral("a=b"), QStringLiteral("v")), std::invalid_argument);
+    EXPECT_THROW(ini.setValue(QStringLiteral("s]"), QStringLiteral("k"), QStringLiteral("v")), std::invalid_argument);
+}
+
+TEST(IniFile, OwnerOnlyFileIsReadableByItsOwnerOnly)
+{
+    const QString dir = trs::test::newTempDir();
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+    IniFile created(dir + QStringLiteral("/sql.ini"));
+    created.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("haslo"), QStringLiteral("x"));
+    created.save(IniFile::Access::OwnerOnly);
+    EXPECT_EQ(modeOf(created.path()), ownerOnly);
+
+    // An existing file that others could read is narrowed when rewritten.
+    const QString wide = writeFile(dir + QStringLiteral("/wide.ini"), "[a]\nb=c\n");
+    QFile::setPermissions(wide, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    IniFile rewritten(wide);
+    rewritten.setValue(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"));
+    rewritten.save(IniFile::Access::OwnerOnly);
+    EXPECT_EQ(modeOf(wide), ownerOnly);
+}
+
+} // namespace
