@@ -1,5 +1,8 @@
 #pragma once
 
-// The program's version, major.minor.release.build; keep it equal to the
-// VERSION of the top-level CMake project.
-inline constexpr char WersjaProgramu[] = "2018.1.0.3";
+// The program's version, major.minor.release.build, from the build (the
+// VERSION of the top-level CMake project).
+#ifndef TRS_WERSJA
+#error "TRS_WERSJA is set by the build"
+#endif
+inline constexpr char WersjaProgramu[] = TRS_WERSJA;
