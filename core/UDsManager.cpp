@@ -51,6 +51,15 @@ bool TDsManager::WykonajZapytanie(int ARodzaj)
 {
     // The query's rows are dropped; its parameters, the returned ones too, stay.
     m_kwerenda.close();
+    if (fbdb::Transaction *wspolna = m_polaczenie.sharedTransaction()) {
+        // Part of a larger change: its owner commits or rolls back.
+        try {
+            m_kwerenda.execute(*wspolna);
+        } catch (const fbdb::DatabaseError &e) {
+            throw TBlad(TekstBledu(e), e.message(), e.code());
+        }
+        return true;
+    }
     fbdb::Transaction tr(m_polaczenie);
     try {
         m_kwerenda.execute(tr);

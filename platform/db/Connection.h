@@ -62,6 +62,12 @@ public:
     // parameters); prepared once per attachment and reused.
     Firebird::IStatement *prepare(Transaction &tr, const QString &sql);
 
+    // While set, queries read in this transaction and the statement runner's
+    // writes join it instead of committing on their own, so that several
+    // writes commit or roll back together. The owner commits it.
+    void setSharedTransaction(Transaction *tr) { m_shared = tr; }
+    Transaction *sharedTransaction() const { return m_shared; }
+
     // Drops the cached statements (before metadata changes).
     void clearStatementCache();
 
@@ -72,6 +78,7 @@ private:
     FbApi *m_api = nullptr;
     Firebird::IAttachment *m_attachment = nullptr;
     std::unique_ptr<Transaction> m_default;
+    Transaction *m_shared = nullptr;
     std::unordered_map<std::string, Firebird::IStatement *> m_statements;
 };
 

@@ -40,7 +40,9 @@ void Query::open()
 {
     Statement &s = params();
     Dataset fresh;
-    {
+    if (Transaction *shared = m_connection->sharedTransaction()) {
+        s.fetchAll(*shared, fresh);
+    } else {
         Transaction tr(*m_connection, Transaction::Mode::Read);
         s.fetchAll(tr, fresh);
         tr.commit();

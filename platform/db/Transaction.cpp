@@ -36,6 +36,10 @@ void Transaction::start()
             tpb->insertTag(st, isc_tpb_write);
             tpb->insertTag(st, isc_tpb_wait);
             tpb->insertInt(st, isc_tpb_lock_timeout, LockTimeoutSeconds);
+            for (const QString &table : m_reserved) {
+                tpb->insertString(st, isc_tpb_lock_write, table.toUtf8().constData());
+                tpb->insertTag(st, isc_tpb_protected);
+            }
         }
         return att->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
     });

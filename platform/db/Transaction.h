@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <firebird/Interface.h>
 
 namespace fbdb {
@@ -22,6 +23,10 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
+    // Before start: the transaction writes `table` alone; another transaction
+    // reserving it waits until this one ends (up to the lock time-out).
+    void reserveForWrite(const QString &table) { m_reserved << table.toUpper(); }
+
     void start();
     bool isActive() const { return m_handle != nullptr; }
     void commit();
@@ -38,6 +43,7 @@ private:
     Connection &m_connection;
     Mode m_mode;
     Firebird::ITransaction *m_handle = nullptr;
+    QStringList m_reserved;
 };
 
 } // namespace fbdb
