@@ -1,7 +1,171 @@
 #include "core/UWersjaBazyHelper.h"
+#include "core/UAppHelper.h"
+#include "core/UBlad.h"
+#include "core/UDaneStartowe.h"
+#include "core/UDataManager.h"
+#include "core/UDsManager.h"
+#include "core/UGlobalnyHelper.h"
+#include "core/USchematBazy.h"
+#include "core/UWersjaBazyKontroler.h"
 
-bool TWersjaBazyHelper::SprawdzWersjeBazy(TDataManager *)
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Script.h"
+#include "platform/db/Transaction.h"
+
+namespace {
+
+const QString TabelaWersji = QStringLiteral("wersjabazy");
+
+// While alive, the runner's writes on the connection join `tr`.
+class WspolnaTransakcja
 {
-    // The schema and its upgrade steps are added with the registers' tables.
+public:
+    WspolnaTransakcja(fbdb::Connection &c, fbdb::Transaction &tr) : m_c(c) { m_c.setSharedTransaction(&tr); }
+    ~WspolnaTransakcja() { m_c.setSharedTransaction(nullptr); }
+
+private:
+    fbdb::Connection &m_c;
+};
+
+// The version rows (flag 1) as the connection sees them now.
+QList<TWersjaBazy> wierszeWersji(TDataManager *baza)
+{
+    TDsManager ds(baza->Polaczenie());
+    ds.ZapytanieSQL(QStringLiteral(" SELECT wer_id,wer_numer_aktualny FROM wersjabazy WHERE wer_flaga = 1"));
+    ds.Open();
+    QList<TWersjaBazy> wiersze;
+    const fbdb::Dataset &d = ds.Kwerenda().data();
+    for (int r = 0; r < d.recordCount(); ++r) {
+        TWersjaBazy w;
+        w.Id = d.asInt(r, 0);
+        w.NumerAktualny = d.asInt(r, 1);
+        w.Flaga = 1;
+        wiersze << w;
+    }
+    return wiersze;
+}
+
+// Whether any table of the program other than the version table is there.
+bool saTabeleProgramu(fbdb::Connection &c)
+{
+    for (const auto &t : TSchematBazy::Tabele())
+        if (t.Nazwa != TabelaWersji && TSchematBazy::IstniejeTabela(c, t.Nazwa))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TWersjaBazyHelper::SprawdzWersjeBazy(TDataManager *ABaza)
+{
+    return DoWersji(ABaza, WersjaProgramu);
+}
+
+bool TWersjaBazyHelper::DoWersji(TDataManager *ABaza, int AWersjaDocelowa)
+{
+    m_baza = ABaza;
+    return WyrownajWersje(OdczytajWersje(ABaza), std::min(AWersjaDocelowa, int(WersjaProgramu)));
+}
+
+int TWersjaBazyHelper::OdczytajWersje(TDataManager *ABaza)
+{
+    fbdb::Connection &c = ABaza->Polaczenie();
+    try {
+        QList<TWersjaBazy> wiersze;
+        if (TSchematBazy::IstniejeTabela(c, TabelaWersji))
+            wiersze = wierszeWersji(ABaza);
+        // -999 marks a version that is not known: like no row at all.
+        if (wiersze.size() == 1 && wiersze.front().NumerAktualny != -999)
+            return wiersze.front().NumerAktualny;
+        if (wiersze.size() == 1)
+            wiersze.clear();
+        // No version row is a new database only when none of the other tables is there;
+        // anything else would seed every row a second time.
+        if (wiersze.isEmpty() && !saTabeleProgramu(c))
+            return 0;
+    } catch (const std::exception &e) {
+        throw TBlad(BladOdczytuWersji, QString::fromUtf8(e.what()));
+    }
+    throw TBlad(BladOdczytuWersji);
+}
+
+bool TWersjaBazyHelper::WyrownajWersje(int AWersjaWBazie, int AWersjaDocelowa)
+{
+    // A newer schema than the program's is used as it is found.
+    for (int k = std::max(AWersjaWBazie, 0) + 1; k <= AWersjaDocelowa; ++k)
+        UstawDoWersji(k);
     return true;
+}
+
+bool TWersjaBazyHelper::UstawDoWersji(int AWersjaWymagana)
+{
+    if (AWersjaWymagana < 1 || AWersjaWymagana > WersjaProgramu)
+        return true;
+    try {
+        UtworzObiekty(AWersjaWymagana);
+        ZapiszKrok(AWersjaWymagana);
+    } catch (const TBlad &e) {
+        throw TBlad(BladAktualizacji.arg(AWersjaWymagana) + u'\n' + e.Tekst(), e.Przyczyna(), e.Kod());
+    } catch (const std::exception &e) {
+        throw TBlad(BladAktualizacji.arg(AWersjaWymagana), QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+QStringList TWersjaBazyHelper::Skrypt(const QString &ANazwaSkryptu) const
+{
+    return TGlobalnyHelper::WczytajZawartoscPlikuDoStringListy(TAppHelper::DajSciezkeSkrtyptu(ANazwaSkryptu));
+}
+
+void TWersjaBazyHelper::UtworzObiekty(int AKrok)
+{
+    fbdb::Connection &c = m_baza->Polaczenie();
+    for (const auto &t : TSchematBazy::Tabele())
+        if (t.Krok == AKrok)
+            TSchematBazy::UtworzTabele(c, t);
+    TWersjaBazyKontroler kontroler;
+    if (AKrok == 19) {
+        // The stored procedures: the whole file as one script.
+        const QStringList linie = Skrypt(QStringLiteral("procedury_start.sql"));
+        if (!linie.isEmpty())
+            kontroler.WykonajSkrypt(m_baza, linie);
+    } else if (AKrok == 20) {
+        // The keys: each line a statement of its own.
+        for (const QString &linia : Skrypt(QStringLiteral("keys_start.sql")))
+            kontroler.WykonajSkrypt(m_baza, {linia});
+    }
+}
+
+void TWersjaBazyHelper::ZapiszKrok(int AKrok)
+{
+    fbdb::Connection &c = m_baza->Polaczenie();
+    c.clearStatementCache();
+    fbdb::Transaction tr(c);
+    // Another station upgrading at the same time waits here until this step is written.
+    tr.reserveForWrite(TabelaWersji);
+    tr.start();
+    WspolnaTransakcja wspolna(c, tr);
+
+    const QList<TWersjaBazy> wiersze = wierszeWersji(m_baza);
+    if (wiersze.size() > 1)
+        throw TBlad(BladOdczytuWersji);
+    if (!wiersze.isEmpty() && wiersze.front().NumerAktualny >= AKrok)
+        return; // written meanwhile by another station; the transaction rolls back
+
+    TDaneStartowe::Zapisz(m_baza, AKrok);
+
+    TWersjaBazyKontroler kontroler;
+    if (wiersze.isEmpty()) {
+        TWersjaBazy w;
+        w.NumerAktualny = AKrok;
+        w.NumerDopuszczalny = 1;
+        w.Flaga = 1;
+        kontroler.Dodaj(m_baza, &w);
+    } else {
+        TWersjaBazy w = wiersze.front();
+        w.NumerAktualny = AKrok;
+        w.NumerDopuszczalny = 1;
+        kontroler.Aktualizuj(m_baza, &w);
+    }
+    tr.commit();
 }

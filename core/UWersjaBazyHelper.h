@@ -1,11 +1,43 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 class TDataManager;
 
 // Brings the database schema up to the program's version on every connect.
+//
+// Each step first creates what is missing of its tables and scripts (each
+// object committed on its own; what another station has just created counts
+// as present), then writes its seed rows and its version number in one
+// transaction that reserves the version table, so that two stations
+// upgrading at once never write a step twice. A failure stops the upgrade
+// with a message and leaves the version at the last completed step.
 class TWersjaBazyHelper
 {
 public:
-    // Throws when the schema cannot be brought up to date.
+    static constexpr int WersjaProgramu = 20;
+
+    // Throws TBlad when the schema cannot be brought up to date.
     bool SprawdzWersjeBazy(TDataManager *ABaza);
+    // The same, stopping at version `AWersjaDocelowa`.
+    bool DoWersji(TDataManager *ABaza, int AWersjaDocelowa);
+
+    // The version the database holds: 0 for a database without the
+    // program's tables; throws when the version row cannot be read.
+    static int OdczytajWersje(TDataManager *ABaza);
+
+    static inline const QString BladOdczytuWersji =
+        QStringLiteral("Nie można odczytać numeru wersji bazy danych - baza danych nie zostanie zaktualizowana.");
+    static inline const QString BladAktualizacji =
+        QStringLiteral("Nie udało się zaktualizować bazy danych do wersji %1.");
+
+private:
+    bool WyrownajWersje(int AWersjaWBazie, int AWersjaDocelowa = WersjaProgramu);
+    bool UstawDoWersji(int AWersjaWymagana);
+    void UtworzObiekty(int AKrok);
+    void ZapiszKrok(int AKrok);
+    QStringList Skrypt(const QString &ANazwaSkryptu) const;
+
+    TDataManager *m_baza = nullptr;
 };

@@ -1,0 +1,5 @@
+#include "core/UDaneStartowe.h"
+
+void TDaneStartowe::Zapisz(TDataManager *, int)
+{
+}

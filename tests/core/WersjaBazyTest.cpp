@@ -1,0 +1,198 @@
+#include "core/UBlad.h"
+#include "core/UDsManager.h"
+#include "core/USchematBazy.h"
+#include "core/UWersjaBazyHelper.h"
+
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "tests/fixtures/CoreDatabase.h"
+
+namespace {
+
+using trs::test::insertRow;
+using trs::test::scalar;
+using trs::test::UpgradedDatabaseTest;
+
+int wersja(TDataManager &b)
+{
+    return TWersjaBazyHelper::OdczytajWersje(&b);
+}
+
+// Everything a rerun must leave as it was: row counts and generator values.
+QStringList stan(fbdb::Connection &c)
+{
+    QStringList s;
+    for (const auto &t : TSchematBazy::Tabele()) {
+        s << t.Nazwa + u'=' + scalar(c, QStringLiteral("SELECT COUNT(*) FROM ") + t.Nazwa).toString();
+        s << t.Generator() + u'=' + scalar(c, QStringLiteral("SELECT GEN_ID(%1, 0) FROM rdb$database").arg(t.Generator())).toString();
+    }
+    return s;
+}
+
+void wykonaj(fbdb::Connection &c, const QString &sql)
+{
+    fbdb::Transaction tr(c);
+    fbdb::Statement(c, sql).execute(tr);
+    tr.commit();
+}
+
+TEST_F(UpgradedDatabaseTest, ANewDatabaseReachesTheProgramsVersionOnce)
+{
+    auto &c = baza.Polaczenie();
+    EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM wersjabazy")).toInt(), 1);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'")).toInt(), 1);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 8);
+
+    const QStringList przed = stan(c);
+    TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+    EXPECT_EQ(stan(c), przed);
+    // Even when every step runs again, nothing is created or written twice.
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 12"));
+    TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+    EXPECT_EQ(wersja(baza), 20);
+}
+
+TEST_F(UpgradedDatabaseTest, UnreadableVersionStopsTheUpgradeAndWritesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+    };
+    const Case cases[] = {
+        {"no version row", "UPDATE wersjabazy SET wer_flaga = 0"},
+        {"two version rows", "INSERT INTO wersjabazy (wer_numer_aktualny, wer_numer_dopuszczalny, wer_flaga) VALUES (3, 1, 1)"},
+        {"unknown version", "UPDATE wersjabazy SET wer_numer_aktualny = -999"},
+    };
+    for (const Case &k : cases) {
+        trs::test::UpgradedDatabaseTest::SetUp(); // a fresh copy for each case
+        auto &cc = baza.Polaczenie();
+        wykonaj(cc, QString::fromLatin1(k.sql));
+        const QStringList zmieniony = stan(cc);
+        try {
+            TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+            ADD_FAILURE() << k.name;
+        } catch (const TBlad &e) {
+            EXPECT_EQ(e.Tekst(), TWersjaBazyHelper::BladOdczytuWersji) << k.name;
+        }
+        EXPECT_EQ(stan(cc), zmieniony) << k.name;
+    }
+}
+
+TEST_F(UpgradedDatabaseTest, ANewerSchemaIsUsedAsItIs)
+{
+    auto &c = baza.Polaczenie();
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 21"));
+    const QStringList przed = stan(c);
+    EXPECT_TRUE(TWersjaBazyHelper().SprawdzWersjeBazy(&baza));
+    EXPECT_EQ(stan(c), przed);
+    EXPECT_EQ(wersja(baza), 21);
+}
+
+TEST(WersjaBazy, ADatabaseStoppedAtAnEarlierVersionIsUpgradedWithoutDuplicates)
+{
+    TDataManager baza;
+    baza.Polaczenie().open(trs::test::embeddedSettings(trs::test::DatabaseTemplate(QStringLiteral("pusta")).copy()));
+    EXPECT_EQ(wersja(baza), 0);
+    TWersjaBazyHelper().DoWersji(&baza, 12);
+    EXPECT_EQ(wersja(baza), 12);
+    EXPECT_FALSE(TSchematBazy::IstniejeTabela(baza.Polaczenie(), QStringLiteral("znacznik")));
+    TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+    EXPECT_EQ(wersja(baza), 20);
+
+    TDataManager wzor;
+    wzor.Polaczenie().open(trs::test::embeddedSettings(trs::test::upgradedTemplate().copy()));
+    EXPECT_EQ(stan(baza.Polaczenie()), stan(wzor.Polaczenie()));
+}
+
+// Keys refuse to delete what entries and bills still use; 0 refers to nothing.
+TEST_F(UpgradedDatabaseTest, ReferencedRowsCannotBeDeleted)
+{
+    auto &c = baza.Polaczenie();
+    const int firma = insertRow(c, QStringLiteral("firma"));
+    const int sam = insertRow(c, QStringLiteral("samochod"), {{"sam_nr_rejestracyjny", "KR 1"}});
+    const int prac = insertRow(c, QStringLiteral("pracownik"));
+    const int okres = insertRow(c, QStringLiteral("okres"), {{"okres_firma_id", firma}});
+    const int km = insertRow(c, QStringLiteral("kilometrowka"),
+                             {{"km_pojazd_id", sam}, {"km_pracownik_id", prac}, {"km_okres_id", okres}, {"km_firma_id", firma}});
+    insertRow(c, QStringLiteral("rachunek"), {{"rach_pojazd_id", sam}, {"rach_okres_id", 0}, {"rach_pracownik_id", 0}});
+
+    const QString fk = TDsManager::SzablonBleduZapisu.arg(QString()) + QStringLiteral("\n\r") + TDsManager::DrugaLiniaKluczObcy;
+    for (const auto &[tabela, klucz, id] : {std::tuple{"samochod", "sam_id", sam}, {"pracownik", "prac_id", prac},
+                                           {"okres", "okres_id", okres}, {"firma", "firma_id", firma}}) {
+        TDsManager ds(c);
+        ds.ZapytanieSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(QString::fromLatin1(tabela), QString::fromLatin1(klucz)));
+        ds.Parametry().setInt(u"id", id);
+        try {
+            ds.ExecSql();
+            ADD_FAILURE() << tabela;
+        } catch (const TBlad &e) {
+            EXPECT_EQ(e.Tekst(), fk) << tabela;
+        }
+    }
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM kilometrowka")).toInt(), 1);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM samochod WHERE sam_nr_rejestracyjny = 'KR 1'")).toInt(), 1);
+
+    // Once the entry is gone the period, and the firm with its periods, may go.
+    wykonaj(c, QStringLiteral("DELETE FROM kilometrowka WHERE km_id = %1").arg(km));
+    wykonaj(c, QStringLiteral("DELETE FROM firma WHERE firma_id = %1").arg(firma));
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM okres WHERE okres_id = %1").arg(okres)).toInt(), 0);
+    // A reference to a row that does not exist is refused, 0 is not.
+    EXPECT_THROW(insertRow(c, QStringLiteral("kilometrowka"), {{"km_pojazd_id", sam}, {"km_pracownik_id", prac}, {"km_okres_id", 9999}}),
+                 fbdb::DatabaseError);
+    EXPECT_GT(insertRow(c, QStringLiteral("kilometrowka"), {{"km_pojazd_id", sam}, {"km_pracownik_id", prac}}), 0);
+}
+
+TEST_F(UpgradedDatabaseTest, PitSumsCoverTheMonthsOfTheOption)
+{
+    auto &c = baza.Polaczenie();
+    const int sam = insertRow(c, QStringLiteral("samochod"), {{"sam_nr_rejestracyjny", "KR 2"}});
+    const int inny = insertRow(c, QStringLiteral("samochod"), {{"sam_nr_rejestracyjny", "KR 3"}});
+    const int prac = insertRow(c, QStringLiteral("pracownik"));
+    auto wpis = [&](int pojazd, QDate d, const char *wartosc) {
+        insertRow(c, QStringLiteral("kilometrowka"),
+                  {{"km_pojazd_id", pojazd}, {"km_pracownik_id", prac}, {"km_data_wyjazdu", QDateTime(d, QTime(0, 0))},
+                   {"km_trasa_wartosc", QVariant::fromValue(*Money::parse(QString::fromLatin1(wartosc)))}});
+    };
+    auto rachunek = [&](QDate d, const char *brutto, const char *vat, const char *odliczenie) {
+        insertRow(c, QStringLiteral("rachunek"),
+                  {{"rach_pojazd_id", sam}, {"rach_data_rachunku", QDateTime(d, QTime(0, 0))},
+                   {"rach_wartosc_brutto", QVariant::fromValue(*Money::parse(QString::fromLatin1(brutto)))},
+                   {"rach_wartosc_vat", QVariant::fromValue(*Money::parse(QString::fromLatin1(vat)))},
+                   {"rach_procent_odliczenia", QVariant::fromValue(*Money::parse(QString::fromLatin1(odliczenie)))}});
+    };
+    wpis(sam, QDate(2025, 12, 31), "1000");  // another year
+    wpis(sam, QDate(2026, 1, 1), "10,5");
+    wpis(sam, QDate(2026, 1, 31), "0,0001");
+    wpis(sam, QDate(2026, 3, 15), "20");
+    wpis(inny, QDate(2026, 3, 15), "500");   // another vehicle
+    rachunek(QDate(2026, 1, 10), "123", "23", "0,5");  // 123 - 11.5
+    rachunek(QDate(2026, 3, 1), "100", "0", "0");
+
+    auto sumy = [&](int miesiac, int opcja) {
+        TDsManager ds(c);
+        ds.ZapytanieSQL(QStringLiteral("SELECT KILOMETROWKA_SUMA,  RACHUNKI_SUMA,  EWIDENCJA_SUMA  FROM   P_SUMA_EWIDENCJI_PIT(:rok,:miesiac,:pojazdid,:opcja) "));
+        ds.Parametry().setText(u"rok", QStringLiteral("2026"));
+        ds.Parametry().setText(u"miesiac", QString::number(miesiac));
+        ds.Parametry().setText(u"pojazdid", QString::number(sam));
+        ds.Parametry().setText(u"opcja", QString::number(opcja));
+        ds.Open();
+        const fbdb::Dataset &d = ds.Kwerenda().data();
+        EXPECT_EQ(d.recordCount(), 1);
+        return std::array<Money, 3>{d.asMoney(0, 0), d.asMoney(0, 1), d.asMoney(0, 2)};
+    };
+    const auto m = [](const char *t) { return *Money::parse(QString::fromLatin1(t)); };
+    EXPECT_EQ(sumy(1, 0), (std::array<Money, 3>{m("10,5001"), m("111,5"), Money()}));
+    EXPECT_EQ(sumy(1, 2), (std::array<Money, 3>{})); // nothing before January
+    EXPECT_EQ(sumy(2, 0), (std::array<Money, 3>{}));  // a month with nothing: one row of zeros
+    EXPECT_EQ(sumy(3, 0), (std::array<Money, 3>{m("20"), m("100"), Money()}));
+    EXPECT_EQ(sumy(3, 2), (std::array<Money, 3>{m("10,5001"), m("111,5"), Money()}));
+    for (int miesiac = 1; miesiac <= 12; ++miesiac) {
+        const auto a = sumy(miesiac, 0), b = sumy(miesiac, 2), r = sumy(miesiac, 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(r[i], a[i] + b[i]) << miesiac;
+    }
+}
+
+} // namespace
