@@ -1,0 +1,1 @@
+// Subsystem 2: the mileage log and its registers (employees, vehicles, routes, trip purposes, tags, entries).
