@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/GridColumn.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -22,15 +24,49 @@ struct TKolumnaGrida
     QString Format;          // display format of numbers ("0.00", ",0;(,0)"); empty: as the value shows
     QString Grupa;           // caption of the header group above the title; empty: none
     Obrazki ListaObrazkow = Obrazki::Brak;
-    bool SumaStopki = false; // footer total of the column
+    bool SumaStopki = false; // total of the column in the header and the footer
     QString FormatSumy;      // "%d", "%12f"
     QMap<int, QString> TekstyWartosci; // text shown for an integer value (0 → "NIE", 1 → "TAK")
+    Qt::Alignment WyrownanieTytulu = Qt::AlignLeft | Qt::AlignVCenter;
+    QString PodpowiedzTytulu; // tool tip of the title
+    bool Edytowalna = false;  // edited in place in the grid (read-only by default)
 };
 
 // The columns of one grid; with NumerWiersza the grid starts with the
-// read-only row-number column "Lp" (width 30).
+// read-only row-number column "Lp" (width SzerokoscNumeru).
 struct TUkladGrida
 {
     bool NumerWiersza = false;
     QList<TKolumnaGrida> Kolumny;
+    int SzerokoscNumeru = 30;
+
+    // The layout as DataGrid takes it. A picture column names its image list
+    // by the id int(ListaObrazkow); the window gives the grid the lists under
+    // those ids (DataGrid::setImageList).
+    GridLayout DoGrida() const
+    {
+        GridLayout g;
+        g.rowNumbers = NumerWiersza;
+        g.rowNumberWidth = SzerokoscNumeru;
+        g.columns.reserve(Kolumny.size());
+        for (const TKolumnaGrida &k : Kolumny) {
+            GridColumn c;
+            c.field = k.Pole;
+            c.title = k.Tytul;
+            c.width = k.Szerokosc;
+            c.visible = k.Widoczna;
+            c.alignment = k.Wyrownanie;
+            c.titleAlignment = k.WyrownanieTytulu;
+            c.titleHint = k.PodpowiedzTytulu;
+            c.format = k.Format;
+            c.group = k.Grupa;
+            c.imageList = k.ListaObrazkow == TKolumnaGrida::Obrazki::Brak ? -1 : int(k.ListaObrazkow);
+            c.total = k.SumaStopki;
+            c.totalFormat = k.FormatSumy;
+            c.valueTexts = k.TekstyWartosci;
+            c.editable = k.Edytowalna;
+            g.columns.append(c);
+        }
+        return g;
+    }
 };

@@ -196,3 +196,42 @@ TEST_F(UpgradedDatabaseTest, PitSumsCoverTheMonthsOfTheOption)
 }
 
 } // namespace
+
+#include "core/UUzytkownikKontroler.h"
+
+namespace {
+
+TEST_F(UpgradedDatabaseTest, ANewDatabaseHoldsExactlyTheSeedRows)
+{
+    auto &c = baza.Polaczenie();
+    auto ile = [&](const char *sql) { return scalar(c, QString::fromUtf8(sql)).toInt(); };
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM uzytkownik"), 1);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM znacznik"), 200);
+    EXPECT_EQ(ile("SELECT COUNT(DISTINCT znacz_kategoria * 100 + znacz_nr_znacznika) FROM znacznik"
+                  " WHERE znacz_kategoria BETWEEN 1 AND 10 AND znacz_nr_znacznika BETWEEN 1 AND 20 AND znacz_opis_znacznika = ''"), 200);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM ustawienia WHERE ustaw_id_tekstowy = 'USTAWIENIAPROGRAMU' AND ustaw_aktywny = 1"
+                  " AND ustaw_stawka_samochod_do900 = 0.5214 AND ustaw_stawka_samochod_od900 = 0.8358"
+                  " AND ustaw_stawka_motocykl = 0.2302 AND ustaw_stawka_motorower = 0.1382"), 1);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM ustawienia"), 1);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM stawkavat"), 5);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM stawkavat WHERE vat_nazwa = '23%' AND vat_wartosc = 0.23 AND vat_aktywna = 1"), 1);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM firma"), 1);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM firma WHERE firma_nazwa = 'Zmień dane firmy' AND firma_skrot = 'Zmień dane firmy'"
+                  " AND firma_domyslna = 1 AND firma_aktywna = 1"), 1);
+
+    // Periods from 2010 to the year after this one; this year's month is there and active.
+    const QDate dzis = QDate::currentDate();
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM okres"), (dzis.year() + 1 - 2010 + 1) * 12);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT okres_aktywny FROM okres WHERE okres_rok = %1 AND okres_miesiac = %2")
+                            .arg(dzis.year())
+                            .arg(dzis.month()))
+                  .toInt(),
+              1);
+
+    // The administrator logs in with an empty password.
+    TUzytkownik admin;
+    const TWynikLogowania w = TUzytkownikKontroler().SprawdzLogowanie(&baza, QStringLiteral("Admin"), QString(), &admin);
+    EXPECT_TRUE(w.Zalogowano()) << w.Komunikat.toStdString();
+}
+
+} // namespace

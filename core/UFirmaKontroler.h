@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/UFirmaModel.h"
+#include "core/UKolumnaGrida.h"
+#include "core/URejestr.h"
+
+// The register of own firms, table firma. Inserts and updates run in the
+// statement runner's transaction ("Kod firmy musi być unikalny" names a
+// duplicate); the deletion and the default flag run in the connection's
+// default transaction, or in the shared one when a larger change has set it,
+// and a database error there becomes the register's generic text. Reading
+// errors become "Nastąpił błąd edycji danych"; none is read as "no row".
+// Text lists start with "Nie wybrano" (key 0), then each firm's Nazwa.
+class TFirmaKontroler : public TKontrolerRejestru<TFirma, TFiltrFirma>
+{
+public:
+    TFirmaKontroler();
+
+    // The firm's columns on `ATabela`: "firma" for own firms, "kontrahent"
+    // for the contractors, which keep the same columns. Lists compare Rodzaj
+    // and FirmaId with "=", every other property with LIKE; the key always "=".
+    static Opis OpisFirmy(const QString &ATabela);
+
+    // Deletes the firm `AId` (nothing for a key of 0 or less). Any database
+    // error, a firm still in use included, becomes "Wystąpił błąd podczas
+    // usuwania wartości : .".
+    bool Usun(TDataManager *ABaza, int AId);
+
+    // The list ignores the filter's Id; otherwise as the generic register.
+    bool PobierzListe(TDataManager *ABaza, const TFiltrFirma *AFiltr, TListaTekstow *ALista = nullptr,
+                      QList<TFirma> *AListaObiektow = nullptr);
+
+    // The default flag. AStatus 0 clears it on firm AId, or on every firm
+    // when AId ≤ 0. Any other AStatus makes firm AId (> 0) the one default
+    // firm: every other firm loses the flag in the same transaction, so
+    // exactly one firm is the default afterwards. A firm that is not there
+    // raises TKontroler::BladBrakRekordu and changes nothing; a database error
+    // becomes "Wystąpił błąd podczas edycji wartości : .". A non-zero AStatus
+    // with AId ≤ 0 is a misuse (std::invalid_argument).
+    bool UstawDomyslna(TDataManager *ABaza, int AId, int AStatus);
+
+    // Loads into AFirma the one firm flagged as the default; with no such
+    // firm or several AFirma keeps what it held. True when it was loaded.
+    static bool UstawFirmeDomyslna(TDataManager *ABaza, TFirma *AFirma);
+
+    // The own-firm list (with the default column, "NIE"/"TAK") and the
+    // contractor list (without it).
+    static TUkladGrida UstawGrida();
+    static TUkladGrida UstawGridaKontrahenci();
+
+    static inline const QString Tabela = QStringLiteral("firma");
+    static inline const QString KomunikatDuplikatu = QStringLiteral("Kod firmy musi być unikalny");
+};

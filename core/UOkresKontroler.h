@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/UKolumnaGrida.h"
+#include "core/UOkresModel.h"
+#include "core/URejestr.h"
+
+#include <QDate>
+#include <QList>
+
+// The register of settlement periods, table okres. Every database error of
+// its reads and writes becomes "Wystąpił błąd podczas dodawania/edycji/
+// usuwania wartości : ." (the runner's own texts pass unchanged; a duplicate
+// names "Nazwa okresu musi być unikalna"). Lists compare FirmaId with "="
+// and every other property with LIKE; they ignore the filter's Id and have
+// no "Nie wybrano" line. Text lists hold Nazwa with the period's key.
+//
+// Windows show a period list in a combo box through WyswietlComboBox…; the
+// lookups DajIndexListy… search that same list, so their index is the index
+// of the combo box's item.
+class TOkresKontroler : public TKontrolerRejestru<TOkres, TFiltrOkres>
+{
+public:
+    TOkresKontroler();
+
+    bool PobierzListe(TDataManager *ABaza, const TFiltrOkres *AFiltr, TListaTekstow *ALista = nullptr,
+                      QList<TOkres> *AListaObiektow = nullptr);
+
+    // The years that have periods, each once, in Kwerenda(); only the filter's
+    // FirmaId and Aktywny select ("="). ALista gets each year as text with the
+    // year as its key, AListaObiektow one period per year with only Rok set.
+    bool PobierzListeLat(TDataManager *ABaza, const TFiltrOkres *AFiltr, TListaTekstow *ALista = nullptr,
+                         QList<TOkres> *AListaObiektow = nullptr);
+
+    // Sets the active flag of period AId, or of every period of every firm
+    // when AId ≤ 0, in the connection's default transaction (or the shared
+    // one when set). A database error becomes "Wystąpił błąd podczas edycji
+    // wartości : .".
+    bool UstawAktywny(TDataManager *ABaza, int AId, int AStatus);
+
+    // The monthly periods of firm AFirmaId from PierwszyRok to the year after
+    // ADzis; those of the years within two of ADzis's year are active, the
+    // others not. Only months the firm has no period for are added, so a
+    // firm never gets a (year, month) twice and a later call adds the new
+    // years; periods already there keep their flags. All or nothing, in one
+    // transaction (joining the shared one when set); a failure raises
+    // "Generowanie okresu ". False, with nothing done, without a database,
+    // connection or firm key.
+    bool GenerujOkresyDlaFirmy(TDataManager *ABaza, int AFirmaId, const QDate &ADzis = QDate::currentDate());
+    // The same for the twelve months of one year.
+    bool GenerujOkresyDlaRoku(TDataManager *ABaza, int ARok, int AFirmaId, const QDate &ADzis = QDate::currentDate());
+
+    // The period of month AMiesiac of ARok as the generation makes it.
+    static TOkres NowyOkres(int ARok, int AMiesiac, int AFirmaId, const QDate &ADzis);
+
+    // Combo box items: each period's Nazwa / Rok (as text), in list order,
+    // with the period's key / the year as the item's key.
+    static void WyswietlComboBoxOkresow(const QList<TOkres> &ALista, TListaTekstow &AComboBox);
+    static void WyswietlComboBoxRok(const QList<TOkres> &ALista, TListaTekstow &AComboBox);
+    // Index of the first period with AData's year and month; 0 (the first
+    // item) when none has them, also for an empty list.
+    static int DajIndexListyOkresu(const QDate &AData, const QList<TOkres> &ALista);
+    // Index of the first period of AData's year; -1 when none.
+    static int DajIndexListyOkresuRok(const QDate &AData, const QList<TOkres> &ALista);
+    // Index of the period with key AId; -1 when none.
+    static int DajIndexListyOkresu(int AId, const QList<TOkres> &ALista);
+
+    static TUkladGrida UstawGrida();
+
+    // A list of periods the windows keep with the controller.
+    QList<TOkres> ListaOkresow;
+
+    static constexpr int PierwszyRok = 2010;
+    static inline const QString Tabela = QStringLiteral("okres");
+    static inline const QString KomunikatDuplikatu = QStringLiteral("Nazwa okresu musi być unikalna");
+    static inline const QString BladGenerowania = QStringLiteral("Generowanie okresu ");
+
+private:
+    bool generuj(TDataManager *ABaza, int AFirmaId, int AOdRoku, int ADoRoku, const QDate &ADzis);
+};

@@ -1,0 +1,189 @@
+#include "core/UStawkaVatKontroler.h"
+
+#include "platform/db/Script.h"
+#include "tests/fixtures/CoreDatabase.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text of the error `f` raises (UTF-8, readable in failures); empty when it raises none.
+std::string blad(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const TBlad &e) {
+        return e.Tekst().toStdString();
+    }
+    return {};
+}
+
+class StawkiVat : public trs::test::EmptySchemaTest
+{
+protected:
+    TStawkaVatKontroler k;
+
+    int dodaj(qint64 wartosc, const QString &nazwa, const QString &opis = QString(), int aktywna = 1)
+    {
+        TStawkaVat s;
+        s.Wartosc = Money::fromRaw(wartosc);
+        s.Nazwa = nazwa;
+        s.Opis = opis;
+        s.Aktywna = aktywna;
+        s.DataOd = QDateTime(QDate(2007, 1, 1), QTime(0, 0));
+        s.DataDo = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+        return k.Dodaj(&baza, &s);
+    }
+    QList<TStawkaVat> lista(const TFiltrStawkaVat &f = {})
+    {
+        QList<TStawkaVat> l;
+        k.PobierzListe(&baza, &f, nullptr, &l);
+        return l;
+    }
+};
+
+TEST_F(StawkiVat, RatesRoundTripAtFourDecimals)
+{
+    EXPECT_EQ(Money::parse(u"0,23"_s), Money::fromRaw(2300));
+    struct Przypadek
+    {
+        qint64 wartosc; // ten-thousandths
+        const char *nazwa, *opis;
+    };
+    const Przypadek przypadki[] = {
+        {2300, "23%", "Stawka podstawowa"}, {800, "8%", "Stawka zmniejszona"}, {0, "0%", "Stawka zerowa"},
+        {0, "ZW", "Zwolnione"},           {0, "NP", "Nie podlega"},         {550, "5,5%", "pół procenta więcej"},
+        {1, "0,01%", "najmniejsza"},      {123456, "1234,56%", "duża"},
+    };
+    for (const Przypadek &p : przypadki)
+        ASSERT_GT(dodaj(p.wartosc, QString::fromUtf8(p.nazwa), QString::fromUtf8(p.opis)), 0) << p.nazwa;
+
+    const QList<TStawkaVat> l = lista();
+    ASSERT_EQ(l.size(), std::size(przypadki));
+    for (const Przypadek &p : przypadki) {
+        const auto s = std::find_if(l.begin(), l.end(),
+                                    [&](const TStawkaVat &s) { return s.Nazwa == QString::fromUtf8(p.nazwa); });
+        ASSERT_NE(s, l.end()) << p.nazwa;
+        EXPECT_EQ(s->Wartosc, Money::fromRaw(p.wartosc)) << p.nazwa;
+        EXPECT_EQ(s->Opis.toStdString(), p.opis);
+        EXPECT_EQ(s->DataOd, QDateTime(QDate(2007, 1, 1), QTime(0, 0)));
+        EXPECT_EQ(s->DataDo, QDateTime(QDate(2100, 1, 1), QTime(0, 0)));
+        EXPECT_EQ(s->Aktywna, 1);
+    }
+
+    // One rate read and written back keeps its value.
+    TFiltrStawkaVat f;
+    f.Nazwa = u"5,5%"_s;
+    TStawkaVat s;
+    ASSERT_TRUE(k.PobierzWybrany(&baza, &f, QString(), &s));
+    s.Opis = u"zmieniona"_s;
+    EXPECT_TRUE(k.Aktualizuj(&baza, &s));
+    TStawkaVat t;
+    ASSERT_TRUE(k.PobierzWybrany(&baza, &f, QString(), &t));
+    EXPECT_EQ(t.Wartosc, Money::fromRaw(550));
+    EXPECT_EQ(t.Opis, u"zmieniona"_s);
+}
+
+TEST_F(StawkiVat, NewRateSavedUnchangedIsZeroInactiveAndValidToday)
+{
+    TStawkaVat s;
+    ASSERT_GT(k.Dodaj(&baza, &s), 0);
+    const QList<TStawkaVat> l = lista();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].Wartosc, Money());
+    EXPECT_TRUE(l[0].Nazwa.isEmpty() && l[0].Opis.isEmpty());
+    EXPECT_EQ(l[0].DataOd, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_EQ(l[0].DataDo, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_EQ(l[0].Aktywna, 0);
+}
+
+TEST_F(StawkiVat, ListFiltersMatchPartsOfTheColumnsText)
+{
+    const int pierwsza = dodaj(2300, u"23%"_s, u"Stawka podstawowa"_s);
+    dodaj(800, u"8%"_s, u"Stawka zmniejszona"_s, 0);
+    dodaj(0, u"ZW"_s, u"Zwolnione"_s);
+    dodaj(0, u"NP"_s, u"Nie podlega"_s, 10);
+
+    struct Przypadek
+    {
+        const char *opis;
+        std::function<void(TFiltrStawkaVat &)> ustaw;
+        QStringList nazwy;
+    };
+    const Przypadek przypadki[] = {
+        {"no condition", [](TFiltrStawkaVat &) {}, {u"23%"_s, u"8%"_s, u"ZW"_s, u"NP"_s}},
+        {"the digit 1 in the flag", [](TFiltrStawkaVat &f) { f.Aktywna = u"1"_s; }, {u"23%"_s, u"ZW"_s, u"NP"_s}},
+        {"part of the value's text", [](TFiltrStawkaVat &f) { f.Wartosc = u"0.23"_s; }, {u"23%"_s}},
+        {"part of a description", [](TFiltrStawkaVat &f) { f.Opis = u"Stawka"_s; }, {u"23%"_s, u"8%"_s}},
+        {"the key does not select in a list",
+         [pierwsza](TFiltrStawkaVat &f) { f.Id = QString::number(pierwsza); f.Nazwa = u"W"_s; }, {u"ZW"_s}},
+    };
+    for (const Przypadek &p : przypadki) {
+        TFiltrStawkaVat f;
+        p.ustaw(f);
+        TListaTekstow teksty;
+        QList<TStawkaVat> obiekty;
+        ASSERT_TRUE(k.PobierzListe(&baza, &f, &teksty, &obiekty));
+        // No "Nie wybrano"; the rows in the order stored.
+        EXPECT_EQ(teksty.Teksty().join(u'|').toStdString(), p.nazwy.join(u'|').toStdString()) << p.opis;
+        ASSERT_EQ(obiekty.size(), teksty.size());
+        for (qsizetype i = 0; i < obiekty.size(); ++i)
+            EXPECT_EQ(teksty[i].Id, obiekty[i].Id);
+    }
+}
+
+TEST_F(StawkiVat, ComboItemsAndTheirLookup)
+{
+    dodaj(2300, u"23%"_s);
+    dodaj(800, u"8%"_s);
+    const QList<TStawkaVat> l = lista();
+    TListaTekstow combo;
+    combo.Dodaj(u"stara"_s, 99);
+    TStawkaVatKontroler::WyswietlComboBoxStawkaVat(l, combo);
+    EXPECT_EQ(combo.Teksty().join(u'|').toStdString(), "23%|8%");
+    EXPECT_EQ(TStawkaVatKontroler::DajIndexListyStawkaVat(l[1].Id, l), 1);
+    EXPECT_EQ(combo[1].Id, l[1].Id);
+    EXPECT_EQ(TStawkaVatKontroler::DajIndexListyStawkaVat(999, l), -1);
+}
+
+TEST_F(StawkiVat, RefusedWritesAndReadErrors)
+{
+    EXPECT_EQ(blad([&] { dodaj(0, QString(21, u'x')); }),
+              "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .\n\r"
+              "Wprowadzony tekst jest dłuższy, niż pozwala na to pole w bazie danych.");
+    EXPECT_EQ(blad([&] { dodaj(0, u"x"_s, QString(51, u'y')); }),
+              "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .\n\r"
+              "Wprowadzony tekst jest dłuższy, niż pozwala na to pole w bazie danych.");
+    EXPECT_TRUE(lista().isEmpty());
+
+    const int id = dodaj(2300, u"23%"_s);
+    EXPECT_FALSE(k.Usun(&baza, 0));
+    EXPECT_FALSE(k.Usun(&baza, -1));
+    EXPECT_EQ(lista().size(), 1);
+    EXPECT_TRUE(k.Usun(&baza, id));
+    EXPECT_TRUE(lista().isEmpty());
+
+    fbdb::ScriptRunner(baza.Polaczenie()).run(u"ALTER TABLE stawkavat DROP vat_aktywna;"_s);
+    baza.Polaczenie().clearStatementCache();
+    const std::string tekst = "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .";
+    TFiltrStawkaVat f;
+    TStawkaVat s;
+    EXPECT_EQ(blad([&] { k.PobierzListe(&baza, &f); }), tekst);
+    EXPECT_EQ(blad([&] { k.PobierzWybrany(&baza, &f, QString(), &s); }), tekst);
+}
+
+TEST_F(StawkiVat, GridShowsFieldsOfTheList)
+{
+    dodaj(2300, u"23%"_s);
+    TFiltrStawkaVat f;
+    k.PobierzListe(&baza, &f);
+    const TUkladGrida u = TStawkaVatKontroler::UstawGrida();
+    EXPECT_TRUE(u.NumerWiersza);
+    for (const TKolumnaGrida &kol : u.Kolumny)
+        EXPECT_GE(k.Kwerenda().data().fieldIndex(kol.Pole), 0) << kol.Pole.toStdString();
+}
+
+} // namespace
