@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLineEdit>
+
+// Common ground of the amount and whole-number edits: right-aligned text that
+// is rewritten in the edit's display format when editing ends (Enter or focus
+// out), and the key signals the dialogs react to.
+//
+// A subclass holds its value itself. The base hands it every text that it did
+// not write itself: the user's changes (typing, pasting, cutting, undo) and
+// text set from outside (setText, clear); the subclass reads its value from
+// it. formattedValue() tells the base what the value looks like.
+class NumberEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit NumberEdit(QWidget *parent = nullptr);
+
+signals:
+    // Any key pressed or released while the edit has the focus, after the
+    // edit has handled it (the text already holds a typed character).
+    void keyPressed(int key);
+    void keyReleased(int key);
+
+protected:
+    // The text that shows the held value in the display format.
+    virtual QString formattedValue() const = 0;
+    // The text changed; byUser tells the user's changes from the program's.
+    virtual void readText(const QString &text, bool byUser) = 0;
+
+    // Shows the held value in the display format.
+    void showValue();
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    QString m_lastRead; // the text last read or written, to tell new text from it
+};
