@@ -1,29 +1,65 @@
+#include "core/UAppHelper.h"
 #include "core/UDataManager.h"
+#include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
+#include "core/UMainForm.h"
+#include "core/UOknaAplikacja.h"
+#include "core/UOknaKomunikaty.h"
+#include "core/UOknaRejestrow.h"
 
-#include <QApplication>
-#include <QTextStream>
+#include "platform/widgets/VisualStyles.h"
+
+#include <QMessageBox>
+
+namespace {
+
+// The look named in ust_trasomat.ini; an unknown name is reported once and the
+// look in force stays; an unreadable file gives the default look.
+void ustawStyl()
+{
+    QString nazwa;
+    try {
+        nazwa = TGlobalnyHelper::ReadAllIniFilePath(TAppHelper::DajSciezkeUstawien(), QStringLiteral("formatki"),
+                                                    QStringLiteral("styl"), VisualStyles::DefaultName);
+    } catch (const std::exception &) {
+        nazwa = VisualStyles::DefaultName;
+    }
+    if (!VisualStyles::apply(nazwa)) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Trasomat"), VisualStyles::notFoundText(nazwa), QMessageBox::Close);
+        box.exec();
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Trasomat 2018"));
-    QApplication::setApplicationVersion(TGlobalnyHelper::GetAppVersionStr());
-    QTextStream err(stderr);
+    TAplikacja app(argc, argv);
+    TAplikacja::setApplicationName(QStringLiteral("Trasomat 2018"));
+    TAplikacja::setApplicationVersion(TGlobalnyHelper::GetAppVersionStr());
+    app.ZaladujTlumaczenia();
+    // The data folder holds the settings files from the first start on.
+    TAppHelper::UtworzKatalogiDanych();
+    ustawStyl();
 
-    TDataManager::UstawPowiadomienie([&err](const QString &tekst) { err << tekst << Qt::endl; });
-    TDataManager baza;
-    try {
-        if (baza.SprawdzUtworzBazeDanych())
-            err << "Utworzono bazę danych " << baza.StringPolaczenia << Qt::endl;
-    } catch (const std::exception &e) {
-        err << QString::fromUtf8(e.what()) << Qt::endl;
-        return 1;
+    TDataManager::UstawPowiadomienie([](const QString &tekst) { TKomunikat::Informacja(nullptr, tekst); });
+    TDataWspolne dane;
+    DataWspolne = &dane;
+    int wynik = 0;
+    {
+        TMainForm okno;
+        TOknaRejestrow::Podlacz(okno);
+        bool zalogowano = false;
+        try {
+            zalogowano = okno.Uruchom();
+        } catch (const std::exception &e) {
+            TAplikacja::PokazBlad(QString::fromUtf8(e.what()));
+        }
+        if (zalogowano) {
+            okno.showMaximized();
+            wynik = TAplikacja::exec();
+        }
     }
-    if (!baza.PolaczZBaza()) {
-        err << baza.OstatniBlad() << Qt::endl;
-        return 1;
-    }
-    err << "Połączono z bazą danych " << baza.StringPolaczenia << Qt::endl;
-    return 0;
+    DataWspolne = nullptr;
+    return wynik;
 }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class LinkLabel;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolButton;
+class QWidget;
+class TDataManager;
+class TFirma;
+class TSprawdzanieWersji;
+
+// The program's multi-document main window: the side menu and the main menu
+// open the registers as child windows; it owns the run's database manager,
+// starts the login, shows the selected firm, the user and the version, lets
+// the user switch the working firm and tells of a newer version.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    TMainForm();
+    ~TMainForm() override;
+
+    // The database manager of the run; every window reaches the database through it.
+    TDataManager *Baza() const { return m_baza.get(); }
+
+    // Creates the database on the first start and shows the login dialog.
+    // False when the login was cancelled: the program then ends.
+    bool Uruchom();
+
+    // Opens a child window in the child-window area; closing it frees it.
+    QMdiSubWindow *DodajOkno(QWidget *AOkno);
+    // Brings `AOkno` to the front when it is open, else creates it with `AUtworz` and keeps it in `AOkno`.
+    void PokazJedno(QPointer<QWidget> &AOkno, const std::function<QWidget *()> &AUtworz);
+    // Makes an action open its window; actions of windows the program does not have stay disabled.
+    void UstawAkcje(const QString &ANazwaAkcji, const std::function<void()> &AOtworz);
+    QAction *Akcja(const QString &ANazwaAkcji) const;
+
+    // The picker of the firm switch: fills the firm and answers true when one was chosen.
+    using WyborFirmy = std::function<bool(TFirma &)>;
+    void UstawWyborFirmy(WyborFirmy f) { m_wyborFirmy = std::move(f); }
+
+    QMdiArea *Okna() const { return m_okna; }
+    void ZamknijWszystkieOkna();
+    void ZmianaWybranejFirmy();
+    void PokazFirme();
+    void SprawdzNowaWersje();
+
+    LinkLabel *LabelZmianaFirmy = nullptr;
+    LinkLabel *LabelNowaWersja = nullptr;
+    LinkLabel *LabelCoNowego = nullptr;
+    QLabel *StatusWybranaFirma = nullptr;
+    QLabel *StatusZalogowany = nullptr;
+    QLabel *StatusWersja = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void UtworzAkcje();
+    void UtworzGornyPanel();
+    void UtworzMenuBoczne();
+    void UtworzMenu();
+    void UtworzPasekStanu();
+    void OtworzStrone(const QString &ASciezka);
+
+    std::unique_ptr<TDataManager> m_baza;
+    QMdiArea *m_okna = nullptr;
+    QWidget *m_menuBoczne = nullptr;
+    TSprawdzanieWersji *m_wersja = nullptr;
+    WyborFirmy m_wyborFirmy;
+};
+
+// The one main window of the run.
+extern TMainForm *MainForm;

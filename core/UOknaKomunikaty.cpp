@@ -1,0 +1,45 @@
+#include "core/UOknaKomunikaty.h"
+
+namespace TKomunikat {
+
+namespace {
+Odpowiadacz &odpowiadacz()
+{
+    static Odpowiadacz f;
+    return f;
+}
+} // namespace
+
+void UstawOdpowiadacza(Odpowiadacz f)
+{
+    odpowiadacz() = std::move(f);
+}
+
+bool Pokaz(QWidget *rodzic, Rodzaj rodzaj, const QString &tytul, const QString &tekst)
+{
+    if (odpowiadacz())
+        return odpowiadacz()(rodzaj, tytul, tekst);
+    QMessageBox box(rodzic);
+    box.setWindowTitle(tytul);
+    box.setText(tekst);
+    switch (rodzaj) {
+    case Rodzaj::Informacja:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Rodzaj::Ostrzezenie:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Rodzaj::Blad:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Rodzaj::Pytanie:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    box.exec();
+    return true;
+}
+
+} // namespace TKomunikat
