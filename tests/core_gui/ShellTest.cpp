@@ -1,0 +1,169 @@
+#include "tests/core_gui/ShellFixture.h"
+
+#include "core/UArchiwizacjaForm.h"
+#include "core/ULogowanieForm.h"
+#include "core/UMainForm.h"
+#include "core/UOProgramieForm.h"
+
+#include "platform/widgets/LinkLabel.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using trs::test::ShellTest;
+
+TEST_F(ShellTest, AdminLogsInWithAnEmptyPasswordOnANewDatabase)
+{
+    TMainForm okno;
+    gdyOknoModalne([](QWidget *w) {
+        auto *d = qobject_cast<TLogowanieForm *>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->EditNazwaUzytkownika->text(), QStringLiteral("Admin")); // no INI yet
+        EXPECT_EQ(d->EditHaslo->echoMode(), QLineEdit::Password);
+        QTest::keyClick(d->EditHaslo, Qt::Key_Return);
+    });
+    ASSERT_TRUE(okno.Uruchom());
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Trasomat 2018"));
+    EXPECT_EQ(okno.StatusWybranaFirma->text(), QStringLiteral("Zmień dane firmy"));
+    EXPECT_EQ(okno.LabelZmianaFirmy->text(), QStringLiteral("Zmień dane firmy"));
+    EXPECT_EQ(okno.StatusZalogowany->text(), QStringLiteral("Admin"));
+    EXPECT_EQ(okno.StatusWersja->text(), TGlobalnyHelper::GetAppVersionStr());
+    ASSERT_NE(DataWspolne->Zalogowany(), nullptr);
+    EXPECT_EQ(DataWspolne->Baza(), okno.Baza());
+    EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+}
+
+TEST_F(ShellTest, AWrongPasswordKeepsTheDialogAndCancellingEndsBeforeTheMainWindow)
+{
+    TMainForm okno;
+    gdyOknoModalne([this](QWidget *w) {
+        auto *d = qobject_cast<TLogowanieForm *>(w);
+        d->EditNazwaUzytkownika->setText(QStringLiteral("  Admin  "));
+        d->EditHaslo->setText(QStringLiteral("zle"));
+        QTest::mouseClick(d->ButtonLoguj, Qt::LeftButton);
+        EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Złe hasło lub login")});
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(okno.Uruchom());
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_EQ(DataWspolne->Zalogowany(), nullptr);
+    // The login typed, trimmed, is proposed at the next start.
+    EXPECT_EQ(TGlobalnyHelper::ReadAllIniFilePath(TAppHelper::DajSciezkeUstawien(), QStringLiteral("formatki"),
+                                                  QStringLiteral("logowanieuser"), QString()),
+              QStringLiteral("Admin"));
+}
+
+TEST_F(ShellTest, ADatabaseThatCannotBeReachedIsReportedAndTheDialogStays)
+{
+    QFile::remove(TAppHelper::DajSciezkeBazyDanych());
+    TMainForm okno;
+    gdyOknoModalne([this](QWidget *w) {
+        auto *d = qobject_cast<TLogowanieForm *>(w);
+        QTest::mouseClick(d->ButtonLoguj, Qt::LeftButton);
+        EXPECT_EQ(komunikaty, QStringList{TLogowanieForm::BladPolaczenia});
+        EXPECT_EQ(tytuly, QStringList{QStringLiteral("Ostrzeżenie")});
+        d->reject();
+    });
+    EXPECT_FALSE(okno.Uruchom());
+}
+
+TEST_F(ShellTest, TheFirmSwitchClosesChildWindowsOnlyWhenTheUserAgrees)
+{
+    TMainForm okno;
+    gdyOknoModalne([](QWidget *w) { QTest::keyClick(qobject_cast<TLogowanieForm *>(w)->EditHaslo, Qt::Key_Return); });
+    ASSERT_TRUE(okno.Uruchom());
+    int wybory = 0;
+    okno.UstawWyborFirmy([&](TFirma &f) {
+        ++wybory;
+        f.Id = 77;
+        f.Nazwa = QStringLiteral("Inna firma");
+        return true;
+    });
+    okno.DodajOkno(new QLabel(QStringLiteral("okno")));
+    okno.DodajOkno(new QLabel(QStringLiteral("drugie")));
+
+    odpowiedz = false;
+    okno.ZmianaWybranejFirmy();
+    EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Aby zmienić firmę należy zamknąć wszystkie okna - uczynić to ?")});
+    EXPECT_EQ(wybory, 0);
+    EXPECT_EQ(okno.Okna()->subWindowList().size(), 2);
+    EXPECT_EQ(DataWspolne->Firma().Nazwa, QStringLiteral("Zmień dane firmy"));
+
+    odpowiedz = true;
+    QTest::mouseClick(okno.LabelZmianaFirmy, Qt::LeftButton);
+    EXPECT_EQ(wybory, 1);
+    EXPECT_TRUE(okno.Okna()->subWindowList().isEmpty());
+    EXPECT_EQ(DataWspolne->Firma().Id, 77);
+    EXPECT_EQ(okno.StatusWybranaFirma->text(), QStringLiteral("Inna firma"));
+    EXPECT_EQ(okno.LabelZmianaFirmy->text(), QStringLiteral("Inna firma"));
+
+    // No window open: straight to the picker; a cancelled pick changes nothing.
+    komunikaty.clear();
+    okno.UstawWyborFirmy([](TFirma &) { return false; });
+    okno.ZmianaWybranejFirmy();
+    EXPECT_TRUE(komunikaty.isEmpty());
+    EXPECT_EQ(DataWspolne->Firma().Id, 77);
+}
+
+TEST_F(ShellTest, ArchivingMakesAZipAndRemembersTheChoices)
+{
+    const QString katalog = trs::test::newTempDir(QStringLiteral("kopie"));
+    {
+        TArchiwizacjaForm okno;
+        okno.show();
+        EXPECT_TRUE(okno.CheckBoxPakuj->isChecked()); // the default
+        okno.EditArchiwizacja->setText(QString());
+        QTest::mouseClick(okno.ButtonArchiwizuj, Qt::LeftButton);
+        EXPECT_EQ(komunikaty, QStringList{TArchiwizacjaForm::BrakKatalogu});
+
+        okno.EditArchiwizacja->setText(katalog); // no final "/": one is added
+        EXPECT_TRUE(okno.LabelNazwaArchiwum->text().startsWith(katalog + u'/'));
+        QSignalSpy koniec(&okno, &TArchiwizacjaForm::Zakonczono);
+        QTest::mouseClick(okno.ButtonArchiwizuj, Qt::LeftButton);
+        EXPECT_FALSE(okno.ButtonArchiwizuj->isEnabled());
+        ASSERT_TRUE(koniec.wait(30000));
+        EXPECT_TRUE(koniec.front().front().toBool()) << komunikaty.join(u'|').toStdString();
+        EXPECT_EQ(QDir(katalog).entryList(QDir::Files),
+                  QStringList{QFileInfo(okno.LabelNazwaArchiwum->text()).fileName() + QStringLiteral(".zip")});
+        okno.CheckBoxPakuj->setChecked(false);
+        okno.reject();
+    }
+    TArchiwizacjaForm ponownie;
+    ponownie.show();
+    EXPECT_EQ(ponownie.EditArchiwizacja->text(), katalog);
+    EXPECT_FALSE(ponownie.CheckBoxPakuj->isChecked());
+}
+
+TEST_F(ShellTest, TheAboutBoxNamesTheInstallationKind)
+{
+    struct Case
+    {
+        const char *rodzaj;
+        const char *tekst;
+    };
+    const Case cases[] = {{nullptr, "Jednostanowiskowy-embded"},
+                          {"1", "Wielostanowiskowy-serwer"},
+                          {"2", "Wielostanowiskowy-stacja robocza"},
+                          {"7", "nieznany (7)"},
+                          {"x", "nieznany (x)"}};
+    for (const Case &c : cases) {
+        if (c.rodzaj)
+            TGlobalnyHelper::WriteAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), QStringLiteral("Konfiguracja"),
+                                                 QStringLiteral("rodzaj_serwera"), QString::fromLatin1(c.rodzaj));
+        TOProgramieForm okno;
+        EXPECT_EQ(okno.LabelRodzajInstalacji->text(), QStringLiteral("Rodzaj instalacji: ") + QString::fromUtf8(c.tekst));
+        EXPECT_EQ(okno.LabelWersja->text(), QStringLiteral("Wersja: ") + TGlobalnyHelper::GetAppVersionStr());
+    }
+}
+
+} // namespace
