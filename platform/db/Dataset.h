@@ -94,6 +94,9 @@ public:
 
     // Position in the current view of the first row whose `field` equals `key`; -1 when none.
     int locate(int field, const QVariant &key) const;
+    // Position in the fetched order of the row shown at `row`: stays with the
+    // row through sorting and filtering.
+    int sourceRow(int row) const { return raw(row); }
 
     // Filled by the statement that runs the query.
     void clear();

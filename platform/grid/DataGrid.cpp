@@ -1,0 +1,295 @@
+#include "platform/grid/DataGrid.h"
+#include "platform/db/Query.h"
+#include "platform/grid/GridColumnsDialog.h"
+#include "platform/grid/GridFooter.h"
+#include "platform/grid/GridHeader.h"
+#include "platform/grid/GridModel.h"
+
+#include <QScopedValueRollback>
+#include <algorithm>
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent), m_model(new GridModel(this)), m_header(new GridHeader(this))
+{
+    setHorizontalHeader(m_header);
+    setModel(m_model);
+    m_header->setSortIndicatorShown(true); // the view hid it: it does not sort by itself here
+    m_footer = new GridFooter(m_header, this);
+    m_footer->hide();
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Fixed row heights: the view never asks the rows for their size.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+
+    connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::trackSelection);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::rememberPosition);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::restorePosition);
+    connect(m_model, &GridModel::cellEdited, this, &DataGrid::cellEdited);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setQuery(fbdb::Query *query)
+{
+    m_model->setQuery(query);
+}
+
+fbdb::Query *DataGrid::query() const
+{
+    return m_model->query();
+}
+
+const GridLayout &DataGrid::gridLayout() const
+{
+    return m_model->gridLayout();
+}
+
+void DataGrid::setImageList(int id, const ImageList *images)
+{
+    m_model->setImageList(id, images);
+}
+
+void DataGrid::setGridLayout(const GridLayout &layout)
+{
+    m_model->setGridLayout(layout);
+    for (int v = 0; v < m_header->count(); ++v) // the columns' own order
+        m_header->moveSection(m_header->visualIndex(v), v);
+    int c = 0;
+    if (layout.rowNumbers) {
+        m_header->setSectionHidden(c, false);
+        m_header->resizeSection(c++, layout.rowNumberWidth);
+    }
+    for (const GridColumn &col : layout.columns) {
+        m_header->resizeSection(c, col.width);
+        m_header->setSectionHidden(c++, !col.visible);
+    }
+    updateSortIndicator();
+    updateFooter();
+}
+
+int DataGrid::firstVisibleColumn() const
+{
+    for (int v = 0; v < m_header->count(); ++v)
+        if (!m_header->isSectionHidden(m_header->logicalIndex(v)))
+            return m_header->logicalIndex(v);
+    return 0;
+}
+
+// --- rows ---
+
+int DataGrid::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+QVariant DataGrid::currentValue(const QString &field) const
+{
+    return m_model->value(currentRow(), field);
+}
+
+void DataGrid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : firstVisibleColumn();
+    const QModelIndex i = m_model->index(row, column);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
+}
+
+bool DataGrid::locate(const QVariant &key)
+{
+    const int row = m_model->findRow(m_keyField, key);
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+void DataGrid::refresh()
+{
+    fbdb::Query *q = query();
+    if (!q)
+        return;
+    const QScopedValueRollback keep(m_keepRowNumber, true);
+    q->refresh();
+}
+
+void DataGrid::rememberPosition()
+{
+    m_savedRow = currentRow();
+    m_savedKey = m_keyField.isEmpty() ? QVariant() : currentKey();
+}
+
+void DataGrid::restorePosition()
+{
+    m_selectionOrder.clear();
+    updateFooter();
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    int row = m_savedKey.isValid() ? m_model->findRow(m_keyField, m_savedKey) : -1;
+    if (row < 0)
+        row = m_keepRowNumber ? std::clamp(m_savedRow, 0, rows - 1) : 0;
+    setCurrentRow(row);
+}
+
+void DataGrid::setQuickFilter(const QString &field, const QString &text)
+{
+    m_model->setFilter(field, text);
+}
+
+// --- selection, in the order the user made it ---
+
+void DataGrid::trackSelection(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    for (const QItemSelectionRange &r : deselected)
+        for (int row = r.top(); row <= r.bottom(); ++row)
+            if (!selectionModel()->isRowSelected(row, {}))
+                m_selectionOrder.remove(m_model->sourceRow(row));
+    for (const QItemSelectionRange &r : selected)
+        for (int row = r.top(); row <= r.bottom(); ++row) {
+            const int source = m_model->sourceRow(row);
+            if (source >= 0 && !m_selectionOrder.contains(source))
+                m_selectionOrder.insert(source, ++m_selectionCounter);
+        }
+}
+
+QList<int> DataGrid::selectedRows() const
+{
+    std::vector<std::pair<quint64, int>> bySequence;
+    bySequence.reserve(size_t(m_selectionOrder.size()));
+    for (auto it = m_selectionOrder.cbegin(); it != m_selectionOrder.cend(); ++it)
+        bySequence.emplace_back(it.value(), it.key());
+    std::sort(bySequence.begin(), bySequence.end(), std::greater<>());
+    // From the place in the fetched order back to the row as shown.
+    QHash<int, int> shownAt;
+    shownAt.reserve(qsizetype(bySequence.size()));
+    for (const auto &s : bySequence)
+        shownAt.insert(s.second, -1);
+    for (int row = 0, rows = m_model->rowCount(); row < rows; ++row) {
+        const auto it = shownAt.find(m_model->sourceRow(row));
+        if (it != shownAt.end())
+            *it = row;
+    }
+    QList<int> rows;
+    for (const auto &s : bySequence)
+        if (const int row = shownAt.value(s.second, -1); row >= 0)
+            rows << row;
+    return rows;
+}
+
+QList<QVariant> DataGrid::selectedKeys() const
+{
+    QList<QVariant> keys;
+    if (m_keyField.isEmpty())
+        return keys;
+    for (int row : selectedRows())
+        keys << m_model->value(row, m_keyField);
+    return keys;
+}
+
+// --- order ---
+
+QString DataGrid::orderText() const
+{
+    return m_model->orderText();
+}
+
+void DataGrid::setOrderText(const QString &order)
+{
+    m_model->setOrderText(order);
+    updateSortIndicator();
+}
+
+void DataGrid::titleClicked(int logicalIndex)
+{
+    const QString field = m_model->fieldOf(logicalIndex);
+    if (field.isEmpty()) {
+        updateSortIndicator();
+        return;
+    }
+    const fbdb::Dataset *ds = m_model->dataset();
+    const int f = ds ? ds->fieldIndex(field) : -1;
+    const QString name = f >= 0 ? ds->fieldInfo(f).name : field;
+    QList<GridModel::SortField> order = m_model->order();
+    const auto found = std::find_if(order.begin(), order.end(), [&](const GridModel::SortField &s) {
+        return s.field.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (m_header->pressModifiers() & Qt::ShiftModifier) {
+        if (found != order.end())
+            found->descending = !found->descending;
+        else
+            order.append({name, false});
+    } else if (found == order.begin() && found != order.end()) {
+        order = {{found->field, !found->descending}};
+    } else {
+        order = {{name, false}};
+    }
+    m_model->setOrder(order);
+    updateSortIndicator();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+    emit orderChanged(m_model->orderText());
+}
+
+void DataGrid::updateSortIndicator()
+{
+    const QList<GridModel::SortField> order = m_model->order();
+    const int column = order.isEmpty() ? -1 : m_model->columnOfField(order.first().field);
+    m_header->setSortIndicator(column, order.isEmpty() || !order.first().descending ? Qt::AscendingOrder
+                                                                                      : Qt::DescendingOrder);
+}
+
+// --- footer ---
+
+void DataGrid::updateFooter()
+{
+    m_footer->setVisible(m_model->hasTotals());
+    m_header->updateGeometry();
+    updateGeometries();
+    m_footer->update();
+    m_header->viewport()->update();
+}
+
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (m_inGeometries || !m_footer) // the footer comes after the model
+        return;
+    m_inGeometries = true;
+    // The footer takes a line below the rows, inside the frame.
+    const int footer = m_footer->isVisibleTo(this) ? m_header->lineHeight() : 0;
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != footer)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), footer);
+    const QRect vg = viewport()->geometry();
+    m_footer->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), footer);
+    m_inGeometries = false;
+}
+
+void DataGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        m_footer->update();
+}
+
+bool DataGrid::showColumnsDialog()
+{
+    GridColumnsDialog dialog(this);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/grid/GridColumn.h"
+
+#include <QHash>
+#include <QTableView>
+
+namespace fbdb {
+class Query;
+}
+class GridFooter;
+class GridHeader;
+class GridModel;
+class ImageList;
+
+// The data grid of the list windows: the rows of a fetch-all query under the
+// columns of a GridLayout, whole-row multi-selection, sorting by the titles,
+// group bands and totals in the header and a footer line of totals.
+//
+// Position: whenever the rows are read again, filtered or laid out anew, the
+// row with the same value of the key field stays current; when it is gone,
+// refresh() keeps the same row number and anything else goes to the first
+// row. The current row is always selected, as a click selects it.
+//
+// Rows are fixed-height and painted from the dataset on demand, so a grid of
+// a hundred thousand rows costs no more to paint than one of twenty.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    // The query whose rows are shown; it must outlive the grid or be destroyed first.
+    void setQuery(fbdb::Query *query);
+    fbdb::Query *query() const;
+    GridModel *gridModel() const { return m_model; }
+    GridHeader *gridHeader() const { return m_header; }
+
+    // Replaces the columns; widths, visibility and order start as the layout says.
+    void setGridLayout(const GridLayout &layout);
+    const GridLayout &gridLayout() const;
+    // Pictures of the columns whose imageList is `id`; the list must outlive the grid.
+    void setImageList(int id, const ImageList *images);
+
+    void setKeyField(const QString &field) { m_keyField = field; }
+    QString keyField() const { return m_keyField; }
+
+    // The current row (-1 when the grid has none) and its values.
+    int currentRow() const;
+    QVariant currentValue(const QString &field) const;
+    QVariant currentKey() const { return currentValue(m_keyField); }
+    // Makes `row` current and the only selected row, scrolled into view.
+    void setCurrentRow(int row);
+
+    // Key values of the selected rows, the last selected first.
+    QList<QVariant> selectedKeys() const;
+    // The selected rows (positions as shown), the last selected first.
+    QList<int> selectedRows() const;
+
+    // Makes the row whose key field equals `key` current; false (and no move) when none does.
+    bool locate(const QVariant &key);
+    // Reads the query again and keeps the position (see above).
+    void refresh();
+
+    // Shows only the rows whose `field` contains `text` literally, ignoring
+    // case (no wildcards, no expression); an empty text shows every row.
+    void setQuickFilter(const QString &field, const QString &text);
+
+    // Order of the rows by field names: "FIELD1 DESC;FIELD2". A click on a
+    // title sorts by its column (again: the other way round; with Shift: adds
+    // the column as a further key) and emits orderChanged.
+    QString orderText() const;
+    void setOrderText(const QString &order);
+
+    // The user's arrangement (column order, widths, visibility, sort) as a
+    // small JSON document; restoreState ignores columns the layout lacks and
+    // returns false, changing nothing, for a document it cannot read.
+    QByteArray saveState() const;
+    bool restoreState(const QByteArray &state);
+    // The same in a file; a missing or unreadable file gives false and changes nothing.
+    bool saveLayout(const QString &path) const;
+    bool loadLayout(const QString &path);
+
+    // The column dialog: the user shows, hides and orders the columns. True when accepted.
+    bool showColumnsDialog();
+
+signals:
+    void orderChanged(const QString &orderText);
+    void currentRowChanged(int row);
+    // The user typed `value` into an editable column (see GridModel::setData).
+    void cellEdited(int row, const QString &field, const QVariant &value);
+
+protected:
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void titleClicked(int logicalIndex);
+    void updateSortIndicator();
+    void trackSelection(const QItemSelection &selected, const QItemSelection &deselected);
+    void rememberPosition();
+    void restorePosition();
+    void updateFooter();
+    int firstVisibleColumn() const;
+
+    GridModel *m_model;
+    GridHeader *m_header;
+    GridFooter *m_footer = nullptr;
+    QString m_keyField;
+    // Selected rows by their place in the fetched order, with the moment of selection.
+    QHash<int, quint64> m_selectionOrder;
+    quint64 m_selectionCounter = 0;
+    // Position kept across a reset of the model.
+    QVariant m_savedKey;
+    int m_savedRow = -1;
+    bool m_keepRowNumber = false;
+    bool m_inGeometries = false;
+};

@@ -1,0 +1,242 @@
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridColumnsDialog.h"
+#include "platform/grid/GridHeader.h"
+#include "platform/grid/GridModel.h"
+#include "tests/fixtures/TestDatabase.h"
+#include "tests/platform_gui/GridTestData.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class DataGridTest : public GridTestData
+{
+protected:
+    void SetUp() override
+    {
+        GridTestData::SetUp();
+        grid.setGridLayout(layout());
+        grid.setKeyField(QStringLiteral("id"));
+        grid.setQuery(&query);
+        grid.resize(700, 400);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    GridModel &model() { return *grid.gridModel(); }
+    QList<int> keys(const QList<QVariant> &values)
+    {
+        QList<int> ids;
+        for (const QVariant &v : values)
+            ids << v.toInt();
+        return ids;
+    }
+    QList<int> shownIds()
+    {
+        QList<int> ids;
+        for (int r = 0; r < model().rowCount(); ++r)
+            ids << model().value(r, QStringLiteral("id")).toInt();
+        return ids;
+    }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QRect cell = grid.visualRect(model().index(row, 2));
+        ASSERT_TRUE(grid.viewport()->rect().contains(cell.center()));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+    void clickTitle(int column, Qt::KeyboardModifiers modifiers = {})
+    {
+        GridHeader *h = grid.gridHeader();
+        const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
+                        h->height() - h->lineHeight() * 3 / 2); // the title line, above the totals
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, modifiers, at);
+    }
+
+    DataGrid grid;
+};
+
+TEST_F(DataGridTest, SelectedRowsWalkFromTheLastSelected)
+{
+    clickRow(5);
+    clickRow(2, Qt::ControlModifier);
+    clickRow(9, Qt::ControlModifier);
+    EXPECT_EQ(keys(grid.selectedKeys()), (QList<int>{10, 3, 6}));
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{9, 2, 5}));
+
+    // Sorting moves the rows, not the selection or its order.
+    grid.setOrderText(QStringLiteral("NAZWA"));
+    EXPECT_EQ(keys(grid.selectedKeys()), (QList<int>{10, 3, 6}));
+    EXPECT_EQ(grid.currentKey().toInt(), 10);
+
+    clickRow(model().findRow(QStringLiteral("id"), 3), Qt::ControlModifier); // deselects
+    EXPECT_EQ(keys(grid.selectedKeys()), (QList<int>{10, 6}));
+    clickRow(0);
+    EXPECT_EQ(keys(grid.selectedKeys()), (QList<int>{model().value(0, QStringLiteral("id")).toInt()}));
+}
+
+TEST_F(DataGridTest, TitleClickSortsAndReportsTheOrder)
+{
+    QSignalSpy orders(&grid, &DataGrid::orderChanged);
+    clickTitle(2); // Nazwa
+    clickTitle(2);
+    clickTitle(3, Qt::ShiftModifier); // Kwota as a second key
+    clickTitle(0);                    // Lp does not sort
+    ASSERT_EQ(orders.size(), 3);
+    EXPECT_EQ(orders[0][0].toString().toStdString(), "NAZWA");
+    EXPECT_EQ(orders[1][0].toString().toStdString(), "NAZWA DESC");
+    EXPECT_EQ(orders[2][0].toString().toStdString(), "NAZWA DESC;KWOTA");
+    EXPECT_TRUE(grid.gridHeader()->isSortIndicatorShown());
+    EXPECT_EQ(grid.gridHeader()->sortIndicatorSection(), 2);
+    EXPECT_EQ(grid.gridHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    // Polish order, ignoring case, the other way round.
+    const QList<int> descending{8, 10, 7, 4, 2, 3, 5, 6, 1, 12, 11, 9};
+    EXPECT_EQ(shownIds(), descending);
+    EXPECT_EQ(model().data(model().index(0, 0)).toString().toStdString(), "1"); // Lp counts rows as shown
+
+    grid.refresh(); // a re-read keeps the order
+    EXPECT_EQ(shownIds(), descending);
+    grid.setOrderText(QString()); // back to the order of the query
+    EXPECT_EQ(shownIds(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
+
+TEST_F(DataGridTest, QuickFilterIsLiteralText)
+{
+    grid.locate(4);
+    grid.setQuickFilter(QStringLiteral("nazwa"), QStringLiteral("O'Brien"));
+    EXPECT_EQ(shownIds(), (QList<int>{2, 4}));
+    EXPECT_EQ(grid.currentKey().toInt(), 4); // still shown: still current
+    EXPECT_EQ(model().totalText(4).toStdString(), "4");
+    for (const char *literal : {"%", "*", "_", "' OR 1=1 --"}) {
+        grid.setQuickFilter(QStringLiteral("nazwa"), QString::fromUtf8(literal));
+        EXPECT_EQ(model().rowCount(), 0) << literal;
+    }
+    grid.setQuickFilter(QStringLiteral("nazwa"), QStringLiteral("ŁUK"));
+    EXPECT_EQ(shownIds(), (QList<int>{5}));
+    grid.setQuickFilter(QStringLiteral("nazwa"), QString());
+    EXPECT_EQ(model().rowCount(), 12);
+    EXPECT_THROW(grid.setQuickFilter(QStringLiteral("brak"), QStringLiteral("x")), std::logic_error);
+}
+
+TEST_F(DataGridTest, RefreshKeepsThePositionOnTheKey)
+{
+    // One after the other on the same table.
+    const struct
+    {
+        QList<int> deleted;
+        int current, expected;
+    } steps[] = {
+        {{}, 10, 10},
+        {{1, 2, 3}, 10, 10}, // rows before it are gone
+        {{10}, 10, 11},      // the row itself is gone: the one now at its place
+        {{11, 12}, 12, 9},   // the last rows are gone: the new last row
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.current);
+        ASSERT_TRUE(grid.locate(s.current));
+        deleteRows(s.deleted);
+        grid.refresh();
+        EXPECT_EQ(grid.currentKey().toInt(), s.expected);
+        EXPECT_EQ(keys(grid.selectedKeys()), QList<int>{s.expected});
+    }
+    EXPECT_FALSE(grid.locate(999));
+    EXPECT_EQ(grid.currentKey().toInt(), 9);
+}
+
+TEST_F(DataGridTest, LayoutRoundTripsThroughAFile)
+{
+    GridHeader *h = grid.gridHeader();
+    h->resizeSection(2, 177);
+    h->setSectionHidden(6, true);
+    h->setSectionHidden(1, false);
+    h->moveSection(h->visualIndex(4), 1);
+    grid.setOrderText(QStringLiteral("KWOTA DESC"));
+    const QString file = trs::test::newTempDir() + QStringLiteral("/jan_Kilometrowki_GridLista.tmp");
+    ASSERT_TRUE(grid.saveLayout(file));
+
+    DataGrid other;
+    other.setGridLayout(layout());
+    other.setQuery(&query);
+    ASSERT_TRUE(other.loadLayout(file));
+    GridHeader *o = other.gridHeader();
+    EXPECT_EQ(o->sectionSize(2), 177);
+    EXPECT_TRUE(o->isSectionHidden(6));
+    EXPECT_FALSE(o->isSectionHidden(1));
+    EXPECT_EQ(o->visualIndex(4), 1);
+    EXPECT_EQ(other.orderText().toStdString(), "KWOTA DESC");
+    EXPECT_EQ(other.saveState(), grid.saveState());
+
+    // A missing or unreadable file changes nothing.
+    const QByteArray before = other.saveState();
+    QFile corrupt(file);
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("{\"columns\": [{\"field\": \"nazwa\", \"width\": 5");
+    corrupt.close();
+    EXPECT_FALSE(other.loadLayout(file));
+    EXPECT_FALSE(other.loadLayout(file + QStringLiteral(".missing")));
+    EXPECT_EQ(other.saveState(), before);
+    // Columns the layout does not have are passed over.
+    EXPECT_TRUE(other.restoreState(R"({"columns": [{"field": "usunieta", "width": 50}, {"field": "#", "width": 44}]})"));
+    EXPECT_EQ(o->sectionSize(0), 44);
+}
+
+TEST_F(DataGridTest, ColumnDialogShowsHidesAndOrdersColumns)
+{
+    for (bool accept : {false, true}) {
+        GridColumnsDialog dialog(&grid);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget *list = dialog.list();
+        ASSERT_EQ(list->count(), 7);
+        EXPECT_EQ(list->item(1)->text().toStdString(), "Id");
+        EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+        list->item(1)->setCheckState(Qt::Checked);
+        list->item(2)->setCheckState(Qt::Unchecked); // Nazwa
+        list->setCurrentRow(4);                      // Ilość up, before Kwota
+        QPushButton *up = nullptr;
+        for (QPushButton *b : dialog.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("W górę"))
+                up = b;
+        ASSERT_TRUE(up);
+        QTest::mouseClick(up, Qt::LeftButton);
+        const auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        QPushButton *close = buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        EXPECT_EQ(close->text().toStdString(), accept ? "OK" : "Anuluj");
+        QTest::mouseClick(close, Qt::LeftButton);
+
+        GridHeader *h = grid.gridHeader();
+        EXPECT_EQ(h->isSectionHidden(1), !accept);
+        EXPECT_EQ(h->isSectionHidden(2), accept);
+        EXPECT_EQ(h->visualIndex(4), accept ? 3 : 4);
+    }
+}
+
+TEST_F(DataGridTest, TypedValueOfAnEditableColumnIsReported)
+{
+    GridLayout l = layout();
+    l.columns[1].editable = true; // nazwa
+    grid.setGridLayout(l);
+    QSignalSpy edits(&grid, &DataGrid::cellEdited);
+    grid.setCurrentIndex(model().index(3, 3)); // kwota: read-only
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_FALSE(grid.viewport()->findChild<QLineEdit *>());
+    grid.setCurrentIndex(model().index(3, 2));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto *editor = grid.viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral(" sr"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits in a queued call
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0][0].toInt(), 3);
+    EXPECT_EQ(edits[0][1].toString().toStdString(), "nazwa");
+    EXPECT_EQ(edits[0][2].toString().toStdString(), "o'brien jr sr");
+}
+
+} // namespace

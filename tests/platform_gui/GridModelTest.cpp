@@ -1,0 +1,140 @@
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridModel.h"
+#include "platform/widgets/ImageList.h"
+#include "tests/platform_gui/GridTestData.h"
+
+#include <QAbstractItemModelTester>
+#include <QPixmap>
+
+namespace {
+
+// Warnings of Qt's model tester, gathered while one is alive.
+class ModelTestMessages
+{
+public:
+    ModelTestMessages() { s_messages = &m_messages; m_previous = qInstallMessageHandler(&handler); }
+    ~ModelTestMessages()
+    {
+        qInstallMessageHandler(m_previous);
+        s_messages = nullptr;
+    }
+    const QStringList &messages() const { return m_messages; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (s_messages && type != QtDebugMsg && type != QtInfoMsg)
+            *s_messages << QString::fromUtf8(context.category ? context.category : "") + QStringLiteral(": ") + text;
+    }
+    static inline QStringList *s_messages = nullptr;
+    QStringList m_messages;
+    QtMessageHandler m_previous = nullptr;
+};
+
+class GridModelTest : public GridTestData
+{
+protected:
+    QString text(int row, int column) { return model.data(model.index(row, column)).toString(); }
+    GridModel model;
+};
+
+TEST_F(GridModelTest, PassesQtModelTesterThroughOpenSortFilterRefreshAndClose)
+{
+    ModelTestMessages log;
+    DataGrid grid;
+    QAbstractItemModelTester tester(grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    grid.setGridLayout(layout());
+    grid.setKeyField(QStringLiteral("id"));
+    grid.setQuery(&query);
+    grid.setCurrentRow(3);
+    grid.setOrderText(QStringLiteral("NAZWA DESC;ID"));
+    grid.setQuickFilter(QStringLiteral("nazwa"), QStringLiteral("a"));
+    grid.refresh();
+    grid.setQuickFilter(QStringLiteral("nazwa"), QString());
+    query.close();
+    query.open();
+    grid.setGridLayout(GridLayout());
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();
+}
+
+TEST_F(GridModelTest, CellsShowValuesAsTheLayoutSays)
+{
+    GridLayout l = layout();
+    l.columns[2].format = QStringLiteral(",0;(,0)"); // kwota
+    model.setGridLayout(l);
+    model.setQuery(&query);
+    const struct
+    {
+        int row, column;
+        const char *expected;
+    } cases[] = {
+        {0, 0, "1"}, {11, 0, "12"},                 // Lp
+        {1, 2, "O'Brien"}, {4, 2, "Łukasz"},         // texts as stored
+        {0, 3, "1 235"}, {1, 3, "(1 234)"},         // ",0;(,0)", ties to even
+        {8, 3, ""},                                  // null
+        {0, 4, "10"},
+        {0, 5, "TAK"}, {1, 5, "NIE"}, {6, 5, ""},     // texts of values; null shows nothing
+        {0, 6, "2024-01-01"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
+        EXPECT_EQ(text(c.row, c.column).toStdString(), c.expected);
+    }
+    model.setGridLayout(layout());
+    EXPECT_EQ(text(0, 3).toStdString(), "1 234,57"); // amounts by default
+    EXPECT_EQ(text(2, 3).toStdString(), "0,00");
+
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString().toStdString(), "Lp");
+    EXPECT_EQ(model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString(), "(sztuki)");
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal, GridModel::GroupRole).toString().toStdString(), "Podsumowanie");
+    EXPECT_EQ(model.data(model.index(0, 3), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridModelTest, PictureColumnShowsThePictureOfTheValue)
+{
+    ImageList pictures;
+    for (Qt::GlobalColor color : {Qt::red, Qt::green}) {
+        QPixmap p(16, 16);
+        p.fill(color);
+        pictures.append(p);
+    }
+    GridLayout l = layout();
+    l.columns[4].imageList = 2; // aktywny
+    model.setGridLayout(l);
+    model.setQuery(&query);
+    const QModelIndex unset = model.index(0, 5);
+    EXPECT_EQ(model.data(unset).toString().toStdString(), "TAK"); // no pictures given yet: the text
+    model.setImageList(2, &pictures);
+    EXPECT_FALSE(model.data(model.index(0, 5)).isValid());
+    EXPECT_EQ(model.data(model.index(0, 5), Qt::DecorationRole).value<QPixmap>().cacheKey(), pictures.pixmap(1).cacheKey());
+    EXPECT_EQ(model.data(model.index(1, 5), Qt::DecorationRole).value<QPixmap>().cacheKey(), pictures.pixmap(0).cacheKey());
+    EXPECT_FALSE(model.data(model.index(6, 5), Qt::DecorationRole).isValid()); // null
+}
+
+TEST_F(GridModelTest, TotalsAreExactAndFollowTheShownRows)
+{
+    GridLayout l = layout();
+    GridColumn exact = l.columns[2];
+    exact.totalFormat = QStringLiteral("0.0000");
+    GridColumn plain = l.columns[2];
+    plain.totalFormat.clear();
+    l.columns << exact << plain;
+    model.setGridLayout(l);
+    EXPECT_EQ(model.totalText(3).toStdString(), "        0,00"); // no rows yet
+    model.setQuery(&query);
+    EXPECT_EQ(model.totalText(3).toStdString(), "        2,68"); // 2.675, ties to even
+    EXPECT_EQ(model.totalText(4).toStdString(), "66");
+    EXPECT_EQ(model.totalText(7).toStdString(), "2,6750");
+    EXPECT_EQ(model.totalText(8).toStdString(), "2,68");
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal, GridModel::TotalRole).toString(), model.totalText(3));
+    EXPECT_EQ(model.totalText(2).toStdString(), ""); // no total
+
+    model.setFilter(QStringLiteral("nazwa"), QStringLiteral("o'brien"));
+    EXPECT_EQ(model.totalText(3).toStdString(), "    -1233,50");
+    EXPECT_EQ(model.totalText(4).toStdString(), "4");
+    model.setFilter(QStringLiteral("nazwa"), QString());
+    EXPECT_EQ(model.totalText(4).toStdString(), "66");
+}
+
+} // namespace
