@@ -1,11 +1,14 @@
 #include "core/UOknaRejestrow.h"
 #include "core/UMainForm.h"
+#include "core/UStawkiVatForm.h"
 
 namespace TOknaRejestrow {
 
-void Podlacz(TMainForm &)
+void Podlacz(TMainForm &AOkno)
 {
-    // The registers' list windows are attached here as they are built.
+    TMainForm *okno = &AOkno;
+    okno->UstawAkcje(QStringLiteral("ActionPokazStawkiVat"),
+                     [okno] { okno->PokazJedno(StawkiVatForm, [okno] { return TStawkiVatForm::Pokaz(okno); }); });
 }
 
 } // namespace TOknaRejestrow

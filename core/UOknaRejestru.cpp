@@ -1,0 +1,271 @@
+#include "core/UOknaRejestru.h"
+#include "core/UGlobalnyHelper.h"
+#include "core/UOknaKomunikaty.h"
+
+#include "platform/db/Query.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/widgets/ProgramPictures.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+bool Bezpiecznie(QWidget *AOkno, const std::function<void()> &f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &e) {
+        TKomunikat::Blad(AOkno, QStringLiteral("Trasomat"), QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+TListaForm::TListaForm(QWidget *parent) : QDialog(parent)
+{
+    auto *uklad = new QVBoxLayout(this);
+    PanelGorny = new QHBoxLayout;
+    EditFiltruj = new QLineEdit(this);
+    EditFiltruj->setObjectName(QStringLiteral("EditFiltruj"));
+    EditFiltruj->setPlaceholderText(QStringLiteral("Filtruj"));
+    EditFiltruj->setToolTip(QStringLiteral("Filtruj"));
+    ComboBoxFiltruj = new QComboBox(this);
+    ComboBoxFiltruj->setObjectName(QStringLiteral("ComboBoxFiltruj"));
+    ButtonWyczysc = new QPushButton(QStringLiteral("Wyczyść"), this);
+    ButtonWyczysc->setObjectName(QStringLiteral("ButtonWyczysc"));
+    ButtonWyczysc->setIcon(applicationPictures().icon(ApplicationPicture::ClearFilter));
+    PanelGorny->addWidget(EditFiltruj, 1);
+    PanelGorny->addWidget(ComboBoxFiltruj);
+    PanelGorny->addWidget(ButtonWyczysc);
+    uklad->addLayout(PanelGorny);
+
+    Grid = new DataGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    uklad->addWidget(Grid, 1);
+
+    PanelDolny = new QHBoxLayout;
+    auto przycisk = [this](const QString &podpis, const char *nazwa, int obraz) {
+        auto *b = new QPushButton(podpis, this);
+        b->setObjectName(QString::fromLatin1(nazwa));
+        b->setAutoDefault(false);
+        if (obraz >= 0)
+            b->setIcon(applicationPictures().icon(obraz));
+        PanelDolny->addWidget(b);
+        return b;
+    };
+    ButtonDodaj = przycisk(QStringLiteral("Dodaj"), "ButtonDodaj", ApplicationPicture::Add);
+    ButtonEdytuj = przycisk(QStringLiteral("Edytuj"), "ButtonEdytuj", ApplicationPicture::Edit);
+    ButtonUsun = przycisk(QStringLiteral("Usuń"), "ButtonUsun", ApplicationPicture::Delete);
+    PanelDolny->addStretch();
+    ButtonUzyj = przycisk(QStringLiteral("Użyj"), "ButtonUzyj", -1);
+    ButtonZamknij = przycisk(QStringLiteral("Zamknij"), "ButtonZamknij", ApplicationPicture::Close);
+    ButtonUzyj->hide();
+    uklad->addLayout(PanelDolny);
+
+    connect(EditFiltruj, &QLineEdit::textChanged, this, &TListaForm::UstawFiltr);
+    connect(ComboBoxFiltruj, &QComboBox::currentIndexChanged, this, &TListaForm::UstawFiltr);
+    connect(ButtonWyczysc, &QPushButton::clicked, EditFiltruj, &QLineEdit::clear);
+    connect(ButtonDodaj, &QPushButton::clicked, this, &TListaForm::Dodaj);
+    connect(ButtonEdytuj, &QPushButton::clicked, this, &TListaForm::Edytuj);
+    connect(ButtonUsun, &QPushButton::clicked, this, &TListaForm::Usun);
+    connect(ButtonUzyj, &QPushButton::clicked, this, &TListaForm::Uzyj);
+    connect(ButtonZamknij, &QPushButton::clicked, this, &TListaForm::reject);
+    connect(Grid, &QAbstractItemView::doubleClicked, this, &TListaForm::Edytuj);
+}
+
+void TListaForm::UstawTrybWyboru(bool AWybor)
+{
+    m_wybor = AWybor;
+    ButtonUzyj->setVisible(AWybor);
+}
+
+void TListaForm::UstawInterfejs()
+{
+    Bezpiecznie(this, [this] {
+        Grid->setEnabled(false);
+        if (!m_ulozony) {
+            Grid->setKeyField(PoleKlucza());
+            Grid->setImageList(int(TKolumnaGrida::Obrazki::Aktywny2), &activeFlagPictures());
+            Grid->setImageList(int(TKolumnaGrida::Obrazki::Liczby), &numberedTagPictures());
+            const TUkladGrida uklad = UkladGrida();
+            Grid->setGridLayout(uklad.DoGrida());
+            // The quick filter searches the columns that show text.
+            const QSignalBlocker blokada(ComboBoxFiltruj);
+            ComboBoxFiltruj->clear();
+            for (const TKolumnaGrida &k : uklad.Kolumny)
+                if (k.Widoczna && !k.Pole.isEmpty() && !k.Tytul.isEmpty() && k.ListaObrazkow == TKolumnaGrida::Obrazki::Brak)
+                    ComboBoxFiltruj->addItem(k.Tytul, k.Pole);
+        }
+        PobierzListe();
+        if (!m_ulozony) {
+            Grid->setQuery(&Kwerenda());
+            m_ulozony = true;
+        }
+        Grid->setEnabled(true);
+        UstawFiltr();
+    });
+    Grid->setEnabled(true);
+}
+
+void TListaForm::Odswiez(const QVariant &AKlucz)
+{
+    Bezpiecznie(this, [this] { Grid->refresh(); });
+    if (AKlucz.isValid() && AKlucz.toInt() > 0)
+        Grid->locate(AKlucz);
+}
+
+void TListaForm::UstawFiltr()
+{
+    if (!m_ulozony)
+        return;
+    // A literal, case-insensitive "contains": what the user types is never an expression.
+    Grid->setQuickFilter(ComboBoxFiltruj->currentData().toString(), EditFiltruj->text().trimmed());
+}
+
+int TListaForm::BiezacyKlucz() const
+{
+    return Grid->currentKey().toInt();
+}
+
+void TListaForm::Dodaj()
+{
+    int klucz = 0;
+    if (!Bezpiecznie(this, [&] { klucz = DodajRekord(); }))
+        return;
+    if (klucz > 0)
+        Odswiez(klucz);
+}
+
+void TListaForm::Edytuj()
+{
+    if (!Kwerenda().isActive() || Kwerenda().data().recordCount() == 0 || Grid->currentRow() < 0)
+        return;
+    const int klucz = BiezacyKlucz();
+    bool jest = true;
+    Bezpiecznie(this, [&] { jest = EdytujRekord(klucz); });
+    if (!jest)
+        TKomunikat::Informacja(this, QStringLiteral("Wybrany rekord nie istnieje już w bazie danych - lista zostanie odświeżona."));
+    Odswiez(klucz);
+}
+
+void TListaForm::Usun()
+{
+    if (!Kwerenda().isActive() || Kwerenda().data().recordCount() == 0)
+        return;
+    const QList<QVariant> klucze = Grid->selectedKeys(); // the last selected first
+    if (klucze.isEmpty()) {
+        TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), BrakZaznaczenia());
+        return;
+    }
+    if (!TKomunikat::Pytanie(this, QStringLiteral("Czy na pewno chcesz usunąć wybraną pozycję?")))
+        return;
+    const QVariant biezacy = Grid->currentKey();
+    Bezpiecznie(this, [&] {
+        for (const QVariant &k : klucze)
+            if (k.toInt() > 0 && MoznaUsunac(k.toInt()))
+                UsunRekord(k.toInt());
+    });
+    // Whatever happened, the grid shows what the database holds now.
+    Odswiez(biezacy);
+}
+
+void TListaForm::Uzyj()
+{
+    PrzedUzyciem();
+    accept();
+}
+
+void TListaForm::keyPressEvent(QKeyEvent *e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const auto mod = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (e->key() == Qt::Key_Insert && mod == Qt::ControlModifier && ButtonDodaj->isVisible() && ButtonDodaj->isEnabled())
+        Dodaj();
+    else if (enter && mod == Qt::ControlModifier && ButtonEdytuj->isVisible() && ButtonEdytuj->isEnabled())
+        Edytuj();
+    else if (e->key() == Qt::Key_Delete && mod == Qt::ControlModifier && ButtonUsun->isVisible() && ButtonUsun->isEnabled())
+        Usun();
+    else if (enter && mod == Qt::ShiftModifier && m_wybor)
+        Uzyj();
+    else if (e->key() == Qt::Key_Escape)
+        reject();
+    else if (enter)
+        e->ignore(); // Enter alone never closes a list window
+    else {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+void TEdycjaForm::TKomunikaty::Blad(const QString &k)
+{
+    TGlobalnyHelper::DodajKomunikat(Twarde, k);
+}
+
+void TEdycjaForm::TKomunikaty::Ostrzezenie(const QString &k)
+{
+    TGlobalnyHelper::DodajKomunikat(Miekkie, k);
+}
+
+TEdycjaForm::TEdycjaForm(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    auto *uklad = new QVBoxLayout(this);
+    Pola = new QVBoxLayout;
+    uklad->addLayout(Pola, 1);
+    auto *przyciski = new QHBoxLayout;
+    przyciski->addStretch();
+    ButtonZapisz = new QPushButton(QStringLiteral("Zapisz"), this);
+    ButtonZapisz->setObjectName(QStringLiteral("ButtonZapisz"));
+    ButtonWyjdz = new QPushButton(QStringLiteral("Wyjdź"), this);
+    ButtonWyjdz->setObjectName(QStringLiteral("ButtonWyjdz"));
+    for (QPushButton *b : {ButtonZapisz, ButtonWyjdz}) {
+        b->setAutoDefault(false);
+        przyciski->addWidget(b);
+    }
+    uklad->addLayout(przyciski);
+    connect(ButtonZapisz, &QPushButton::clicked, this, &TEdycjaForm::ZapiszDane);
+    connect(ButtonWyjdz, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TEdycjaForm::ZapiszDane()
+{
+    TKomunikaty k;
+    SprawdzDane(k);
+    if (!k.Twarde.isEmpty()) {
+        QString tekst = k.Twarde;
+        if (!k.Miekkie.isEmpty())
+            TGlobalnyHelper::DodajKomunikat(tekst, k.Miekkie);
+        if (IkonaBledu())
+            TKomunikat::Blad(this, TytulBledu, tekst);
+        else
+            TKomunikat::Ostrzezenie(this, TytulBledu, tekst);
+        return;
+    }
+    if (!k.Miekkie.isEmpty()) {
+        QString tekst = k.Miekkie;
+        TGlobalnyHelper::DodajKomunikat(tekst, PytanieMimoTo);
+        if (!TKomunikat::Pytanie(this, tekst))
+            return;
+    }
+    if (Bezpiecznie(this, [this] { Zapisz(); }))
+        accept();
+}
+
+void TEdycjaForm::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Insert && (e->modifiers() & Qt::ControlModifier)) {
+        ZapiszDane();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->ignore(); // Enter moves nothing to saving; Ctrl+Insert saves
+        return;
+    }
+    QDialog::keyPressEvent(e); // Esc rejects
+}

@@ -1,0 +1,148 @@
+#include "tests/core_gui/ShellFixture.h"
+
+#include "core/UMainForm.h"
+#include "core/UOknaRejestrow.h"
+#include "core/UStawkaVatForm.h"
+#include "core/UStawkiVatForm.h"
+
+#include "platform/db/Query.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/widgets/MoneyEdit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The main window after a login, with the registers' windows attached.
+class StawkiVat : public trs::test::ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        okno = std::make_unique<TMainForm>();
+        TOknaRejestrow::Podlacz(*okno);
+        gdyOknoModalne([](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("EditHaslo")), Qt::Key_Return); });
+        ASSERT_TRUE(okno->Uruchom());
+        okno->Akcja(QStringLiteral("ActionPokazStawkiVat"))->trigger();
+        lista = qobject_cast<TStawkiVatForm *>(StawkiVatForm.data());
+        ASSERT_NE(lista, nullptr);
+    }
+    void TearDown() override
+    {
+        okno.reset();
+        ShellTest::TearDown();
+    }
+    int wiersze() { return lista->Grid->query()->data().recordCount(); }
+    QStringList nazwy()
+    {
+        QStringList n;
+        for (int r = 0; r < lista->Grid->model()->rowCount(); ++r)
+            n << lista->Grid->model()->index(r, lista->Grid->model()->columnCount() > 1 ? 1 : 0).data().toString();
+        return n;
+    }
+    // Fills and saves the next edit dialog.
+    void wypelnij(const QString &nazwa, const QString &wartosc)
+    {
+        gdyOknoModalne([nazwa, wartosc](QWidget *w) {
+            auto *d = qobject_cast<TStawkaVatForm *>(w);
+            ASSERT_NE(d, nullptr);
+            if (!nazwa.isNull())
+                d->EditNazwa->setText(nazwa);
+            if (!wartosc.isNull()) {
+                d->EditWartosc->clear();
+                QTest::keyClicks(d->EditWartosc, wartosc);
+                QTest::keyClick(d->EditWartosc, Qt::Key_Tab);
+            }
+            QTest::keyClick(d, Qt::Key_Insert, Qt::ControlModifier);
+            if (d->isVisible())
+                d->reject();
+        });
+    }
+
+    std::unique_ptr<TMainForm> okno;
+    TStawkiVatForm *lista = nullptr;
+};
+
+TEST_F(StawkiVat, TheListIsASingleWindowUntilClosed)
+{
+    okno->Akcja(QStringLiteral("ActionPokazStawkiVat"))->trigger();
+    EXPECT_EQ(okno->Okna()->subWindowList().size(), 1);
+    EXPECT_EQ(StawkiVatForm.data(), lista);
+    EXPECT_EQ(wiersze(), 5);
+    lista->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(StawkiVatForm.isNull());
+    okno->Akcja(QStringLiteral("ActionPokazStawkiVat"))->trigger();
+    EXPECT_FALSE(StawkiVatForm.isNull());
+}
+
+TEST_F(StawkiVat, AddEditAndTheValueKeepsItsFourDecimals)
+{
+    wypelnij(QStringLiteral("5,5%"), QStringLiteral("0,055"));
+    QTest::mouseClick(lista->ButtonDodaj, Qt::LeftButton);
+    ASSERT_EQ(wiersze(), 6) << komunikaty.join(u'|').toStdString();
+    EXPECT_EQ(lista->Grid->currentValue(QStringLiteral("vat_nazwa")).toString(), QStringLiteral("5,5%"));
+    EXPECT_EQ(lista->Grid->currentValue(QStringLiteral("vat_wartosc")).value<Money>(), Money::fromRaw(550));
+
+    // Editing the name leaves the value as it was.
+    wypelnij(QStringLiteral("5,5 %"), QString());
+    QTest::keyClick(lista, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(lista->Grid->currentValue(QStringLiteral("vat_nazwa")).toString(), QStringLiteral("5,5 %"));
+    EXPECT_EQ(lista->Grid->currentValue(QStringLiteral("vat_wartosc")).value<Money>(), Money::fromRaw(550));
+}
+
+TEST_F(StawkiVat, BadInputIsRefusedWithTheDialogsTexts)
+{
+    wypelnij(QStringLiteral("   "), QStringLiteral("1"));
+    QTest::mouseClick(lista->ButtonDodaj, Qt::LeftButton);
+    EXPECT_EQ(wiersze(), 5);
+    ASSERT_EQ(komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.front().startsWith(QStringLiteral("Nazwa stawki musi być podana\n")));
+    EXPECT_EQ(tytuly.front(), TEdycjaForm::TytulBledu);
+}
+
+TEST_F(StawkiVat, DeleteAsksAndAQuickFilterTakesTextLiterally)
+{
+    wypelnij(QStringLiteral("O'Brien"), QStringLiteral("0,1"));
+    QTest::mouseClick(lista->ButtonDodaj, Qt::LeftButton);
+    ASSERT_EQ(wiersze(), 6);
+
+    lista->ComboBoxFiltruj->setCurrentIndex(lista->ComboBoxFiltruj->findData(QStringLiteral("vat_nazwa")));
+    QTest::keyClicks(lista->EditFiltruj, QStringLiteral("o'b"));
+    EXPECT_EQ(lista->Grid->model()->rowCount(), 1);
+    lista->EditFiltruj->setText(QStringLiteral("%"));
+    EXPECT_EQ(lista->Grid->model()->rowCount(), 3); // "23%", "8%", "0%": "%" is a character, not a wildcard
+    QTest::mouseClick(lista->ButtonWyczysc, Qt::LeftButton);
+    EXPECT_EQ(lista->Grid->model()->rowCount(), 6);
+
+    ASSERT_TRUE(lista->Grid->locate(lista->Grid->query()->data().asInt(5, u"vat_id")));
+    odpowiedz = false;
+    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
+    EXPECT_EQ(wiersze(), 6);
+    odpowiedz = true;
+    QTest::keyClick(lista, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(wiersze(), 5);
+
+    lista->Grid->clearSelection();
+    komunikaty.clear();
+    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
+    EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Nie wybrano kartotek do usunięcia.")});
+    EXPECT_EQ(tytuly.last(), QStringLiteral("Uwaga"));
+}
+
+TEST_F(StawkiVat, ARateRemovedByAnotherStationIsNotOpenedAsANewOne)
+{
+    const int id = lista->BiezacyKlucz();
+    TStawkaVatKontroler().Usun(okno->Baza(), id);
+    QTest::mouseClick(lista->ButtonEdytuj, Qt::LeftButton); // no dialog opens
+    ASSERT_EQ(komunikaty.size(), 1);
+    EXPECT_EQ(wiersze(), 4);
+}
+
+} // namespace
