@@ -39,6 +39,7 @@ void Dataset::clear()
     m_filterField = -1;
     m_filterText.clear();
     m_view.clear();
+    m_sorted.clear();
     m_viewActive = false;
 }
 
@@ -170,6 +171,7 @@ void Dataset::appendRow(const unsigned char *buf, IAttachment *att, ITransaction
         m_cells.push_back(v);
     }
     ++m_rows;
+    m_sorted.clear();
     if (m_viewActive)
         m_view.push_back(m_rows - 1);
 }
@@ -366,6 +368,7 @@ void Dataset::setSort(const std::vector<SortKey> &keys)
         if (k.field < 0 || k.field >= fieldCount())
             throw UsageError(QStringLiteral("Sortowanie po nieistniejącym polu."));
     m_sort = keys;
+    m_sorted.clear();
     rebuildView();
 }
 
@@ -399,6 +402,12 @@ void Dataset::rebuildView()
     m_view.clear();
     if (m_sort.empty() && m_filterField < 0)
         return;
+    // The sorted order is kept while only the filter changes: typing in a
+    // quick filter does not sort again.
+    if (!m_sort.empty() && m_sorted.size() == size_t(m_rows)) {
+        applyFilter(m_sorted);
+        return;
+    }
     std::vector<int> order(static_cast<size_t>(m_rows));
     std::iota(order.begin(), order.end(), 0);
 
@@ -449,8 +458,13 @@ void Dataset::rebuildView()
             return false;
         };
         std::stable_sort(order.begin(), order.end(), compare);
+        m_sorted = order;
     }
+    applyFilter(order);
+}
 
+void Dataset::applyFilter(const std::vector<int> &order)
+{
     m_viewActive = true; // display texts below are read through raw row numbers
     if (m_filterField >= 0) {
         std::vector<int> kept;
@@ -461,7 +475,7 @@ void Dataset::rebuildView()
         }
         m_view = std::move(kept);
     } else {
-        m_view = std::move(order);
+        m_view = order;
     }
 }
 

@@ -117,6 +117,7 @@ private:
     qsizetype cell(int row, int field) const { return qsizetype(raw(row)) * m_fields.size() + field; }
     QString textAt(qsizetype cell) const;
     void rebuildView();
+    void applyFilter(const std::vector<int> &order);
 
     std::vector<FieldInfo> m_fields;
     std::vector<Column> m_columns;
@@ -129,6 +130,7 @@ private:
     int m_filterField = -1;
     QString m_filterText;
     std::vector<int> m_view;         // raw row of each visible row, when a sort or filter is set
+    std::vector<int> m_sorted;       // raw rows in the order of m_sort, kept while the rows and the order stay
     bool m_viewActive = false;
 };
 
