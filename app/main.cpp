@@ -10,6 +10,7 @@
 #include "platform/widgets/VisualStyles.h"
 
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 
@@ -56,6 +57,9 @@ int main(int argc, char **argv)
             TAplikacja::PokazBlad(QString::fromUtf8(e.what()));
         }
         if (zalogowano) {
+            // The window starts filling the screen, also where no window manager maximises it.
+            if (QScreen *ekran = QGuiApplication::primaryScreen())
+                okno.setGeometry(ekran->availableGeometry());
             okno.showMaximized();
             wynik = TAplikacja::exec();
         }

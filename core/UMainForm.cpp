@@ -354,9 +354,11 @@ void TMainForm::PokazFirme()
 QMdiSubWindow *TMainForm::DodajOkno(QWidget *AOkno)
 {
     AOkno->setAttribute(Qt::WA_DeleteOnClose);
+    const QSize rozmiar = AOkno->size(); // the window's own size, its frame added below
     QMdiSubWindow *okno = m_okna->addSubWindow(AOkno);
     okno->setAttribute(Qt::WA_DeleteOnClose);
-    AOkno->show();
+    okno->show();
+    okno->resize(rozmiar + okno->size() - AOkno->size());
     return okno;
 }
 

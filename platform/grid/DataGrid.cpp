@@ -6,6 +6,7 @@
 #include "platform/grid/GridModel.h"
 
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <algorithm>
 
 DataGrid::DataGrid(QWidget *parent)
@@ -44,6 +45,41 @@ DataGrid::~DataGrid() = default;
 void DataGrid::setQuery(fbdb::Query *query)
 {
     m_model->setQuery(query);
+    widenNarrowColumns();
+}
+
+void DataGrid::widenNarrowColumns()
+{
+    // A column is never narrower than its title, nor than a date or an
+    // amount of the query's rows; wider ones keep their width.
+    const GridLayout &layout = m_model->gridLayout();
+    const QFontMetrics fm(m_header->font());
+    const QFontMetrics cells(font());
+    const fbdb::Query *q = m_model->query();
+    const int pad = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    int c = layout.rowNumbers ? 1 : 0;
+    for (const GridColumn &col : layout.columns) {
+        int minimum = fm.horizontalAdvance(col.title) + pad;
+        if (q && q->isActive() && col.imageList < 0) {
+            const int f = q->data().fieldIndex(col.field);
+            if (f >= 0) {
+                switch (q->data().fieldInfo(f).kind) {
+                case fbdb::FieldKind::Timestamp:
+                case fbdb::FieldKind::Date:
+                    minimum = std::max(minimum, cells.horizontalAdvance(QStringLiteral("0000-00-00")) + pad);
+                    break;
+                case fbdb::FieldKind::Scaled:
+                    minimum = std::max(minimum, cells.horizontalAdvance(QStringLiteral("0 000,00")) + pad);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        if (m_header->sectionSize(c) < minimum)
+            m_header->resizeSection(c, minimum);
+        ++c;
+    }
 }
 
 fbdb::Query *DataGrid::query() const
@@ -75,6 +111,7 @@ void DataGrid::setGridLayout(const GridLayout &layout)
         m_header->resizeSection(c, col.width);
         m_header->setSectionHidden(c++, !col.visible);
     }
+    widenNarrowColumns();
     updateSortIndicator();
     updateFooter();
 }

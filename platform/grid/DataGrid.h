@@ -96,6 +96,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void widenNarrowColumns();
     void titleClicked(int logicalIndex);
     void updateSortIndicator();
     void trackSelection(const QItemSelection &selected, const QItemSelection &deselected);
