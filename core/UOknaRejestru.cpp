@@ -1,4 +1,6 @@
 #include "core/UOknaRejestru.h"
+#include "core/UAppHelper.h"
+#include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
 #include "core/UOknaKomunikaty.h"
 
@@ -7,6 +9,9 @@
 #include "platform/widgets/ProgramPictures.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +27,53 @@ bool Bezpiecznie(QWidget *AOkno, const std::function<void()> &f)
         TKomunikat::Blad(AOkno, QStringLiteral("Trasomat"), QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+namespace {
+
+// Hands the window's keys from its fields to the window.
+class FiltrKlawiszy : public QObject
+{
+public:
+    explicit FiltrKlawiszy(QWidget *okno) : QObject(okno), m_okno(okno) { setObjectName(Nazwa); }
+    static inline const QString Nazwa = QStringLiteral("FiltrKlawiszy");
+
+protected:
+    bool eventFilter(QObject *obiekt, QEvent *e) override
+    {
+        if (obiekt == m_okno || (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress))
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        const bool dlaOkna = (k->modifiers() & Qt::ControlModifier) || (enter && (k->modifiers() & Qt::ShiftModifier));
+        if (!dlaOkna || k->key() == Qt::Key_Control)
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept(); // the key press comes here instead of the field's shortcut
+            return true;
+        }
+        QKeyEvent kopia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+        QCoreApplication::sendEvent(m_okno, &kopia);
+        if (!kopia.isAccepted())
+            return false; // the window has no use for it: the field keeps it
+        return true;
+    }
+
+private:
+    QWidget *m_okno;
+};
+
+} // namespace
+
+void KlawiszeNajpierwDlaOkna(QWidget *AOkno)
+{
+    QObject *filtr = AOkno->findChild<QObject *>(FiltrKlawiszy::Nazwa, Qt::FindDirectChildrenOnly);
+    if (!filtr)
+        filtr = new FiltrKlawiszy(AOkno);
+    for (QWidget *w : AOkno->findChildren<QWidget *>()) {
+        w->removeEventFilter(filtr);
+        w->installEventFilter(filtr);
+    }
 }
 
 TListaForm::TListaForm(QWidget *parent) : QDialog(parent)
@@ -74,6 +126,46 @@ TListaForm::TListaForm(QWidget *parent) : QDialog(parent)
     connect(ButtonUzyj, &QPushButton::clicked, this, &TListaForm::Uzyj);
     connect(ButtonZamknij, &QPushButton::clicked, this, &TListaForm::reject);
     connect(Grid, &QAbstractItemView::doubleClicked, this, &TListaForm::Edytuj);
+    // The column dialog from the titles' context menu.
+    Grid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Kolumny..."), this, [this] { Grid->showColumnsDialog(); });
+        menu.exec(Grid->horizontalHeader()->mapToGlobal(p));
+    });
+}
+
+void TListaForm::UstawZapisUkladu(const QString &ANazwaOkna)
+{
+    m_nazwaUkladu = ANazwaOkna;
+    if (m_ulozony)
+        Grid->loadLayout(PlikUkladu()); // a missing or damaged file leaves the register's layout
+}
+
+QString TListaForm::PlikUkladu() const
+{
+    if (m_nazwaUkladu.isEmpty())
+        return QString();
+    const QString login = DataWspolne && DataWspolne->Zalogowany() ? DataWspolne->Zalogowany()->Login : QString();
+    return TAppHelper::GridFile(login, m_nazwaUkladu, Grid->objectName());
+}
+
+void TListaForm::ZapiszUklad()
+{
+    if (!m_nazwaUkladu.isEmpty() && m_ulozony)
+        Grid->saveLayout(PlikUkladu()); // a layout that cannot be written is simply not remembered
+}
+
+void TListaForm::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    KlawiszeNajpierwDlaOkna(this);
+}
+
+void TListaForm::done(int r)
+{
+    ZapiszUklad();
+    QDialog::done(r);
 }
 
 void TListaForm::UstawTrybWyboru(bool AWybor)
@@ -103,6 +195,8 @@ void TListaForm::UstawInterfejs()
         if (!m_ulozony) {
             Grid->setQuery(&Kwerenda());
             m_ulozony = true;
+            if (!m_nazwaUkladu.isEmpty())
+                Grid->loadLayout(PlikUkladu());
         }
         Grid->setEnabled(true);
         UstawFiltr();
@@ -232,10 +326,17 @@ TEdycjaForm::TEdycjaForm(QWidget *parent)
     connect(ButtonWyjdz, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TEdycjaForm::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    KlawiszeNajpierwDlaOkna(this);
+}
+
 void TEdycjaForm::ZapiszDane()
 {
     TKomunikaty k;
-    SprawdzDane(k);
+    if (!Bezpiecznie(this, [&] { SprawdzDane(k); }))
+        return;
     if (!k.Twarde.isEmpty()) {
         QString tekst = k.Twarde;
         if (!k.Miekkie.isEmpty())

@@ -20,6 +20,12 @@ class Query;
 // as the application's handler does for the event loop.
 bool Bezpiecznie(QWidget *AOkno, const std::function<void()> &f);
 
+// Lets a window see its keys before its fields do (an edit would take
+// Ctrl+Insert as "copy"): the window's keyPressEvent gets every key press of
+// its fields that carries Ctrl, and Shift+Enter; keys it does not use go on
+// to the field.
+void KlawiszeNajpierwDlaOkna(QWidget *AOkno);
+
 // The list window of a register: quick filter over one column, the grid,
 // and Dodaj / Edytuj / Usuń / Użyj / Zamknij. It lives as a child window of
 // the main window, or is shown modally as a picker (Użyj visible). A
@@ -59,6 +65,11 @@ public:
     // The key of the current row (0 when none).
     int BiezacyKlucz() const;
 
+    // Keeps the grid's column layout per user, window and grid: loaded when
+    // the window opens, saved when it closes (files of the tmp folder).
+    void UstawZapisUkladu(const QString &ANazwaOkna);
+    QString PlikUkladu() const;
+
 protected:
     // What a register supplies.
     virtual fbdb::Query &Kwerenda() = 0;
@@ -79,11 +90,15 @@ protected:
     virtual void PrzedUzyciem() {}
 
     void keyPressEvent(QKeyEvent *e) override;
+    void done(int r) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void UstawFiltr();
+    void ZapiszUklad();
     bool m_wybor = false;
     bool m_ulozony = false;
+    QString m_nazwaUkladu;
 };
 
 // The edit dialog of a register: "Zapisz" (Ctrl+Insert) checks, copies the
@@ -121,4 +136,5 @@ protected:
     virtual bool IkonaBledu() const { return true; }
 
     void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 };

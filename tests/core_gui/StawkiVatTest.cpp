@@ -146,3 +146,22 @@ TEST_F(StawkiVat, ARateRemovedByAnotherStationIsNotOpenedAsANewOne)
 }
 
 } // namespace
+
+namespace {
+
+// The dialog sees its keys before its fields: Ctrl+Insert in a text field saves.
+TEST_F(StawkiVat, CtrlInsertInAFieldSaves)
+{
+    gdyOknoModalne([](QWidget *w) {
+        auto *d = qobject_cast<TStawkaVatForm *>(w);
+        d->EditNazwa->setText(QStringLiteral("Nowa"));
+        d->EditNazwa->setFocus();
+        QTest::keyClick(d->EditNazwa, Qt::Key_Insert, Qt::ControlModifier);
+        if (d->isVisible())
+            d->reject();
+    });
+    QTest::keyClick(lista->EditFiltruj, Qt::Key_Insert, Qt::ControlModifier); // Dodaj from the filter field
+    EXPECT_EQ(wiersze(), 6);
+}
+
+} // namespace

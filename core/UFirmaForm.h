@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/UFirmaKontroler.h"
+#include "core/UOknaRejestru.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class TDataManager;
+
+// The dialog of one own firm ("Firma własna"). The properties it does not
+// show keep what the record holds. An own firm is saved together with its
+// settlement periods: a new firm and its periods are stored in one
+// transaction, and a stored firm that has no periods gets them when it is
+// saved again.
+class TFirmaForm : public TEdycjaForm
+{
+    Q_OBJECT
+public:
+    // ARekord: the firm to edit; none adds a new one. ARodzajFirma: the kind
+    // saved into the firm, as text ("0": own firm).
+    TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString &ARodzajFirma, QWidget *parent = nullptr);
+
+    const TFirma &Firma() const { return m_firma; }
+    const QString RodzajFirma;
+
+    QCheckBox *CheckBoxAktywny;
+    QLineEdit *EditSkrot;
+    QLineEdit *EditNazwa;
+    QLineEdit *EditAdres;
+    QLineEdit *EditKodPocztowy;
+    QLineEdit *EditMiejscowosc;
+    QLineEdit *EditAdresKoresp;
+    QLineEdit *EditKodPocztowyKoresp;
+    QLineEdit *EditMiejscowoscKoresp;
+    QLineEdit *EditNip;
+    QLineEdit *EditPesel;
+    QLineEdit *EditRegon;
+    QLineEdit *EditTelefon1;
+    QLineEdit *EditTelefon2;
+    QLineEdit *EditEmail;
+    QLineEdit *EditWww;
+    QLineEdit *EditProfilFb;
+    QLineEdit *EditImieNazwiskoOsoba1;
+    QLineEdit *EditTelefonOsoba1;
+    QLineEdit *EditEmailOsoba1;
+    QLineEdit *EditImieNazwiskoOsoba2;
+    QLineEdit *EditTelefonOsoba2;
+    QLineEdit *EditEmailOsoba2;
+    QPlainTextEdit *MemoNotatka;
+    QLineEdit *EditBank1;
+    QLineEdit *EditKonto1;
+    QLineEdit *EditBank2;
+    QLineEdit *EditKonto2;
+
+    static constexpr int DlugoscNotatki = 300; // the column's length
+
+protected:
+    void SprawdzDane(TKomunikaty &k) override;
+    void Zapisz() override;
+
+private:
+    void WyswietlFirme();
+    void PrzepiszDoFirmy(TFirma &AFirma) const;
+
+    TDataManager *m_baza;
+    TFirma m_firma;
+    TFirmaKontroler m_kontroler;
+};

@@ -1,0 +1,137 @@
+#include "core/UOkresyForm.h"
+#include "core/UDataWspolne.h"
+#include "core/UMainForm.h"
+#include "core/UOknaKomunikaty.h"
+#include "core/UOkresForm.h"
+#include "core/UTransakcjaZapisu.h"
+
+#include "platform/grid/DataGrid.h"
+#include "platform/widgets/ProgramPictures.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+QPointer<QWidget> OkresyForm;
+
+TOkresyForm::TOkresyForm(TDataManager *ABaza, QWidget *parent) : TListaForm(parent), m_baza(ABaza)
+{
+    setWindowTitle(QStringLiteral("Okresy"));
+    resize(640, 480);
+    Grid->setObjectName(QStringLiteral("GridLista"));
+    ButtonWyczysc->setObjectName(QStringLiteral("ButtonUsunFiltry"));
+    // Periods come from the generation only.
+    ButtonDodaj->hide();
+    ButtonUsun->hide();
+
+    ActionSzukaj = new QAction(applicationPictures().icon(ApplicationPicture::Search), QStringLiteral("Wyszukaj"), this);
+    ActionSzukaj->setObjectName(QStringLiteral("ActionSzukaj"));
+    ActionEdytuj = new QAction(applicationPictures().icon(ApplicationPicture::Edit), QStringLiteral("Edytuj"), this);
+    ActionEdytuj->setObjectName(QStringLiteral("ActionEdytuj"));
+    ActionZmienAktywnoscAktywny = new QAction(QStringLiteral("Ustaw aktywny"), this);
+    ActionZmienAktywnoscAktywny->setObjectName(QStringLiteral("ActionZmienAktywnoscAktywny"));
+    ActionZmienAktywnoscNieaktywny = new QAction(QStringLiteral("Ustaw nieaktywny"), this);
+    ActionZmienAktywnoscNieaktywny->setObjectName(QStringLiteral("ActionZmienAktywnoscNieaktywny"));
+    connect(ActionSzukaj, &QAction::triggered, this, &TOkresyForm::Wyszukaj);
+    connect(ActionEdytuj, &QAction::triggered, this, &TOkresyForm::Edytuj);
+    connect(ActionZmienAktywnoscAktywny, &QAction::triggered, this, [this] { ZmienAktywnosc(1); });
+    connect(ActionZmienAktywnoscNieaktywny, &QAction::triggered, this, [this] { ZmienAktywnosc(0); });
+
+    LabelAktywne = new QLabel(QStringLiteral("Pokaż"), this);
+    LabelAktywne->setObjectName(QStringLiteral("LabelAktywne"));
+    ComboBoxAktywne = new QComboBox(this);
+    ComboBoxAktywne->setObjectName(QStringLiteral("ComboBoxAktywne"));
+    ComboBoxAktywne->addItems({QStringLiteral("Aktywne"), QStringLiteral("Nieaktywne"), QStringLiteral("Wszystkie")});
+    LabelAktywne->setBuddy(ComboBoxAktywne);
+    ButtonWyszukaj = new QPushButton(ActionSzukaj->icon(), ActionSzukaj->text(), this);
+    ButtonWyszukaj->setObjectName(QStringLiteral("ButtonWyszukaj"));
+    ButtonWyszukaj->setAutoDefault(false);
+    connect(ButtonWyszukaj, &QPushButton::clicked, ActionSzukaj, &QAction::trigger);
+    PanelGorny->insertWidget(0, LabelAktywne);
+    PanelGorny->insertWidget(1, ComboBoxAktywne);
+    PanelGorny->insertWidget(2, ButtonWyszukaj);
+
+    PopupMenuOkresy = new QMenu(this);
+    PopupMenuOkresy->setObjectName(QStringLiteral("PopupMenuOkresy"));
+    PopupMenuOkresy->addAction(ActionEdytuj);
+    PopupMenuOkresy->addAction(ActionZmienAktywnoscAktywny);
+    PopupMenuOkresy->addAction(ActionZmienAktywnoscNieaktywny);
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenuOkresy->popup(Grid->viewport()->mapToGlobal(p)); });
+
+    Wyszukaj();
+}
+
+TOkresyForm *TOkresyForm::Pokaz(QWidget *)
+{
+    auto *okno = new TOkresyForm(MainForm->Baza());
+    MainForm->DodajOkno(okno);
+    return okno;
+}
+
+void TOkresyForm::Wyszukaj()
+{
+    UstawInterfejs();
+    // The quick filter offers the name, the description and the year (a
+    // column the grid does not show).
+    if (ComboBoxFiltruj->findData(QStringLiteral("okres_rok")) < 0) {
+        const QSignalBlocker blokada(ComboBoxFiltruj);
+        ComboBoxFiltruj->clear();
+        ComboBoxFiltruj->addItem(QStringLiteral("Nazwa"), QStringLiteral("okres_nazwa"));
+        ComboBoxFiltruj->addItem(QStringLiteral("Opis"), QStringLiteral("okres_opis"));
+        ComboBoxFiltruj->addItem(QStringLiteral("Rok"), QStringLiteral("okres_rok"));
+    }
+}
+
+void TOkresyForm::PobierzListe()
+{
+    TFiltrOkres filtr;
+    filtr.FirmaId = QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
+    switch (ComboBoxAktywne->currentIndex()) {
+    case 0: filtr.Aktywny = QStringLiteral("1"); break;
+    case 1: filtr.Aktywny = QStringLiteral("0"); break;
+    default: break; // every period
+    }
+    m_kontroler.PobierzListe(m_baza, &filtr);
+}
+
+void TOkresyForm::ZmienAktywnosc(int AWartosc)
+{
+    if (!Kwerenda().isActive() || Kwerenda().data().recordCount() == 0)
+        return;
+    const QList<QVariant> klucze = Grid->selectedKeys(); // the last selected first
+    if (klucze.isEmpty()) {
+        TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), QStringLiteral("Nie wybrano okresów do zmiany aktywności."));
+        return;
+    }
+    if (!TKomunikat::Pytanie(this, QStringLiteral("Czy zmienić aktywność wybranych okresów ?")))
+        return;
+    const QVariant biezacy = Grid->currentKey();
+    Bezpiecznie(this, [&] {
+        if (!m_baza || !m_baza->Polaczenie().isOpen())
+            return;
+        // The selected periods change together or not at all.
+        TTransakcjaZapisu t(m_baza->Polaczenie());
+        for (const QVariant &k : klucze)
+            if (k.toInt() > 0)
+                m_kontroler.UstawAktywny(m_baza, k.toInt(), AWartosc);
+        t.Zatwierdz();
+    });
+    Odswiez(biezacy);
+}
+
+bool TOkresyForm::EdytujRekord(int AKlucz)
+{
+    TFiltrOkres filtr;
+    filtr.Id = QString::number(AKlucz);
+    TOkres okres;
+    if (!m_kontroler.PobierzWybrany(m_baza, &filtr, QString(), &okres))
+        return false; // removed meanwhile: never opened as a new period
+    TOkresForm dialog(m_baza, &okres, this);
+    dialog.exec();
+    return true;
+}

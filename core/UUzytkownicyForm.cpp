@@ -1,0 +1,117 @@
+#include "core/UUzytkownicyForm.h"
+#include "core/UMainForm.h"
+#include "core/UOknaKomunikaty.h"
+#include "core/UTekstHelper.h"
+#include "core/UUstawieniaForm.h"
+#include "core/UUstawieniaKontroler.h"
+#include "core/UUzytkownikForm.h"
+
+#include "platform/db/Query.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+QPointer<QWidget> UzytkownicyForm;
+
+TUzytkownicyForm::TUzytkownicyForm(TDataManager *ABaza, int ATrybUzyj, QWidget *parent)
+    : TListaForm(parent), m_baza(ABaza)
+{
+    setWindowTitle(QStringLiteral("Użytkownicy"));
+    resize(700, 450);
+    Grid->setObjectName(QStringLiteral("GridLista"));
+    ButtonWyczysc->setObjectName(QStringLiteral("ButtonUsunFiltry"));
+    UstawTrybWyboru(ATrybUzyj != 0);
+    UstawInterfejs();
+    // The quick filter searches these columns, in this order.
+    const QSignalBlocker blokada(ComboBoxFiltruj);
+    ComboBoxFiltruj->clear();
+    ComboBoxFiltruj->addItem(QStringLiteral("Login"), QStringLiteral("uz_login"));
+    ComboBoxFiltruj->addItem(QStringLiteral("Nazwisko"), QStringLiteral("uz_nazwisko"));
+    ComboBoxFiltruj->addItem(QStringLiteral("Imie"), QStringLiteral("uz_imie"));
+    ComboBoxFiltruj->setCurrentIndex(0);
+}
+
+TUzytkownicyForm *TUzytkownicyForm::Pokaz(QWidget *, int)
+{
+    auto *okno = new TUzytkownicyForm(MainForm->Baza());
+    MainForm->DodajOkno(okno);
+    return okno;
+}
+
+int TUzytkownicyForm::Pokaz(TUzytkownik &AObiekt, int ATrybUzyj)
+{
+    TUzytkownicyForm okno(MainForm->Baza(), ATrybUzyj, MainForm);
+    const int wynik = okno.exec();
+    if (wynik == QDialog::Accepted && okno.BiezacyKlucz() > 0) {
+        TUzytkownik wybrany;
+        if (okno.PobierzUzytkownika(okno.BiezacyKlucz(), wybrany))
+            AObiekt = wybrany;
+    }
+    return wynik;
+}
+
+void TUzytkownicyForm::PobierzListe()
+{
+    const TFiltrUzytkownik filtr;
+    m_kontroler.PobierzListe(m_baza, &filtr);
+}
+
+bool TUzytkownicyForm::PobierzUzytkownika(int AKlucz, TUzytkownik &AUzytkownik)
+{
+    TFiltrUzytkownik filtr;
+    filtr.Id = QString::number(AKlucz);
+    return TUzytkownikKontroler().PobierzWybrany(m_baza, &filtr, QString(), &AUzytkownik);
+}
+
+int TUzytkownicyForm::DodajRekord()
+{
+    TUzytkownikForm dialog(m_baza, nullptr, this);
+    return dialog.exec() == QDialog::Accepted ? dialog.Uzytkownik().Id : 0;
+}
+
+bool TUzytkownicyForm::EdytujRekord(int AKlucz)
+{
+    TUzytkownik uzytkownik;
+    if (!PobierzUzytkownika(AKlucz, uzytkownik))
+        return false; // removed meanwhile: never opened as a new user
+    TUzytkownikForm dialog(m_baza, &uzytkownik, this);
+    dialog.exec();
+    return true;
+}
+
+bool TUzytkownicyForm::MoznaUsunac(int AKlucz)
+{
+    const fbdb::Dataset &d = Kwerenda().data();
+    const int wiersz = d.locate(d.field(u"uz_id"), AKlucz);
+    if (wiersz >= 0 && TTekstHelper::RowneBezWielkosciAZ(TTekstHelper::Przytnij(d.asString(wiersz, u"uz_login")),
+                                                         QStringLiteral("Admin"))) {
+        TKomunikat::Blad(this, QStringLiteral("Uwaga !!!"), KomunikatAdmin);
+        return false;
+    }
+    return true;
+}
+
+void TUzytkownicyForm::UsunRekord(int AKlucz)
+{
+    TUzytkownikKontroler().Usun(m_baza, AKlucz);
+}
+
+namespace TOknaRejestrow {
+
+void PodlaczUzytkownikowIUstawienia(TMainForm &AOkno)
+{
+    TMainForm *okno = &AOkno;
+    okno->UstawAkcje(QStringLiteral("ActionUzytkownicy"), [okno] {
+        okno->PokazJedno(UzytkownicyForm, [okno] { return TUzytkownicyForm::Pokaz(okno, 0); });
+    });
+    okno->UstawAkcje(QStringLiteral("ActionPokazUstawienia"), [okno] {
+        Bezpiecznie(okno, [okno] {
+            TUstawienia ustawienia;
+            TUstawieniaKontroler().PobierzUstawieniaProgramu(okno->Baza(), &ustawienia);
+            TUstawieniaForm::Pokaz(ustawienia);
+        });
+    });
+}
+
+} // namespace TOknaRejestrow

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/UOknaRejestru.h"
+#include "core/UUzytkownikKontroler.h"
+
+#include <QPointer>
+
+class TDataManager;
+class TMainForm;
+
+// The list window of the program's users ("Użytkownicy"), common to every
+// firm. The user "Admin" cannot be deleted.
+class TUzytkownicyForm : public TListaForm
+{
+    Q_OBJECT
+public:
+    // ATrybUzyj non-zero: a picker with "Użyj".
+    explicit TUzytkownicyForm(TDataManager *ABaza, int ATrybUzyj = 0, QWidget *parent = nullptr);
+
+    int TrybUzyj() const { return TrybWyboru() ? 1 : 0; }
+
+    // Opens the list window as a child window of the main window; it is
+    // never a picker there, whatever ATrybUzyj says.
+    static TUzytkownicyForm *Pokaz(QWidget *AOwner, int ATrybUzyj = 0);
+    // Shows the list as a modal picker; on OK the chosen user is loaded into
+    // AObiekt. Returns the dialog's result.
+    static int Pokaz(TUzytkownik &AObiekt, int ATrybUzyj);
+
+    static inline const QString KomunikatAdmin = QStringLiteral("Użytkonik Admin nie może zostać usunięty");
+
+protected:
+    fbdb::Query &Kwerenda() override { return m_kontroler.Kwerenda(); }
+    TUkladGrida UkladGrida() const override { return m_kontroler.UstawGrida(); }
+    QString PoleKlucza() const override { return QStringLiteral("uz_id"); }
+    void PobierzListe() override;
+    int DodajRekord() override;
+    bool EdytujRekord(int AKlucz) override;
+    void UsunRekord(int AKlucz) override;
+    QString BrakZaznaczenia() const override { return QStringLiteral("Nie wybrano kartotek do usunięcia."); }
+    bool MoznaUsunac(int AKlucz) override;
+
+private:
+    bool PobierzUzytkownika(int AKlucz, TUzytkownik &AUzytkownik);
+
+    TDataManager *m_baza;
+    TUzytkownikKontroler m_kontroler;
+};
+
+// The one open list window of users (cleared when it closes).
+extern QPointer<QWidget> UzytkownicyForm;
+
+namespace TOknaRejestrow {
+// Makes the main window's "Użytkownicy" open the single user list and
+// "Ustawienia" load the settings row and open the settings dialog.
+void PodlaczUzytkownikowIUstawienia(TMainForm &AOkno);
+} // namespace TOknaRejestrow
