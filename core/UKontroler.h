@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/UBlad.h"
+#include "core/UDataManager.h"
+#include "core/UTransakcjaZapisu.h"
 
 #include <QString>
 #include <exception>
 
-class TDataManager;
-
 // The base of every register's controller: the transaction wrappers through
 // which a register's operations may run, and the generic error texts.
 // Writing wrappers run the function in the connection's default transaction
-// (committed when it succeeds, rolled back when it throws); reading wrappers
-// run none. A missing database manager makes every wrapper answer false.
+// (committed when it succeeds, rolled back when it throws; inside a larger
+// change they join its shared transaction); reading wrappers run none. A missing database manager makes every wrapper answer false.
 class TKontroler
 {
 public:
@@ -42,11 +42,6 @@ protected:
     void ObsluzPowodzenie(TDataManager *) {}
     // Called with the error before it is raised again.
     void ObsluzBlad(const std::exception &) {}
-
-    // The default transaction of the manager's connection, for WykonajZapis.
-    static void Rozpocznij(TDataManager *ABaza);
-    static void Zatwierdz(TDataManager *ABaza);
-    static void Wycofaj(TDataManager *ABaza) noexcept;
 };
 
 template<class F>
@@ -55,15 +50,14 @@ auto TKontroler::WykonajZapis(TDataManager *ABaza, F &&AFunkcja) -> decltype(AFu
     using Wynik = decltype(AFunkcja(ABaza));
     if (!ABaza)
         return Wynik{};
-    Rozpocznij(ABaza);
     try {
+        TTransakcjaZapisu transakcja(ABaza->Polaczenie());
         Wynik w = AFunkcja(ABaza);
         ObsluzPowodzenie(ABaza);
-        Zatwierdz(ABaza);
+        transakcja.Zatwierdz();
         return w;
     } catch (const std::exception &e) {
-        Wycofaj(ABaza);
-        ObsluzBlad(e);
+        ObsluzBlad(e); // the transaction has been rolled back
         throw;
     }
 }

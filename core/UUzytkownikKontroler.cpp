@@ -1,4 +1,5 @@
 #include "core/UUzytkownikKontroler.h"
+#include "core/UTransakcjaZapisu.h"
 #include "core/UTekstHelper.h"
 
 #include "platform/db/Transaction.h"
@@ -103,14 +104,10 @@ bool TUzytkownikKontroler::Usun(TDataManager *ABaza, int AId)
     ds.ZapytanieSQL(u" DELETE FROM uzytkownik  WHERE   uz_id = :uz_id"_s);
     ds.Parametry().setInt(u"uz_id", AId);
     try {
-        if (fbdb::Transaction *wspolna = ABaza->Polaczenie().sharedTransaction()) {
-            ds.Kwerenda().execute(*wspolna);
-            return true;
-        }
-        return WykonajZapis(ABaza, [&](TDataManager *b) {
-            ds.Kwerenda().execute(b->Polaczenie().defaultTransaction());
-            return true;
-        });
+        TTransakcjaZapisu t(ABaza->Polaczenie());
+        ds.Kwerenda().execute(t.Transakcja());
+        t.Zatwierdz();
+        return true;
     } catch (const fbdb::DatabaseError &e) {
         throw TBlad(BladUsuwania, e.message(), e.code());
     }

@@ -6,6 +6,7 @@
 #include "core/UDsManager.h"
 #include "core/UGlobalnyHelper.h"
 #include "core/USchematBazy.h"
+#include "core/UTransakcjaZapisu.h"
 #include "core/UWersjaBazyKontroler.h"
 
 #include "platform/db/DatabaseError.h"
@@ -15,17 +16,6 @@
 namespace {
 
 const QString TabelaWersji = QStringLiteral("wersjabazy");
-
-// While alive, the runner's writes on the connection join `tr`.
-class WspolnaTransakcja
-{
-public:
-    WspolnaTransakcja(fbdb::Connection &c, fbdb::Transaction &tr) : m_c(c) { m_c.setSharedTransaction(&tr); }
-    ~WspolnaTransakcja() { m_c.setSharedTransaction(nullptr); }
-
-private:
-    fbdb::Connection &m_c;
-};
 
 // The version rows (flag 1) as the connection sees them now.
 QList<TWersjaBazy> wierszeWersji(TDataManager *baza)
@@ -140,11 +130,8 @@ void TWersjaBazyHelper::ZapiszKrok(int AKrok)
 {
     fbdb::Connection &c = m_baza->Polaczenie();
     c.clearStatementCache();
-    fbdb::Transaction tr(c);
     // Another station upgrading at the same time waits here until this step is written.
-    tr.reserveForWrite(TabelaWersji);
-    tr.start();
-    WspolnaTransakcja wspolna(c, tr);
+    TTransakcjaZapisu tr(c, TTransakcjaZapisu::Rodzaj::Wlasna, {TabelaWersji});
 
     const QList<TWersjaBazy> wiersze = wierszeWersji(m_baza);
     if (wiersze.size() > 1)
@@ -167,5 +154,5 @@ void TWersjaBazyHelper::ZapiszKrok(int AKrok)
         w.NumerDopuszczalny = 1;
         kontroler.Aktualizuj(m_baza, &w);
     }
-    tr.commit();
+    tr.Zatwierdz();
 }
