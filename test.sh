@@ -14,4 +14,4 @@ tools/build
 # Exports TRS_TEST_FB_HOST, TRS_TEST_FB_PORT, TRS_TEST_FB_USER and TRS_TEST_FB_PASSWORD.
 eval "$(tools/fb-test-server)"
 
-exec ctest --test-dir build --output-on-failure --no-tests=error --timeout 600 -j "$(nproc)" "$@"
+exec ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 -j "$(nproc)" "$@"

@@ -7,6 +7,7 @@
 #include "tests/fixtures/CoreDatabase.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QTimer>
 #include <functional>
@@ -41,6 +42,8 @@ protected:
     }
 
     // Runs `krok` once the next modal dialog is up (for code that calls exec()).
+    // A dialog still open after `krok` is closed with Rejected, so a step that
+    // went wrong fails its test instead of leaving it waiting for ever.
     static void gdyOknoModalne(std::function<void(QWidget *)> krok)
     {
         auto *licznik = new QTimer;
@@ -50,6 +53,8 @@ protected:
                 licznik->stop();
                 licznik->deleteLater();
                 krok(w);
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                    d->reject();
             }
         });
         licznik->start();
