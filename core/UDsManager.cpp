@@ -6,6 +6,8 @@
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
 
+#include <optional>
+
 namespace {
 // The second line follows a line feed and a carriage return, in that order.
 const QString NowaLinia = QStringLiteral("\n\r");
@@ -51,23 +53,22 @@ bool TDsManager::WykonajZapytanie(int ARodzaj)
 {
     // The query's rows are dropped; its parameters, the returned ones too, stay.
     m_kwerenda.close();
-    if (fbdb::Transaction *wspolna = m_polaczenie.sharedTransaction()) {
-        // Part of a larger change: its owner commits or rolls back.
-        try {
-            m_kwerenda.execute(*wspolna);
-        } catch (const fbdb::DatabaseError &e) {
-            throw TBlad(TekstBledu(e), e.message(), e.code());
-        }
-        return true;
-    }
-    fbdb::Transaction tr(m_polaczenie);
+    // Part of a larger change, the statement joins its transaction and its
+    // owner commits or rolls back; otherwise it has a transaction of its own.
+    fbdb::Transaction *wspolna = m_polaczenie.sharedTransaction();
+    std::optional<fbdb::Transaction> wlasna;
+    if (!wspolna)
+        wlasna.emplace(m_polaczenie);
+    fbdb::Transaction &tr = wspolna ? *wspolna : *wlasna;
     try {
         m_kwerenda.execute(tr);
         if (ARodzaj == 1 && m_kwerenda.params().returning().recordCount() == 0)
             throw fbdb::UsageError(QStringLiteral("Polecenie nie zwróciło wartości."));
-        tr.commit();
+        if (wlasna)
+            wlasna->commit();
     } catch (const fbdb::DatabaseError &e) {
-        tr.rollback();
+        if (wlasna)
+            wlasna->rollback();
         throw TBlad(TekstBledu(e), e.message(), e.code());
     }
     return true;

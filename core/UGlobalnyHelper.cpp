@@ -1,5 +1,6 @@
 #include "core/UGlobalnyHelper.h"
 
+#include "core/UTekstHelper.h"
 #include "core/UWersja.h"
 #include "platform/ini/IniFile.h"
 
@@ -211,7 +212,7 @@ Money TGlobalnyHelper::RoundMyFin(Money nWartosc, int nDec)
 
 QString TGlobalnyHelper::ZakonczKatalog(const QString &path)
 {
-    const QString p = path.trimmed();
+    const QString p = TTekstHelper::Przytnij(path);
     if (p.isEmpty() || p.endsWith(u'/'))
         return p;
     return p + u'/';
@@ -229,7 +230,8 @@ QStringList TGlobalnyHelper::WczytajZawartoscPlikuDoStringListy(const QString &n
     while (in.readLineInto(&line)) {
         if (in.status() != QTextStream::Ok)
             break;
-        const QString t = line.trimmed();
+        // Trimmed of the characters of codes 0 to 32, as every text of the program.
+        const QString t = TTekstHelper::Przytnij(line);
         if (t.isEmpty() || line.startsWith(u';'))
             continue;
         lista.append(t);

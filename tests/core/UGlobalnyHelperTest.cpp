@@ -210,6 +210,7 @@ TEST(GlobalnyHelper, ZakonczKatalog)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"/a/b", "/a/b/"}, {"/a/b/", "/a/b/"}, {"  /a b  ", "/a b/"}, {"", ""}, {"   ", ""},
+        {"\x01\t/a\x1f", "/a/"}, // every character of codes 0 to 32 is trimmed
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(H::ZakonczKatalog(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
@@ -223,14 +224,17 @@ TEST(GlobalnyHelper, ScriptLinesSkipBlanksAndCommentLines)
     f.write("\xEF\xBB\xBF" "create table x (a int);\r\n"
             "\r\n"
             "   \t \n"
+            "\x01\x1f\n"
             "; comment\n"
             "   ; indented\n"
             "\tselect 'Zażółć' from rdb$database \t\n"
+            "\x02select 1 from rdb$database;\x1e\n"
             "commit;");
     f.close();
     EXPECT_EQ(H::WczytajZawartoscPlikuDoStringListy(path),
               QStringList({QStringLiteral("create table x (a int);"), QStringLiteral("; indented"),
-                           QStringLiteral("select 'Zażółć' from rdb$database"), QStringLiteral("commit;")}));
+                           QStringLiteral("select 'Zażółć' from rdb$database"),
+                           QStringLiteral("select 1 from rdb$database;"), QStringLiteral("commit;")}));
     EXPECT_TRUE(H::WczytajZawartoscPlikuDoStringListy(path + QStringLiteral(".none")).isEmpty());
 }
 

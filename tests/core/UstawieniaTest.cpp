@@ -90,8 +90,9 @@ TEST_F(Ustawienia, ProgramRowIsFoundOnlyWhenItIsTheOnlyOne)
     EXPECT_FALSE(k.PobierzUstawieniaProgramu(&baza, &u));
     EXPECT_EQ(u.NazwaSkorki, u"nietknięte"_s);
 
-    // The list carries each row's text key.
+    // The list carries each row's text key; it never selects by the key.
     TFiltrUstawienia f;
+    f.Id = QString::number(u.Id);
     TListaTekstow lista;
     ASSERT_TRUE(k.PobierzListe(&baza, &f, &lista));
     EXPECT_EQ(lista.Teksty(), (QStringList{u"INNE"_s, u"USTAWIENIAPROGRAMU"_s, u"USTAWIENIAPROGRAMU"_s}));
