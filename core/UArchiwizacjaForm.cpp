@@ -26,7 +26,9 @@ TArchiwizacjaForm::TArchiwizacjaForm(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Archiwizacja"));
     auto *uklad = new QVBoxLayout(this);
-    uklad->addWidget(new QLabel(QStringLiteral("Katalog archiwizacji"), this));
+    auto *labelKatalog = new QLabel(QStringLiteral("Katalog archiwizacji"), this);
+    labelKatalog->setObjectName(QStringLiteral("LabelKatalog"));
+    uklad->addWidget(labelKatalog);
     auto *wiersz = new QHBoxLayout;
     EditArchiwizacja = new QLineEdit(this);
     EditArchiwizacja->setObjectName(QStringLiteral("EditArchiwizacja"));

@@ -34,8 +34,6 @@ TFirmyForm::TFirmyForm(TDataManager *ABaza, int ARodzaj, QWidget *parent) : TLis
 {
     RodzajFirma = QString::number(ARodzaj);
     resize(936, 505);
-    Grid->setObjectName(QStringLiteral("GridLista"));
-    ButtonWyczysc->setObjectName(QStringLiteral("ButtonUsunFiltry"));
 
     ActionUstawDomyslna = new QAction(QStringLiteral("Ustaw domyślną"), this);
     ActionUstawDomyslna->setObjectName(QStringLiteral("ActionUstawDomyslna"));

@@ -54,6 +54,8 @@ TOProgramieForm::TOProgramieForm(QWidget *parent)
     LabelNazwa->setObjectName(QStringLiteral("LabelNazwa"));
     LabelWersja->setObjectName(QStringLiteral("LabelWersja"));
     LabelRodzajInstalacji->setObjectName(QStringLiteral("LabelRodzajInstalacji"));
+    LabelStronaProgramu->setObjectName(QStringLiteral("LabelStronaProgramu"));
+    LabelFirma->setObjectName(QStringLiteral("LabelFirma"));
 
     auto *memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("Memo1"));

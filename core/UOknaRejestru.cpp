@@ -87,7 +87,7 @@ TListaForm::TListaForm(QWidget *parent) : QDialog(parent)
     ComboBoxFiltruj = new QComboBox(this);
     ComboBoxFiltruj->setObjectName(QStringLiteral("ComboBoxFiltruj"));
     ButtonWyczysc = new QPushButton(QStringLiteral("Wyczyść"), this);
-    ButtonWyczysc->setObjectName(QStringLiteral("ButtonWyczysc"));
+    ButtonWyczysc->setObjectName(QStringLiteral("ButtonUsunFiltry"));
     ButtonWyczysc->setIcon(applicationPictures().icon(ApplicationPicture::ClearFilter));
     PanelGorny->addWidget(EditFiltruj, 1);
     PanelGorny->addWidget(ComboBoxFiltruj);
@@ -95,7 +95,7 @@ TListaForm::TListaForm(QWidget *parent) : QDialog(parent)
     uklad->addLayout(PanelGorny);
 
     Grid = new DataGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setObjectName(QStringLiteral("GridLista"));
     uklad->addWidget(Grid, 1);
 
     PanelDolny = new QHBoxLayout;
@@ -117,15 +117,18 @@ TListaForm::TListaForm(QWidget *parent) : QDialog(parent)
     ButtonUzyj->hide();
     uklad->addLayout(PanelDolny);
 
+    // Choosing another column alone filters nothing: the next change of the text does.
     connect(EditFiltruj, &QLineEdit::textChanged, this, &TListaForm::UstawFiltr);
-    connect(ComboBoxFiltruj, &QComboBox::currentIndexChanged, this, &TListaForm::UstawFiltr);
     connect(ButtonWyczysc, &QPushButton::clicked, EditFiltruj, &QLineEdit::clear);
     connect(ButtonDodaj, &QPushButton::clicked, this, &TListaForm::Dodaj);
     connect(ButtonEdytuj, &QPushButton::clicked, this, &TListaForm::Edytuj);
     connect(ButtonUsun, &QPushButton::clicked, this, &TListaForm::Usun);
     connect(ButtonUzyj, &QPushButton::clicked, this, &TListaForm::Uzyj);
     connect(ButtonZamknij, &QPushButton::clicked, this, &TListaForm::reject);
-    connect(Grid, &QAbstractItemView::doubleClicked, this, &TListaForm::Edytuj);
+    connect(Grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_skroty)
+            Edytuj();
+    });
     // The column dialog from the titles' context menu.
     Grid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
@@ -276,6 +279,13 @@ void TListaForm::keyPressEvent(QKeyEvent *e)
 {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const auto mod = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (!m_skroty && e->key() != Qt::Key_Escape) {
+        if (enter)
+            e->ignore(); // Enter alone never closes a list window
+        else
+            QDialog::keyPressEvent(e);
+        return;
+    }
     if (e->key() == Qt::Key_Insert && mod == Qt::ControlModifier && ButtonDodaj->isVisible() && ButtonDodaj->isEnabled())
         Dodaj();
     else if (enter && mod == Qt::ControlModifier && ButtonEdytuj->isVisible() && ButtonEdytuj->isEnabled())
@@ -359,7 +369,7 @@ void TEdycjaForm::ZapiszDane()
 
 void TEdycjaForm::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Insert && (e->modifiers() & Qt::ControlModifier)) {
+    if (m_skroty && e->key() == Qt::Key_Insert && (e->modifiers() & Qt::ControlModifier)) {
         ZapiszDane();
         e->accept();
         return;

@@ -88,6 +88,9 @@ protected:
     virtual bool MoznaUsunac(int) { return true; }
     // Called before the picker closes with Accepted.
     virtual void PrzedUzyciem() {}
+    // A register whose list has no keys of its own (Ctrl+Insert, Ctrl+Enter,
+    // Ctrl+Delete, Shift+Enter) and does nothing on a double click.
+    void BezSkrotow() { m_skroty = false; }
 
     void keyPressEvent(QKeyEvent *e) override;
     void done(int r) override;
@@ -98,6 +101,7 @@ private:
     void ZapiszUklad();
     bool m_wybor = false;
     bool m_ulozony = false;
+    bool m_skroty = true;
     QString m_nazwaUkladu;
 };
 
@@ -134,7 +138,12 @@ protected:
     virtual void Zapisz() = 0;
     // Hard messages with the error icon, or with the warning icon.
     virtual bool IkonaBledu() const { return true; }
+    // A register whose dialog saves by its button only (no Ctrl+Insert).
+    void BezSkrotow() { m_skroty = false; }
 
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
+
+private:
+    bool m_skroty = true;
 };

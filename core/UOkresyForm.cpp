@@ -21,8 +21,6 @@ TOkresyForm::TOkresyForm(TDataManager *ABaza, QWidget *parent) : TListaForm(pare
 {
     setWindowTitle(QStringLiteral("Okresy"));
     resize(640, 480);
-    Grid->setObjectName(QStringLiteral("GridLista"));
-    ButtonWyczysc->setObjectName(QStringLiteral("ButtonUsunFiltry"));
     // Periods come from the generation only.
     ButtonDodaj->hide();
     ButtonUsun->hide();

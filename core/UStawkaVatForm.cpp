@@ -13,6 +13,7 @@ TStawkaVatForm::TStawkaVatForm(TDataManager *ABaza, const TStawkaVat *ARekord, Q
 {
     setWindowTitle(QStringLiteral("Stawka VAT"));
     resize(393, 289);
+    BezSkrotow(); // "Zapisz" saves; no key does
     auto *zakladki = new QTabWidget(this);
     zakladki->setObjectName(QStringLiteral("PageControlGlowny"));
     auto *podstawowe = new QWidget(zakladki);

@@ -2,13 +2,23 @@
 #include "core/UMainForm.h"
 #include "core/UStawkaVatForm.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
 QPointer<QWidget> StawkiVatForm;
 
 TStawkiVatForm::TStawkiVatForm(TDataManager *ABaza, QWidget *parent) : TListaForm(parent), m_baza(ABaza)
 {
     setWindowTitle(QStringLiteral("Stawki VAT"));
     resize(936, 505);
-    // Rates are common to every firm: nothing to filter by but the quick filter.
+    // No quick filter here: the top panel stays empty. The list has no keys
+    // of its own and does nothing on a double click.
+    for (QWidget *w : std::initializer_list<QWidget *>{EditFiltruj, ComboBoxFiltruj, ButtonWyczysc})
+        w->hide();
+    PanelGorny->addSpacerItem(new QSpacerItem(0, 65, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    BezSkrotow();
     UstawInterfejs();
 }
 

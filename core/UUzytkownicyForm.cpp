@@ -19,8 +19,6 @@ TUzytkownicyForm::TUzytkownicyForm(TDataManager *ABaza, int ATrybUzyj, QWidget *
 {
     setWindowTitle(QStringLiteral("Użytkownicy"));
     resize(700, 450);
-    Grid->setObjectName(QStringLiteral("GridLista"));
-    ButtonWyczysc->setObjectName(QStringLiteral("ButtonUsunFiltry"));
     UstawTrybWyboru(ATrybUzyj != 0);
     UstawInterfejs();
     // The quick filter searches these columns, in this order.

@@ -293,6 +293,66 @@ TEST_F(Firmy, EveryMenuChoiceOpensANewList)
     EXPECT_EQ(lista->ComboBoxFiltruj->itemText(1), QStringLiteral("Wg.Nipu"));
 }
 
+// What is typed is a literal text, searched in any letter case; choosing
+// another column alone filters nothing until the text changes again.
+TEST_F(Firmy, TheQuickFilterTakesTextLiterallyAndTheColumnAtTheNextChange)
+{
+    insertRow(c(), QStringLiteral("firma"), {{QStringLiteral("firma_nazwa"), QStringLiteral("O'Brien 100%")},
+                                             {QStringLiteral("firma_skrot"), QStringLiteral("OB")},
+                                             {QStringLiteral("firma_nip"), QStringLiteral("123-45")}});
+    insertRow(c(), QStringLiteral("firma"), {{QStringLiteral("firma_nazwa"), QStringLiteral("Kowalski")},
+                                             {QStringLiteral("firma_skrot"), QStringLiteral("K")},
+                                             {QStringLiteral("firma_nip"), QStringLiteral("9123")}});
+    lista->Odswiez();
+    ASSERT_EQ(wiersze(), 3);
+    struct Przypadek
+    {
+        int kolumna; // the item of ComboBoxFiltruj chosen before the text
+        QString tekst;
+        QStringList nazwy;
+    };
+    const Przypadek przypadki[] = {
+        {0, QStringLiteral("o'b"), {QStringLiteral("O'Brien 100%")}},
+        {0, QStringLiteral("%"), {QStringLiteral("O'Brien 100%")}},
+        {0, QStringLiteral("KOWAL"), {QStringLiteral("Kowalski")}},
+        {1, QStringLiteral("123"), {QStringLiteral("Kowalski"), QStringLiteral("O'Brien 100%")}},
+        {1, QStringLiteral("_"), {}},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.tekst.toStdString());
+        const int przed = wiersze();
+        lista->ComboBoxFiltruj->setCurrentIndex(p.kolumna);
+        EXPECT_EQ(wiersze(), przed);
+        lista->EditFiltruj->setText(p.tekst);
+        QStringList nazwy;
+        for (const QVariant &n : kolumna(lista->Grid, QStringLiteral("firma_nazwa")))
+            nazwy << n.toString();
+        nazwy.sort();
+        EXPECT_EQ(nazwy, p.nazwy);
+    }
+    QTest::mouseClick(lista->ButtonWyczysc, Qt::LeftButton);
+    EXPECT_EQ(wiersze(), 3);
+}
+
+// The window sees its keys before its fields: Ctrl+Insert in the filter
+// field adds, and Ctrl+Insert in a field of the dialog saves.
+TEST_F(Firmy, CtrlInsertInAFieldAddsAndSaves)
+{
+    bool otwarty = false;
+    gdyOknoModalne([&otwarty](QWidget *w) {
+        auto *d = qobject_cast<TFirmaForm *>(w);
+        ASSERT_NE(d, nullptr);
+        otwarty = true;
+        d->EditSkrot->setText(QStringLiteral("Nowa"));
+        d->EditNazwa->setText(QStringLiteral("Nowa firma"));
+        d->EditNazwa->setFocus();
+        QTest::keyClick(d->EditNazwa, Qt::Key_Insert, Qt::ControlModifier);
+    });
+    QTest::keyClick(lista->EditFiltruj, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_TRUE(otwarty);
+    EXPECT_EQ(wiersze(), 2) << komunikaty.join(u'|').toStdString();
+}
+
 TEST_F(Firmy, ANewFirmIsSavedWithItsPeriodsAndAnEditAddsNone)
 {
     const int wzor = okresow(firma());

@@ -11,10 +11,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -59,7 +61,7 @@ protected:
                 QTest::keyClicks(d->EditWartosc, wartosc);
                 QTest::keyClick(d->EditWartosc, Qt::Key_Tab);
             }
-            QTest::keyClick(d, Qt::Key_Insert, Qt::ControlModifier);
+            QTest::mouseClick(d->ButtonZapisz, Qt::LeftButton);
             if (d->isVisible())
                 d->reject();
         });
@@ -92,7 +94,7 @@ TEST_F(StawkiVat, AddEditAndTheValueKeepsItsFourDecimals)
 
     // Editing the name leaves the value as it was.
     wypelnij(QStringLiteral("5,5 %"), QString());
-    QTest::keyClick(lista, Qt::Key_Return, Qt::ControlModifier);
+    QTest::mouseClick(lista->ButtonEdytuj, Qt::LeftButton);
     EXPECT_EQ(lista->Grid->currentValue(QStringLiteral("vat_nazwa")).toString(), QStringLiteral("5,5 %"));
     EXPECT_EQ(lista->Grid->currentValue(QStringLiteral("vat_wartosc")).value<Money>(), Money::fromRaw(550));
 }
@@ -107,26 +109,18 @@ TEST_F(StawkiVat, BadInputIsRefusedWithTheDialogsTexts)
     EXPECT_EQ(tytuly.front(), TEdycjaForm::TytulBledu);
 }
 
-TEST_F(StawkiVat, DeleteAsksAndAQuickFilterTakesTextLiterally)
+TEST_F(StawkiVat, DeleteAsks)
 {
     wypelnij(QStringLiteral("O'Brien"), QStringLiteral("0,1"));
     QTest::mouseClick(lista->ButtonDodaj, Qt::LeftButton);
     ASSERT_EQ(wiersze(), 6);
-
-    lista->ComboBoxFiltruj->setCurrentIndex(lista->ComboBoxFiltruj->findData(QStringLiteral("vat_nazwa")));
-    QTest::keyClicks(lista->EditFiltruj, QStringLiteral("o'b"));
-    EXPECT_EQ(lista->Grid->model()->rowCount(), 1);
-    lista->EditFiltruj->setText(QStringLiteral("%"));
-    EXPECT_EQ(lista->Grid->model()->rowCount(), 3); // "23%", "8%", "0%": "%" is a character, not a wildcard
-    QTest::mouseClick(lista->ButtonWyczysc, Qt::LeftButton);
-    EXPECT_EQ(lista->Grid->model()->rowCount(), 6);
 
     ASSERT_TRUE(lista->Grid->locate(lista->Grid->query()->data().asInt(5, u"vat_id")));
     odpowiedz = false;
     QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
     EXPECT_EQ(wiersze(), 6);
     odpowiedz = true;
-    QTest::keyClick(lista, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
     EXPECT_EQ(wiersze(), 5);
 
     lista->Grid->clearSelection();
@@ -149,19 +143,56 @@ TEST_F(StawkiVat, ARateRemovedByAnotherStationIsNotOpenedAsANewOne)
 
 namespace {
 
-// The dialog sees its keys before its fields: Ctrl+Insert in a text field saves.
-TEST_F(StawkiVat, CtrlInsertInAFieldSaves)
+// The list has no quick filter, no keys of its own and no double-click
+// action; its dialog saves by "Zapisz" only.
+TEST_F(StawkiVat, NeitherTheListNorItsDialogHasKeysOfItsOwn)
 {
-    gdyOknoModalne([](QWidget *w) {
+    EXPECT_FALSE(lista->EditFiltruj->isVisible());
+    EXPECT_FALSE(lista->ComboBoxFiltruj->isVisible());
+    EXPECT_FALSE(lista->ButtonWyczysc->isVisible());
+
+    // A dialog opened by mistake is noted and closed.
+    QStringList otwarte;
+    QTimer straznik;
+    straznik.setInterval(10);
+    QObject::connect(&straznik, &QTimer::timeout, [&otwarte] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            otwarte << d->windowTitle();
+            d->reject();
+        }
+    });
+    straznik.start();
+    struct Przypadek
+    {
+        Qt::Key klawisz;
+        Qt::KeyboardModifiers modyfikatory;
+    };
+    for (const Przypadek &p : {Przypadek{Qt::Key_Insert, Qt::ControlModifier}, Przypadek{Qt::Key_Return, Qt::ControlModifier},
+                               Przypadek{Qt::Key_Delete, Qt::ControlModifier}}) {
+        SCOPED_TRACE(QKeySequence(p.klawisz | p.modyfikatory).toString().toStdString());
+        QTest::keyClick(lista->Grid, p.klawisz, p.modyfikatory);
+        EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+        EXPECT_EQ(wiersze(), 5);
+        EXPECT_TRUE(lista->isVisible());
+    }
+    const QModelIndex komorka = lista->Grid->model()->index(0, 1);
+    QTest::mouseDClick(lista->Grid->viewport(), Qt::LeftButton, {}, lista->Grid->visualRect(komorka).center());
+    straznik.stop();
+    EXPECT_TRUE(otwarte.isEmpty()) << otwarte.join(u'|').toStdString();
+
+    bool zostal = false;
+    gdyOknoModalne([&zostal](QWidget *w) {
         auto *d = qobject_cast<TStawkaVatForm *>(w);
+        ASSERT_NE(d, nullptr);
         d->EditNazwa->setText(QStringLiteral("Nowa"));
         d->EditNazwa->setFocus();
         QTest::keyClick(d->EditNazwa, Qt::Key_Insert, Qt::ControlModifier);
-        if (d->isVisible())
-            d->reject();
+        QTest::keyClick(d, Qt::Key_Insert, Qt::ControlModifier);
+        zostal = d->isVisible();
     });
-    QTest::keyClick(lista->EditFiltruj, Qt::Key_Insert, Qt::ControlModifier); // Dodaj from the filter field
-    EXPECT_EQ(wiersze(), 6);
+    QTest::mouseClick(lista->ButtonDodaj, Qt::LeftButton);
+    EXPECT_TRUE(zostal);
+    EXPECT_EQ(wiersze(), 5);
 }
 
 } // namespace

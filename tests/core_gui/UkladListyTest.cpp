@@ -26,7 +26,7 @@ TEST_F(UkladListy, AListKeepsItsColumnLayoutPerUser)
         TStawkiVatForm lista(okno.Baza());
         lista.UstawZapisUkladu(QStringLiteral("TStawkiVatForm"));
         plik = lista.PlikUkladu();
-        EXPECT_EQ(QFileInfo(plik).fileName(), QStringLiteral("Admin_TStawkiVatForm_Grid.tmp"));
+        EXPECT_EQ(QFileInfo(plik).fileName(), QStringLiteral("Admin_TStawkiVatForm_GridLista.tmp"));
         EXPECT_EQ(QFileInfo(plik).absolutePath() + u'/', TAppHelper::DajSciezkeTmp());
         QHeaderView *h = lista.Grid->horizontalHeader();
         szerokosc = h->sectionSize(3) + 57;
