@@ -65,7 +65,7 @@ void FbApi::shutdownAll()
     std::lock_guard guard(registryLock());
     for (FbApi *api : std::as_const(registry())) {
         try {
-            api->call([&](Firebird::ThrowStatusWrapper *st) { api->provider()->shutdown(st, 0, fb_shutrsn_app_stopped); });
+            api->call([&](Firebird::ThrowStatusWrapper *st) { api->provider()->shutdown(st, 5000, fb_shutrsn_app_stopped); });
         } catch (...) {
         }
     }

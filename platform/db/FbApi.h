@@ -20,7 +20,8 @@ public:
     Firebird::IProvider *provider() const { return m_provider; }
     QString libraryPath() const { return m_libraryPath; }
 
-    // Ends every attachment and the in-process engine; registered to run at exit.
+    // Ends every attachment and the in-process engine, waiting at most 5 s;
+    // registered to run at exit.
     static void shutdownAll();
 
     // Turns the status of a failed call into a DatabaseError.
