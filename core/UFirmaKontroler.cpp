@@ -153,27 +153,18 @@ bool TFirmaKontroler::UstawFirmeDomyslna(TDataManager *ABaza, TFirma *AFirma)
 
 namespace {
 
-TKolumnaGrida kolumna(const QString &pole, const QString &tytul, int szerokosc)
-{
-    TKolumnaGrida k;
-    k.Pole = pole;
-    k.Tytul = tytul;
-    k.Szerokosc = szerokosc;
-    return k;
-}
-
 // The columns both firm lists share; the short name's width differs.
 QList<TKolumnaGrida> kolumnyFirmy(int szerokoscSkrotu)
 {
     return {
-        kolumna(u"firma_skrot"_s, u"Skrot"_s, szerokoscSkrotu),
-        kolumna(u"firma_nazwa"_s, u"Nazwa"_s, 250),
-        kolumna(u"firma_miejscowosc"_s, u"Miejscowosc"_s, 150),
-        kolumna(u"firma_adres"_s, u"Adres"_s, 150),
-        kolumna(u"firma_kod_pocztowy"_s, u"Kod Pocztowy"_s, 10),
-        kolumna(u"firma_telefon1"_s, u"Telefon1"_s, 40),
-        kolumna(u"firma_email"_s, u"Email"_s, 150),
-        kolumna(u"firma_nip"_s, u"Nip"_s, 20),
+        TKolumnaGrida::Nowa(u"firma_skrot"_s, u"Skrot"_s, szerokoscSkrotu),
+        TKolumnaGrida::Nowa(u"firma_nazwa"_s, u"Nazwa"_s, 250),
+        TKolumnaGrida::Nowa(u"firma_miejscowosc"_s, u"Miejscowosc"_s, 150),
+        TKolumnaGrida::Nowa(u"firma_adres"_s, u"Adres"_s, 150),
+        TKolumnaGrida::Nowa(u"firma_kod_pocztowy"_s, u"Kod Pocztowy"_s, 10),
+        TKolumnaGrida::Nowa(u"firma_telefon1"_s, u"Telefon1"_s, 40),
+        TKolumnaGrida::Nowa(u"firma_email"_s, u"Email"_s, 150),
+        TKolumnaGrida::Nowa(u"firma_nip"_s, u"Nip"_s, 20),
     };
 }
 
@@ -181,7 +172,7 @@ QList<TKolumnaGrida> kolumnyFirmy(int szerokoscSkrotu)
 
 TUkladGrida TFirmaKontroler::UstawGrida()
 {
-    TKolumnaGrida domyslna = kolumna(u"firma_domyslna"_s, u"Domyslna"_s, 80);
+    TKolumnaGrida domyslna = TKolumnaGrida::Nowa(u"firma_domyslna"_s, u"Domyslna"_s, 80);
     domyslna.TekstyWartosci = {{0, u"NIE"_s}, {1, u"TAK"_s}};
     TUkladGrida u;
     u.Kolumny = QList<TKolumnaGrida>{domyslna} + kolumnyFirmy(80);

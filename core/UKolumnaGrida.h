@@ -30,6 +30,18 @@ struct TKolumnaGrida
     Qt::Alignment WyrownanieTytulu = Qt::AlignLeft | Qt::AlignVCenter;
     QString PodpowiedzTytulu; // tool tip of the title
     bool Edytowalna = false;  // edited in place in the grid (read-only by default)
+
+    // A plain column: field, title, width; the rest as the defaults above.
+    static TKolumnaGrida Nowa(const QString &APole, const QString &ATytul, int ASzerokosc = 64,
+                              const QString &AFormat = QString())
+    {
+        TKolumnaGrida k;
+        k.Pole = APole;
+        k.Tytul = ATytul;
+        k.Szerokosc = ASzerokosc;
+        k.Format = AFormat;
+        return k;
+    }
 };
 
 // The columns of one grid; with NumerWiersza the grid starts with the

@@ -224,26 +224,19 @@ int TOkresKontroler::DajIndexListyOkresu(int AId, const QList<TOkres> &ALista)
 
 TUkladGrida TOkresKontroler::UstawGrida()
 {
-    auto kolumna = [](const QString &pole, const QString &tytul, int szerokosc) {
-        TKolumnaGrida k;
-        k.Pole = pole;
-        k.Tytul = tytul;
-        k.Szerokosc = szerokosc;
-        return k;
-    };
-    TKolumnaGrida aktywny = kolumna(u"okres_aktywny"_s, u"A"_s, 30);
+    TKolumnaGrida aktywny = TKolumnaGrida::Nowa(u"okres_aktywny"_s, u"A"_s, 30);
     aktywny.ListaObrazkow = TKolumnaGrida::Obrazki::Aktywny2;
-    TKolumnaGrida id = kolumna(u"okres_id"_s, u"Id"_s, 30);
+    TKolumnaGrida id = TKolumnaGrida::Nowa(u"okres_id"_s, u"Id"_s, 30);
     id.Widoczna = false;
     TUkladGrida u;
     u.NumerWiersza = true;
     u.Kolumny = {
         aktywny,
         id,
-        kolumna(u"okres_nazwa"_s, u"Nazwa"_s, 50),
-        kolumna(u"okres_opis"_s, u"Opis"_s, 100),
-        kolumna(u"okres_data_od"_s, u"DataOd"_s, 30),
-        kolumna(u"okres_data_do"_s, u"DataDo"_s, 30),
+        TKolumnaGrida::Nowa(u"okres_nazwa"_s, u"Nazwa"_s, 50),
+        TKolumnaGrida::Nowa(u"okres_opis"_s, u"Opis"_s, 100),
+        TKolumnaGrida::Nowa(u"okres_data_od"_s, u"DataOd"_s, 30),
+        TKolumnaGrida::Nowa(u"okres_data_do"_s, u"DataDo"_s, 30),
     };
     return u;
 }

@@ -64,24 +64,16 @@ int TStawkaVatKontroler::DajIndexListyStawkaVat(int AId, const QList<TStawkaVat>
 
 TUkladGrida TStawkaVatKontroler::UstawGrida()
 {
-    auto kolumna = [](const QString &pole, const QString &tytul, int szerokosc, const QString &format = QString()) {
-        TKolumnaGrida k;
-        k.Pole = pole;
-        k.Tytul = tytul;
-        k.Szerokosc = szerokosc;
-        k.Format = format;
-        return k;
-    };
     TUkladGrida u;
     u.NumerWiersza = true;
     u.Kolumny = {
-        kolumna(u"vat_id"_s, u"Id"_s, 30),
-        kolumna(u"vat_wartosc"_s, u"Wartosc"_s, 30, u"0.00##"_s), // 0,055 shows every digit it has
-        kolumna(u"vat_nazwa"_s, u"Nazwa"_s, 20),
-        kolumna(u"vat_opis"_s, u"Opis"_s, 50),
-        kolumna(u"vat_data_od"_s, u"DataOd"_s, 30),
-        kolumna(u"vat_data_do"_s, u"DataDo"_s, 30),
-        kolumna(u"vat_aktywna"_s, u"Aktywna"_s, 30),
+        TKolumnaGrida::Nowa(u"vat_id"_s, u"Id"_s, 30),
+        TKolumnaGrida::Nowa(u"vat_wartosc"_s, u"Wartosc"_s, 30, u"0.00##"_s), // 0,055 shows every digit it has
+        TKolumnaGrida::Nowa(u"vat_nazwa"_s, u"Nazwa"_s, 20),
+        TKolumnaGrida::Nowa(u"vat_opis"_s, u"Opis"_s, 50),
+        TKolumnaGrida::Nowa(u"vat_data_od"_s, u"DataOd"_s, 30),
+        TKolumnaGrida::Nowa(u"vat_data_do"_s, u"DataDo"_s, 30),
+        TKolumnaGrida::Nowa(u"vat_aktywna"_s, u"Aktywna"_s, 30),
     };
     return u;
 }

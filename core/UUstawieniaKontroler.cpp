@@ -70,11 +70,7 @@ TUkladGrida TUstawieniaKontroler::UstawGrida() const
         {u"ustaw_aktywny", u"Aktywny"},
         {u"ustaw_id_tekstowy", u"IdTekstowy"},
     };
-    for (const auto &[pole, tytul] : kolumny) {
-        TKolumnaGrida k;
-        k.Pole = QString::fromUtf16(pole);
-        k.Tytul = QString::fromUtf16(tytul);
-        g.Kolumny << k;
-    }
+    for (const auto &[pole, tytul] : kolumny)
+        g.Kolumny << TKolumnaGrida::Nowa(QString::fromUtf16(pole), QString::fromUtf16(tytul));
     return g;
 }

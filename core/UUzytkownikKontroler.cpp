@@ -134,19 +134,12 @@ bool TUzytkownikKontroler::PobierzWybrany(TDataManager *ABaza, const TFiltrUzytk
 
 TUkladGrida TUzytkownikKontroler::UstawGrida() const
 {
-    auto kolumna = [](const QString &pole, const QString &tytul, int szerokosc) {
-        TKolumnaGrida k;
-        k.Pole = pole;
-        k.Tytul = tytul;
-        k.Szerokosc = szerokosc;
-        return k;
-    };
     TUkladGrida g;
     g.Kolumny = {
-        kolumna(u"uz_login"_s, u"Login"_s, 40),
-        kolumna(u"uz_imie"_s, u"Imie"_s, 100),
-        kolumna(u"uz_nazwisko"_s, u"Nazwisko"_s, 100),
-        kolumna(u"uz_email"_s, u"Email"_s, 100),
+        TKolumnaGrida::Nowa(u"uz_login"_s, u"Login"_s, 40),
+        TKolumnaGrida::Nowa(u"uz_imie"_s, u"Imie"_s, 100),
+        TKolumnaGrida::Nowa(u"uz_nazwisko"_s, u"Nazwisko"_s, 100),
+        TKolumnaGrida::Nowa(u"uz_email"_s, u"Email"_s, 100),
     };
     return g;
 }

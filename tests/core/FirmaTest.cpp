@@ -73,23 +73,6 @@ TFirma pelnaFirma(int n)
     return f;
 }
 
-void wykonaj(TDataManager &baza, const QString &skrypt)
-{
-    fbdb::ScriptRunner(baza.Polaczenie()).run(skrypt);
-    baza.Polaczenie().clearStatementCache();
-}
-
-// The text of the error `f` raises (UTF-8, readable in failures); empty when it raises none.
-std::string blad(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const TBlad &e) {
-        return e.Tekst().toStdString();
-    }
-    return {};
-}
-
 class Firmy : public trs::test::EmptySchemaTest
 {
 protected:
@@ -175,21 +158,21 @@ TEST_F(Firmy, EveryPropertyRoundTripsInBothTables)
 
 TEST_F(Firmy, UpdateOfARemovedFirmFailsAndAFirmInUseStays)
 {
-    wykonaj(baza, u"CREATE TABLE uzywa (u_id INTEGER NOT NULL PRIMARY KEY,"
+    trs::test::runScript(baza, u"CREATE TABLE uzywa (u_id INTEGER NOT NULL PRIMARY KEY,"
                   " u_firma_id INTEGER REFERENCES firma(firma_id));"_s);
     const int uzywana = dodaj(u"Używana"_s);
     const int wolna = dodaj(u"Wolna"_s);
-    wykonaj(baza, u"INSERT INTO uzywa VALUES (1, %1);"_s.arg(uzywana));
+    trs::test::runScript(baza, u"INSERT INTO uzywa VALUES (1, %1);"_s.arg(uzywana));
 
     EXPECT_FALSE(k.Usun(&baza, 0));
-    EXPECT_EQ(blad([&] { k.Usun(&baza, uzywana); }), "Wystąpił błąd podczas usuwania wartości : .");
+    EXPECT_EQ(trs::test::errorText([&] { k.Usun(&baza, uzywana); }), "Wystąpił błąd podczas usuwania wartości : .");
     EXPECT_TRUE(k.Usun(&baza, wolna));
     ASSERT_EQ(wszystkie().size(), 1);
     EXPECT_EQ(wszystkie()[0].Id, uzywana);
 
     TFirma usunieta;
     usunieta.Id = wolna;
-    EXPECT_EQ(blad([&] { k.Aktualizuj(&baza, &usunieta); }), TKontroler::BladBrakRekordu.toStdString());
+    EXPECT_EQ(trs::test::errorText([&] { k.Aktualizuj(&baza, &usunieta); }), TKontroler::BladBrakRekordu.toStdString());
     EXPECT_FALSE(baza.Polaczenie().defaultTransaction().isActive());
 }
 
@@ -249,7 +232,7 @@ TEST_F(Firmy, DefaultFirmIsSelectedOnlyWhenExactlyOneIsFlagged)
     };
     const Przypadek przypadki[] = {{{0, 0}, false}, {{0, 1, 0}, true}, {{1, 0, 1}, false}};
     for (const Przypadek &p : przypadki) {
-        wykonaj(baza, u"DELETE FROM firma;"_s);
+        trs::test::runScript(baza, u"DELETE FROM firma;"_s);
         int oczekiwana = 0;
         for (int i = 0; i < p.flagi.size(); ++i) {
             const int id = dodaj(u"Firma %1"_s.arg(i), p.flagi[i]);
@@ -280,7 +263,7 @@ TEST_F(Firmy, UstawDomyslnaLeavesExactlyOneDefault)
     EXPECT_FALSE(baza.Polaczenie().defaultTransaction().isActive());
 
     // A firm that is gone cannot take the flag, and the old default keeps it.
-    EXPECT_EQ(blad([&] { k.UstawDomyslna(&baza, 999, 1); }), TKontroler::BladBrakRekordu.toStdString());
+    EXPECT_EQ(trs::test::errorText([&] { k.UstawDomyslna(&baza, 999, 1); }), TKontroler::BladBrakRekordu.toStdString());
     EXPECT_EQ(domyslne(), QList<int>{c});
     EXPECT_THROW(k.UstawDomyslna(&baza, -999, 1), std::invalid_argument);
 
@@ -310,7 +293,7 @@ TEST_F(Firmy, DatabaseErrorsBecomeTheRegistersTexts)
     TFirma f;
     f.Id = id;
     f.Nazwa = u"A"_s;
-    wykonaj(baza, u"ALTER TABLE firma DROP firma_domyslna;"_s);
+    trs::test::runScript(baza, u"ALTER TABLE firma DROP firma_domyslna;"_s);
 
     const std::string edycjaDanych = "Nastąpił błąd edycji danych";
     const std::string zapis = "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .";
@@ -330,16 +313,16 @@ TEST_F(Firmy, DatabaseErrorsBecomeTheRegistersTexts)
         {"update", [&] { k.Aktualizuj(&baza, &f); }, zapis},
     };
     for (const Przypadek &p : przypadki)
-        EXPECT_EQ(blad(p.wykonaj), p.tekst) << p.operacja;
+        EXPECT_EQ(trs::test::errorText(p.wykonaj), p.tekst) << p.operacja;
 }
 
 TEST_F(Firmy, DuplicateNamesTheFirmCode)
 {
-    wykonaj(baza, u"ALTER TABLE firma ADD CONSTRAINT proba_skrot UNIQUE (firma_skrot);"_s);
+    trs::test::runScript(baza, u"ALTER TABLE firma ADD CONSTRAINT proba_skrot UNIQUE (firma_skrot);"_s);
     dodaj(u"A"_s, 0, u"KOD"_s);
     TFirma f;
     f.Skrot = u"KOD"_s;
-    EXPECT_EQ(blad([&] { k.Dodaj(&baza, &f); }),
+    EXPECT_EQ(trs::test::errorText([&] { k.Dodaj(&baza, &f); }),
               "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : Kod firmy musi być unikalny.\n\r"
               "Wykryto duplikację danych podczas dodawania/edycji obiektu do bazy.");
 }

@@ -16,23 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void wykonaj(TDataManager &baza, const QString &skrypt)
-{
-    fbdb::ScriptRunner(baza.Polaczenie()).run(skrypt);
-    baza.Polaczenie().clearStatementCache();
-}
-
-// The text of the error `f` raises (UTF-8, readable in failures); empty when it raises none.
-std::string blad(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const TBlad &e) {
-        return e.Tekst().toStdString();
-    }
-    return {};
-}
-
 const QDate Dzis(2026, 3, 15); // "today" of the generation tests
 
 class Okresy : public trs::test::EmptySchemaTest
@@ -143,8 +126,8 @@ TEST_F(Okresy, GenerationNeverRepeatsAMonthAndAddsOnlyWhatIsMissing)
 
 TEST_F(Okresy, FailedGenerationLeavesNoPeriod)
 {
-    wykonaj(baza, u"ALTER TABLE okres ADD CONSTRAINT bez_2015 CHECK (okres_rok <> 2015);"_s);
-    EXPECT_EQ(blad([&] { k.GenerujOkresyDlaFirmy(&baza, 1, Dzis); }), "Generowanie okresu ");
+    trs::test::runScript(baza, u"ALTER TABLE okres ADD CONSTRAINT bez_2015 CHECK (okres_rok <> 2015);"_s);
+    EXPECT_EQ(trs::test::errorText([&] { k.GenerujOkresyDlaFirmy(&baza, 1, Dzis); }), "Generowanie okresu ");
     EXPECT_TRUE(okresy(1).isEmpty());
     EXPECT_EQ(baza.Polaczenie().sharedTransaction(), nullptr);
 }
@@ -316,14 +299,14 @@ TEST_F(Okresy, ActiveFlagOfOnePeriodOrOfAll)
     EXPECT_TRUE(okresy(2, u"1"_s).isEmpty());
     EXPECT_FALSE(baza.Polaczenie().defaultTransaction().isActive());
 
-    wykonaj(baza, u"ALTER TABLE okres ADD CONSTRAINT flaga CHECK (okres_aktywny IN (0, 1));"_s);
-    EXPECT_EQ(blad([&] { k.UstawAktywny(&baza, jeden, 5); }), "Wystąpił błąd podczas edycji wartości : .");
+    trs::test::runScript(baza, u"ALTER TABLE okres ADD CONSTRAINT flaga CHECK (okres_aktywny IN (0, 1));"_s);
+    EXPECT_EQ(trs::test::errorText([&] { k.UstawAktywny(&baza, jeden, 5); }), "Wystąpił błąd podczas edycji wartości : .");
     EXPECT_EQ(okresy(1, u"0"_s).size(), 12);
 }
 
 TEST_F(Okresy, EditDeleteAndTheRegistersTexts)
 {
-    wykonaj(baza, u"ALTER TABLE okres ADD CONSTRAINT nazwa_okresu UNIQUE (okres_firma_id, okres_nazwa);"_s);
+    trs::test::runScript(baza, u"ALTER TABLE okres ADD CONSTRAINT nazwa_okresu UNIQUE (okres_firma_id, okres_nazwa);"_s);
     TOkres o = TOkresKontroler::NowyOkres(2026, 3, 1, Dzis);
     ASSERT_GT(k.Dodaj(&baza, &o), 0);
     o.Opis = u"zmieniony"_s;
@@ -336,21 +319,21 @@ TEST_F(Okresy, EditDeleteAndTheRegistersTexts)
     EXPECT_EQ(p.DataDo, o.DataDo);
 
     TOkres drugi = TOkresKontroler::NowyOkres(2026, 3, 1, Dzis);
-    EXPECT_EQ(blad([&] { k.Dodaj(&baza, &drugi); }),
+    EXPECT_EQ(trs::test::errorText([&] { k.Dodaj(&baza, &drugi); }),
               "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : Nazwa okresu musi być unikalna.\n\r"
               "Wykryto duplikację danych podczas dodawania/edycji obiektu do bazy.");
     EXPECT_FALSE(k.Usun(&baza, 0));
     EXPECT_TRUE(k.Usun(&baza, o.Id));
-    EXPECT_EQ(blad([&] { k.Aktualizuj(&baza, &o); }), TKontroler::BladBrakRekordu.toStdString());
+    EXPECT_EQ(trs::test::errorText([&] { k.Aktualizuj(&baza, &o); }), TKontroler::BladBrakRekordu.toStdString());
 
-    wykonaj(baza, u"ALTER TABLE okres DROP okres_miesiac;"_s);
+    trs::test::runScript(baza, u"ALTER TABLE okres DROP okres_miesiac;"_s);
     const std::string tekst = "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .";
-    EXPECT_EQ(blad([&] { k.PobierzListe(&baza, &f); }), tekst);
-    EXPECT_EQ(blad([&] { k.PobierzWybrany(&baza, &f, QString(), &p); }), tekst);
+    EXPECT_EQ(trs::test::errorText([&] { k.PobierzListe(&baza, &f); }), tekst);
+    EXPECT_EQ(trs::test::errorText([&] { k.PobierzWybrany(&baza, &f, QString(), &p); }), tekst);
     TFiltrOkres lata;
     lata.Aktywny = u"1"_s;
-    wykonaj(baza, u"ALTER TABLE okres DROP okres_aktywny;"_s);
-    EXPECT_EQ(blad([&] { k.PobierzListeLat(&baza, &lata); }), tekst);
+    trs::test::runScript(baza, u"ALTER TABLE okres DROP okres_aktywny;"_s);
+    EXPECT_EQ(trs::test::errorText([&] { k.PobierzListeLat(&baza, &lata); }), tekst);
 }
 
 TEST_F(Okresy, GridShowsFieldsOfTheList)

@@ -10,17 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The text of the error `f` raises (UTF-8, readable in failures); empty when it raises none.
-std::string blad(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const TBlad &e) {
-        return e.Tekst().toStdString();
-    }
-    return {};
-}
-
 class StawkiVat : public trs::test::EmptySchemaTest
 {
 protected:
@@ -151,10 +140,10 @@ TEST_F(StawkiVat, ComboItemsAndTheirLookup)
 
 TEST_F(StawkiVat, RefusedWritesAndReadErrors)
 {
-    EXPECT_EQ(blad([&] { dodaj(0, QString(21, u'x')); }),
+    EXPECT_EQ(trs::test::errorText([&] { dodaj(0, QString(21, u'x')); }),
               "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .\n\r"
               "Wprowadzony tekst jest dłuższy, niż pozwala na to pole w bazie danych.");
-    EXPECT_EQ(blad([&] { dodaj(0, u"x"_s, QString(51, u'y')); }),
+    EXPECT_EQ(trs::test::errorText([&] { dodaj(0, u"x"_s, QString(51, u'y')); }),
               "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .\n\r"
               "Wprowadzony tekst jest dłuższy, niż pozwala na to pole w bazie danych.");
     EXPECT_TRUE(lista().isEmpty());
@@ -171,8 +160,8 @@ TEST_F(StawkiVat, RefusedWritesAndReadErrors)
     const std::string tekst = "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .";
     TFiltrStawkaVat f;
     TStawkaVat s;
-    EXPECT_EQ(blad([&] { k.PobierzListe(&baza, &f); }), tekst);
-    EXPECT_EQ(blad([&] { k.PobierzWybrany(&baza, &f, QString(), &s); }), tekst);
+    EXPECT_EQ(trs::test::errorText([&] { k.PobierzListe(&baza, &f); }), tekst);
+    EXPECT_EQ(trs::test::errorText([&] { k.PobierzWybrany(&baza, &f, QString(), &s); }), tekst);
 }
 
 TEST_F(StawkiVat, GridShowsFieldsOfTheList)
