@@ -22,16 +22,6 @@ const QString &nazwa(const QString &n)
 
 } // namespace
 
-QString TOgolnyKontroler::WielkieAZSql(const QString &AKolumna)
-{
-    // UPPER() would fold Polish letters too; REPLACE under the database's
-    // character set compares characters exactly, so only a-z change.
-    QString wyrazenie = AKolumna;
-    for (char16_t c = u'a'; c <= u'z'; ++c)
-        wyrazenie = u"REPLACE(%1,'%2','%3')"_s.arg(wyrazenie, QChar(c), QChar(char16_t(c - u'a' + u'A')));
-    return wyrazenie;
-}
-
 int TOgolnyKontroler::SprawdzUnikalnyRekord(TDataManager *ABaza, TFiltrUnikalnyRekord *AFiltr)
 {
     if (!ABaza || !AFiltr || !ABaza->Polaczenie().isOpen())
@@ -40,10 +30,11 @@ int TOgolnyKontroler::SprawdzUnikalnyRekord(TDataManager *ABaza, TFiltrUnikalnyR
     QString sql = u" SELECT COUNT(*) FROM %1 WHERE %2 <> :id "_s.arg(nazwa(f.Tabela), nazwa(f.NazwaPolaId));
     if (!f.WartoscPolaFirmaId.isEmpty())
         sql += u" AND %1 = :firma "_s.arg(nazwa(f.NazwaPolaFirmaId));
+    // UPPER under the database's WIN1250 folds the Polish letters as well as a-z.
     if (!f.WartoscPola1.isEmpty())
-        sql += u" AND %1 = :pole1 "_s.arg(WielkieAZSql(nazwa(f.NazwaPola1)));
+        sql += u" AND UPPER(%1) = UPPER(:pole1) "_s.arg(nazwa(f.NazwaPola1));
     if (!f.WartoscPola2.isEmpty())
-        sql += u" AND %1 = :pole2 "_s.arg(WielkieAZSql(nazwa(f.NazwaPola2)));
+        sql += u" AND UPPER(%1) = UPPER(:pole2) "_s.arg(nazwa(f.NazwaPola2));
 
     TDsManager ds(ABaza->Polaczenie());
     ds.ZapytanieSQL(sql);

@@ -29,8 +29,9 @@ class TOgolnyKontroler : public TKontroler
 public:
     // Counts the rows other than the edited record (and, when the firm is
     // given, of that firm) whose compared columns equal the given values,
-    // ignoring the case of the letters a to z only ("a" equals "A", "ł" and
-    // "Ł" differ; trailing blanks do not count, as in every SQL comparison).
+    // ignoring the case of letters, Polish ones included ("a" equals "A",
+    // "ł" equals "Ł", "ą" is not "a"; trailing blanks do not count, as in
+    // every SQL comparison).
     // Stores the count in IloscRekordow and returns it; a count above 0 means
     // a duplicate. 0 without asking when the manager or the filter is missing
     // or the connection is closed.
@@ -38,7 +39,4 @@ public:
     // unknown table or column, a key that is not a number) and for a table
     // or column name that is not a plain identifier.
     int SprawdzUnikalnyRekord(TDataManager *ABaza, TFiltrUnikalnyRekord *AFiltr);
-
-    // The SQL expression of `AKolumna` with a-z upper-cased and nothing else changed.
-    static QString WielkieAZSql(const QString &AKolumna);
 };

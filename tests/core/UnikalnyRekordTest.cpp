@@ -32,10 +32,11 @@ protected:
     }
 };
 
-TEST_F(UnikalnyRekord, LoginsCompareIgnoringTheCaseOfAToZOnly)
+TEST_F(UnikalnyRekord, LoginsCompareIgnoringTheCaseOfEveryLetterPolishOnesIncluded)
 {
     const int ala = uzytkownik(u"Ala"_s);
     uzytkownik(u"Łukasz"_s);
+    uzytkownik(u"ąćęłńóśźż"_s);
     const QString nowy = u"0"_s;
     struct Przypadek
     {
@@ -48,11 +49,13 @@ TEST_F(UnikalnyRekord, LoginsCompareIgnoringTheCaseOfAToZOnly)
         {nowy, u"Ala "_s, 1},                  // trailing blanks never count in SQL comparisons
         {QString::number(ala), u"ALA"_s, 0},  // the edited record is not its own duplicate
         {nowy, u"ŁUKASZ"_s, 1},
-        {nowy, u"łukasz"_s, 0},                // "ł" and "Ł" differ
+        {nowy, u"łukasz"_s, 1},                // Polish capitals fold too
+        {nowy, u"ĄĆĘŁŃÓŚŹŻ"_s, 1},
         {nowy, u"Łukąsz"_s, 0},                // "ą" is not "a"
+        {nowy, u"acelnoszz"_s, 0},             // nor any Polish letter its Latin one
         {nowy, u"Ala%"_s, 0},                  // no pattern matching
-        {nowy, QString(), 2},                  // no value: every other row
-        {QString::number(ala), QString(), 1},
+        {nowy, QString(), 3},                  // no value: every other row
+        {QString::number(ala), QString(), 2},
     };
     for (const auto &p : przypadki) {
         TFiltrUnikalnyRekord f = loginy(p.id, p.login);
