@@ -5,6 +5,7 @@
 #include "core/UDsManager.h"
 #include "core/UKontroler.h"
 #include "core/UListaTekstow.h"
+#include "core/UTransakcjaZapisu.h"
 #include "core/USQLHelper.h"
 
 #include "platform/db/DatabaseError.h"
@@ -14,13 +15,63 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <variant>
 
 // How a register's list compares a filter property with its column.
 enum class TPorownanie {
     Rowne, // " AND col = :col", the filter text as it stands
     Like,  // " AND col LIKE :col", the filter text wrapped in "%"
+};
+
+// Conditions a register adds to its list beyond its columns' own (a date
+// range, a year): SQL fragments with named parameters, and their values.
+class TWarunkiListy
+{
+public:
+    // Appends AFragment (" AND km_data_wyjazdu >= :data_od") to the WHERE text.
+    void Dodaj(const QString &AFragment) { m_tekst += AFragment; }
+    // Gives the value of a parameter that a fragment names.
+    void Parametr(const QString &ANazwa, const QVariant &AWartosc) { m_parametry.append({ANazwa, AWartosc}); }
+
+    const QString &Tekst() const { return m_tekst; }
+    void UstawParametry(fbdb::Statement &s) const
+    {
+        for (const auto &[nazwa, wartosc] : m_parametry)
+            if (s.hasParam(nazwa))
+                s.setValue(nazwa, wartosc);
+    }
+
+private:
+    QString m_tekst;
+    QList<std::pair<QString, QVariant>> m_parametry;
+};
+
+// The stamps a record carries: who made it and when, who changed it last and
+// when. A pointer left empty is a stamp the table does not have.
+template<class R>
+struct TStempleRekordu
+{
+    QDateTime R::*DataUtworzenia = nullptr;
+    QString R::*Utworzyl = nullptr;
+    QDateTime R::*DataModyfikacji = nullptr;
+    QString R::*Zmodyfikowal = nullptr;
+
+    // A new record gets all four, a stored one the modification pair.
+    void Ustaw(R &ARekord, bool ANowy, const QString &ALogin, const QDateTime &ATeraz) const
+    {
+        if (ANowy && DataUtworzenia)
+            ARekord.*DataUtworzenia = ATeraz;
+        if (ANowy && Utworzyl)
+            ARekord.*Utworzyl = ALogin;
+        if (DataModyfikacji)
+            ARekord.*DataModyfikacji = ATeraz;
+        if (Zmodyfikowal)
+            ARekord.*Zmodyfikowal = ALogin;
+    }
 };
 
 // One column of a register's table, tied to the record property it holds and
@@ -47,8 +98,23 @@ struct TOpisRejestru
     QString Klucz;                        // "okres_id"
     int R::*Id = nullptr;
     QString F::*FiltrId = nullptr;        // compares the key with "=" (first of the conditions)
+    bool ListaWgId = false;               // lists compare the key too (by default only one record does)
     QList<TKolumnaRejestru<R, F>> Kolumny; // all but the key
     QString KomunikatBledu;               // the runner's duplicate text
+
+    // Records of a firm: the record's and the filter's firm key. Dialogs
+    // stamp a record with the working firm, list windows list only its rows.
+    int R::*FirmaId = nullptr;
+    QString F::*FiltrFirmaId = nullptr;
+    TStempleRekordu<R> Stemple;
+
+    // Conditions of the list beyond the columns' own (a date range, a year).
+    std::function<void(const F &, TWarunkiListy &)> WarunkiDodatkowe;
+    // A record put first into object lists ("Nie wybrano" vehicle, Id 0).
+    std::optional<R> ObiektZastepczy;
+    // Deletes run in the connection's own transaction, committed at once,
+    // and a database error becomes the register's text, untranslated by the runner.
+    bool UsunWTransakcjiPolaczenia = false;
 
     // Generic error texts (the family of the register).
     QString BladDodaj = TKontroler::BladDodawania;
@@ -56,6 +122,8 @@ struct TOpisRejestru
     QString BladUsun = TKontroler::BladUsuwania;
     QString BladPobierz = TKontroler::BladPobierania;
     QString BladListy = TKontroler::BladPobieraniaListy;
+    // Registers whose every operation says the same.
+    void UstawBledy(const QString &ATekst) { BladDodaj = BladAktualizuj = BladUsun = BladPobierz = BladListy = ATekst; }
 
     // Text of a record in text lists; lists start with "Nie wybrano" when NieWybrano.
     std::function<QString(const R &)> Tekst;
@@ -86,6 +154,8 @@ class TKontrolerRejestru : public TKontroler
 {
 public:
     using Opis = TOpisRejestru<R, F>;
+    using Rekord = R;
+    using Filtr = F;
 
     explicit TKontrolerRejestru(Opis opis) : m_opis(std::move(opis)) {}
 
@@ -148,10 +218,17 @@ public:
             return false;
         TDsManager ds(ABaza->Polaczenie());
         ds.KomunikatBledu = m_opis.KomunikatBledu;
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :%2").arg(m_opis.Tabela, m_opis.Klucz);
         return mapujBlad(m_opis.BladUsun, [&] {
-            ds.ZapytanieSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :%2").arg(m_opis.Tabela, m_opis.Klucz));
+            ds.ZapytanieSQL(sql);
             ds.Parametry().setInt(m_opis.Klucz, AId);
-            ds.ExecSql();
+            if (m_opis.UsunWTransakcjiPolaczenia) {
+                TTransakcjaZapisu t(ABaza->Polaczenie());
+                ds.Kwerenda().execute(t.Transakcja());
+                t.Zatwierdz();
+            } else {
+                ds.ExecSql();
+            }
             return true;
         });
     }
@@ -166,9 +243,14 @@ public:
         TDsManager ds(ABaza->Polaczenie());
         ds.KomunikatBledu = m_opis.KomunikatBledu;
         return mapujBlad(m_opis.BladListy, [&] {
-            QString sql = m_opis.Select() + m_opis.WarunekKlucza() + Warunki(*AFiltr, true) + m_opis.Porzadek;
+            TWarunkiListy dodatkowe;
+            if (m_opis.WarunkiDodatkowe)
+                m_opis.WarunkiDodatkowe(*AFiltr, dodatkowe);
+            const QString sql = m_opis.Select() + m_opis.WarunekKlucza() + Warunki(*AFiltr, true) + dodatkowe.Tekst()
+                                + m_opis.Porzadek;
             ds.ZapytanieSQL(sql, false, &m_kwerenda);
             UstawParametryFiltru(m_kwerenda.params(), *AFiltr, true);
+            dodatkowe.UstawParametry(m_kwerenda.params());
             m_kwerenda.open();
             const fbdb::Dataset &d = m_kwerenda.data();
             if (ALista) {
@@ -176,8 +258,11 @@ public:
                 if (m_opis.NieWybrano)
                     ALista->Dodaj(TListaTekstow::NieWybrano, 0);
             }
-            if (AListaObiektow)
+            if (AListaObiektow) {
                 AListaObiektow->clear();
+                if (m_opis.ObiektZastepczy)
+                    AListaObiektow->append(*m_opis.ObiektZastepczy);
+            }
             if (ALista || AListaObiektow) {
                 const Kolumny k = indeksy(d);
                 for (int r = 0; r < d.recordCount(); ++r) {
@@ -227,7 +312,7 @@ public:
     QString Warunki(const F &AFiltr, bool lista) const
     {
         QString w;
-        if (m_opis.FiltrId)
+        if (m_opis.FiltrId && (!lista || m_opis.ListaWgId))
             w += TSQLHelper::ParamString(AFiltr.*m_opis.FiltrId,
                                          QStringLiteral(" AND %1 = :%1").arg(m_opis.Klucz));
         for (const auto &k : m_opis.Kolumny) {
@@ -238,6 +323,22 @@ public:
                                                                     : QStringLiteral(" AND %1 = :%1").arg(k.Nazwa));
         }
         return w;
+    }
+
+    // Combo box items: each record's text with its key, in list order.
+    void WyswietlComboBox(const QList<R> &ALista, TListaTekstow &AComboBox) const
+    {
+        AComboBox.clear();
+        for (const R &r : ALista)
+            AComboBox.Dodaj(m_opis.Tekst ? m_opis.Tekst(r) : QString(), r.*m_opis.Id);
+    }
+    // Index in ALista (the combo box's items) of the record with key AId; -1 when none.
+    int DajIndexListy(int AId, const QList<R> &ALista) const
+    {
+        for (qsizetype i = 0; i < ALista.size(); ++i)
+            if (ALista[i].*m_opis.Id == AId)
+                return int(i);
+        return -1;
     }
 
 protected:
@@ -256,7 +357,7 @@ protected:
     // Every filter parameter the statement names, as text.
     void UstawParametryFiltru(fbdb::Statement &s, const F &f, bool lista) const
     {
-        if (m_opis.FiltrId && s.hasParam(m_opis.Klucz))
+        if (m_opis.FiltrId && (!lista || m_opis.ListaWgId) && s.hasParam(m_opis.Klucz))
             s.setText(m_opis.Klucz, f.*m_opis.FiltrId);
         for (const auto &k : m_opis.Kolumny) {
             if (!k.PoleFiltru || !s.hasParam(k.Nazwa))

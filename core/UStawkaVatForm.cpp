@@ -1,15 +1,10 @@
 #include "core/UStawkaVatForm.h"
 
-#include "platform/widgets/MoneyEdit.h"
-
-#include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
-#include <QLineEdit>
 #include <QTabWidget>
 
 TStawkaVatForm::TStawkaVatForm(TDataManager *ABaza, const TStawkaVat *ARekord, QWidget *parent)
-    : TEdycjaForm(parent), m_baza(ABaza), m_stawka(ARekord ? *ARekord : TStawkaVat())
+    : TEdycjaRejestruForm(ABaza, ARekord, parent)
 {
     setWindowTitle(QStringLiteral("Stawka VAT"));
     resize(393, 289);
@@ -20,10 +15,8 @@ TStawkaVatForm::TStawkaVatForm(TDataManager *ABaza, const TStawkaVat *ARekord, Q
     auto *f1 = new QFormLayout(podstawowe);
     EditNazwa = new QLineEdit(podstawowe);
     EditNazwa->setObjectName(QStringLiteral("EditNazwa"));
-    EditNazwa->setMaxLength(20); // the column's length
     EditOpis = new QLineEdit(podstawowe);
     EditOpis->setObjectName(QStringLiteral("EditOpis"));
-    EditOpis->setMaxLength(50);
     EditWartosc = new MoneyEdit(podstawowe);
     EditWartosc->setObjectName(QStringLiteral("EditWartosc"));
     EditWartosc->setDecimals(4); // 0,0550: a rate keeps every digit it is stored with
@@ -37,12 +30,8 @@ TStawkaVatForm::TStawkaVatForm(TDataManager *ABaza, const TStawkaVat *ARekord, Q
     auto *dodatkowe = new QWidget(zakladki);
     auto *f2 = new QFormLayout(dodatkowe);
     DateTimePickerDataOd = new QDateEdit(dodatkowe);
-    DateTimePickerDataDo = new QDateEdit(dodatkowe);
-    for (QDateEdit *d : {DateTimePickerDataOd, DateTimePickerDataDo}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
     DateTimePickerDataOd->setObjectName(QStringLiteral("DateTimePickerDataOd"));
+    DateTimePickerDataDo = new QDateEdit(dodatkowe);
     DateTimePickerDataDo->setObjectName(QStringLiteral("DateTimePickerDataDo"));
     f2->addRow(QStringLiteral("Data Od"), DateTimePickerDataOd);
     f2->addRow(QStringLiteral("Data Do"), DateTimePickerDataDo);
@@ -50,36 +39,18 @@ TStawkaVatForm::TStawkaVatForm(TDataManager *ABaza, const TStawkaVat *ARekord, Q
     zakladki->addTab(dodatkowe, QStringLiteral("Dodatkowe"));
     Pola->addWidget(zakladki);
 
-    EditNazwa->setText(m_stawka.Nazwa);
-    EditOpis->setText(m_stawka.Opis);
-    EditWartosc->setValue(m_stawka.Wartosc);
-    CheckBoxAktywny->setChecked(m_stawka.Aktywna != 0);
-    DateTimePickerDataOd->setDate(m_stawka.DataOd.date());
-    DateTimePickerDataDo->setDate(m_stawka.DataDo.date());
+    using S = TStawkaVat;
+    PolaRekordu.Tekst(EditNazwa, &S::Nazwa, 20, {QStringLiteral("Nazwa stawki musi być podana")})
+        .Tekst(EditOpis, &S::Opis, 50)
+        .Kwota(EditWartosc, &S::Wartosc)
+        .Kontrola([this](const auto &AKomunikat) {
+            const Money w = EditWartosc->value();
+            if (w < Money() || w >= Money::fromInt(1))
+                AKomunikat(QStringLiteral("Wartość stawki musi być ułamkiem od 0 do 1 (np. 0,23 dla 23%)"), true);
+        })
+        .Znacznik(CheckBoxAktywny, &S::Aktywna)
+        .Data(DateTimePickerDataOd, &S::DataOd)
+        .Data(DateTimePickerDataDo, &S::DataDo);
+    Wyswietl();
     EditNazwa->setFocus();
-}
-
-void TStawkaVatForm::SprawdzDane(TKomunikaty &k)
-{
-    if (EditNazwa->text().trimmed().isEmpty())
-        k.Blad(QStringLiteral("Nazwa stawki musi być podana"));
-    const Money w = EditWartosc->value();
-    if (w < Money() || w >= Money::fromInt(1))
-        k.Blad(QStringLiteral("Wartość stawki musi być ułamkiem od 0 do 1 (np. 0,23 dla 23%)"));
-}
-
-void TStawkaVatForm::Zapisz()
-{
-    TStawkaVat s = m_stawka;
-    s.Nazwa = EditNazwa->text();
-    s.Opis = EditOpis->text();
-    s.Wartosc = EditWartosc->value();
-    s.Aktywna = CheckBoxAktywny->isChecked() ? 1 : 0;
-    s.DataOd = QDateTime(DateTimePickerDataOd->date(), QTime(0, 0));
-    s.DataDo = QDateTime(DateTimePickerDataDo->date(), QTime(0, 0));
-    if (s.Id != 0)
-        m_kontroler.Aktualizuj(m_baza, &s);
-    else
-        m_kontroler.Dodaj(m_baza, &s);
-    m_stawka = s;
 }

@@ -1,23 +1,15 @@
 #pragma once
 
-#include "core/UOknaRejestru.h"
+#include "core/UListaRejestruForm.h"
 #include "core/UStawkaVatKontroler.h"
 
-class MoneyEdit;
-class QCheckBox;
-class QDateEdit;
-class QLineEdit;
-class TDataManager;
-
-// The edit dialog of one VAT rate.
-class TStawkaVatForm : public TEdycjaForm
+// The edit dialog of one VAT rate. It saves by its button only.
+class TStawkaVatForm : public TEdycjaRejestruForm<TStawkaVatKontroler>
 {
     Q_OBJECT
 public:
     // ARekord: the rate to edit; none adds a new one.
     TStawkaVatForm(TDataManager *ABaza, const TStawkaVat *ARekord, QWidget *parent = nullptr);
-
-    const TStawkaVat &StawkaVat() const { return m_stawka; }
 
     QLineEdit *EditNazwa;
     QLineEdit *EditOpis;
@@ -27,12 +19,5 @@ public:
     QDateEdit *DateTimePickerDataDo;
 
 protected:
-    void SprawdzDane(TKomunikaty &k) override;
-    void Zapisz() override;
     bool IkonaBledu() const override { return false; }
-
-private:
-    TDataManager *m_baza;
-    TStawkaVat m_stawka;
-    TStawkaVatKontroler m_kontroler;
 };

@@ -24,11 +24,7 @@ TOpisRejestru<TStawkaVat, TFiltrStawkaVat> opisStawki()
         {u"vat_aktywna"_s, &S::Aktywna, &Filtr::Aktywna, Like},
     };
     o.KomunikatBledu = u" "_s;
-    o.BladDodaj = TKontroler::BladDodawania;
-    o.BladAktualizuj = TKontroler::BladDodawania;
-    o.BladUsun = TKontroler::BladDodawania;
-    o.BladPobierz = TKontroler::BladDodawania;
-    o.BladListy = TKontroler::BladDodawania;
+    o.UstawBledy(TKontroler::BladDodawania);
     o.Tekst = [](const TStawkaVat &s) { return s.Nazwa; };
     return o;
 }
@@ -36,31 +32,6 @@ TOpisRejestru<TStawkaVat, TFiltrStawkaVat> opisStawki()
 } // namespace
 
 TStawkaVatKontroler::TStawkaVatKontroler() : TKontrolerRejestru(opisStawki()) {}
-
-bool TStawkaVatKontroler::PobierzListe(TDataManager *ABaza, const TFiltrStawkaVat *AFiltr, TListaTekstow *ALista,
-                                       QList<TStawkaVat> *AListaObiektow)
-{
-    if (!AFiltr)
-        return false;
-    TFiltrStawkaVat f = *AFiltr;
-    f.Id.clear();
-    return TKontrolerRejestru::PobierzListe(ABaza, &f, ALista, AListaObiektow);
-}
-
-void TStawkaVatKontroler::WyswietlComboBoxStawkaVat(const QList<TStawkaVat> &ALista, TListaTekstow &AComboBox)
-{
-    AComboBox.clear();
-    for (const TStawkaVat &s : ALista)
-        AComboBox.Dodaj(s.Nazwa, s.Id);
-}
-
-int TStawkaVatKontroler::DajIndexListyStawkaVat(int AId, const QList<TStawkaVat> &ALista)
-{
-    for (qsizetype i = 0; i < ALista.size(); ++i)
-        if (ALista[i].Id == AId)
-            return int(i);
-    return -1;
-}
 
 TUkladGrida TStawkaVatKontroler::UstawGrida()
 {

@@ -131,11 +131,11 @@ TEST_F(StawkiVat, ComboItemsAndTheirLookup)
     const QList<TStawkaVat> l = lista();
     TListaTekstow combo;
     combo.Dodaj(u"stara"_s, 99);
-    TStawkaVatKontroler::WyswietlComboBoxStawkaVat(l, combo);
+    TStawkaVatKontroler().WyswietlComboBoxStawkaVat(l, combo);
     EXPECT_EQ(combo.Teksty().join(u'|').toStdString(), "23%|8%");
-    EXPECT_EQ(TStawkaVatKontroler::DajIndexListyStawkaVat(l[1].Id, l), 1);
+    EXPECT_EQ(TStawkaVatKontroler().DajIndexListyStawkaVat(l[1].Id, l), 1);
     EXPECT_EQ(combo[1].Id, l[1].Id);
-    EXPECT_EQ(TStawkaVatKontroler::DajIndexListyStawkaVat(999, l), -1);
+    EXPECT_EQ(TStawkaVatKontroler().DajIndexListyStawkaVat(999, l), -1);
 }
 
 TEST_F(StawkiVat, RefusedWritesAndReadErrors)
