@@ -276,6 +276,78 @@ TEST_F(Rejestr, DefaultTransactionWrapperCommitsOrRollsBack)
     EXPECT_FALSE(k.WykonajZapis(nullptr, [&](TDataManager *) { return true; }));
 }
 
+TEST_F(Rejestr, ListsIgnoreTheKeyUnlessAskedAndTakeTheRegistersOwnConditions)
+{
+    const int a = dodaj(QStringLiteral("Styczeń"), 1);
+    dodaj(QStringLiteral("Luty"), 1);
+    const int c = dodaj(QStringLiteral("Marzec"), 1);
+    TDsManager ds(baza.Polaczenie());
+    ds.ZapytanieSQL(QStringLiteral("UPDATE proba SET proba_data = '2026-03-15' WHERE proba_id = :id"));
+    ds.Parametry().setInt(u"id", c);
+    ds.ExecSql();
+
+    TFiltrProba f;
+    f.Id = QString::number(a); // a list ignores it; one record does not
+    QList<TProba> obiekty;
+    ASSERT_TRUE(k.PobierzListe(&baza, &f, nullptr, &obiekty));
+    EXPECT_EQ(obiekty.size(), 3);
+    TProba jeden;
+    ASSERT_TRUE(k.PobierzWybrany(&baza, &f, QString(), &jeden));
+    EXPECT_EQ(jeden.Nazwa, QStringLiteral("Styczeń"));
+
+    TOpisRejestru<TProba, TFiltrProba> opis = opisProby();
+    opis.ListaWgId = true;
+    opis.WarunkiDodatkowe = [](const TFiltrProba &, TWarunkiListy &w) {
+        w.Dodaj(QStringLiteral(" AND proba_data BETWEEN :data_od AND :data_do"));
+        w.Parametr(QStringLiteral("data_od"), QDate(2026, 3, 1));
+        w.Parametr(QStringLiteral("data_do"), QDate(2026, 3, 31));
+    };
+    TProba brak;
+    brak.Nazwa = QStringLiteral("Nie wybrano");
+    opis.ObiektZastepczy = brak;
+    TKontrolerRejestru<TProba, TFiltrProba> k2(opis);
+    ASSERT_TRUE(k2.PobierzListe(&baza, &f, nullptr, &obiekty));
+    ASSERT_EQ(obiekty.size(), 1); // the placeholder only: "Styczeń" is outside the dates
+    EXPECT_EQ(obiekty[0].Id, 0);
+    f.Id.clear();
+    ASSERT_TRUE(k2.PobierzListe(&baza, &f, nullptr, &obiekty));
+    ASSERT_EQ(obiekty.size(), 2);
+    EXPECT_EQ(obiekty[0].Nazwa, QStringLiteral("Nie wybrano"));
+    EXPECT_EQ(obiekty[1].Nazwa, QStringLiteral("Marzec"));
+    EXPECT_EQ(k2.DajIndexListy(c, obiekty), 1);
+    TListaTekstow combo;
+    k2.WyswietlComboBox(obiekty, combo);
+    EXPECT_EQ(combo.Teksty(), QStringList({QStringLiteral("Nie wybrano"), QStringLiteral("Marzec")}));
+}
+
+TEST_F(Rejestr, ADeleteInTheConnectionsTransactionIsCommittedAtOnceOrRefusedWithTheRegistersText)
+{
+    TOpisRejestru<TProba, TFiltrProba> opis = opisProby();
+    opis.UsunWTransakcjiPolaczenia = true;
+    opis.UstawBledy(QStringLiteral("Nastąpił błąd edycji danych"));
+    TKontrolerRejestru<TProba, TFiltrProba> k2(opis);
+    const int uzywana = dodaj(QStringLiteral("Używana"));
+    const int wolna = dodaj(QStringLiteral("Wolna"));
+    TDsManager ds(baza.Polaczenie());
+    ds.ZapytanieSQL(QStringLiteral("INSERT INTO zalezna (z_id, z_proba_id) VALUES (1, :p)"));
+    ds.Parametry().setInt(u"p", uzywana);
+    ds.ExecSql();
+
+    try {
+        k2.Usun(&baza, uzywana);
+        FAIL();
+    } catch (const TBlad &e) {
+        EXPECT_EQ(e.Tekst(), QStringLiteral("Nastąpił błąd edycji danych")); // not the runner's key text
+    }
+    ASSERT_TRUE(k2.Usun(&baza, wolna));
+    // Another connection sees the delete: nothing was left for a later call to commit.
+    TDataManager druga;
+    druga.Polaczenie().open(trs::test::embeddedSettings(baza.Polaczenie().settings().database));
+    TDsManager d2(druga.Polaczenie());
+    d2.ZapytanieSQL(QStringLiteral("SELECT COUNT(*) FROM proba"), true);
+    EXPECT_EQ(d2.Kwerenda().data().asInt(0, 0), 1);
+}
+
 TEST(SqlHelper, FragmentsOnlyForSetValues)
 {
     const QString frag = QStringLiteral(" AND okres_nazwa LIKE :okres_nazwa");
