@@ -89,20 +89,21 @@ public:
               [=](R &r) { r.*APole = QDateTime(AEdit->date(), QTime(0, 0)); }, {});
         return *this;
     }
-    // A choice among records: the items carry their keys; no item or the
-    // key 0 ("Nie wybrano") fails AWymagane when it is given.
+    // A choice among records: the items carry their keys. A key no item
+    // carries (a record of another firm) chooses nothing and stays in the
+    // record unless the user picks an item. With AWymagane, no item or the
+    // key 0 ("Nie wybrano") fails the check.
     TPolaEdycji &Wybor(QComboBox *ACombo, int R::*APole, TKontrola AWymagane = {})
     {
-        dodaj(
-            [=](const R &r) {
-                const int i = ACombo->findData(r.*APole);
-                ACombo->setCurrentIndex(i >= 0 ? i : (ACombo->count() > 0 ? 0 : -1));
-            },
-            [=](R &r) { r.*APole = ACombo->currentIndex() >= 0 ? ACombo->currentData().toInt() : 0; },
-            AWymagane.Tekst.isEmpty() ? Sprawdzenie{} : Sprawdzenie{[=](const Zbieracz &z) {
-                if (ACombo->currentIndex() < 0 || ACombo->currentData().toInt() <= 0)
-                    z(AWymagane.Tekst, AWymagane.Twarda);
-            }});
+        dodaj([=](const R &r) { ACombo->setCurrentIndex(ACombo->findData(r.*APole)); },
+              [=](R &r) {
+                  if (ACombo->currentIndex() >= 0)
+                      r.*APole = ACombo->currentData().toInt();
+              },
+              AWymagane.Tekst.isEmpty() ? Sprawdzenie{} : Sprawdzenie{[=](const Zbieracz &z) {
+                  if (ACombo->currentIndex() < 0 || ACombo->currentData().toInt() <= 0)
+                      z(AWymagane.Tekst, AWymagane.Twarda);
+              }});
         return *this;
     }
     // A check of the dialog's own, run in its place among the others.

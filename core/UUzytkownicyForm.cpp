@@ -15,7 +15,7 @@
 QPointer<QWidget> UzytkownicyForm;
 
 TUzytkownicyForm::TUzytkownicyForm(TDataManager *ABaza, int ATrybUzyj, QWidget *parent)
-    : TListaForm(parent), m_baza(ABaza)
+    : TListaRejestruForm(ABaza, parent)
 {
     setWindowTitle(QStringLiteral("Użytkownicy"));
     resize(700, 450);
@@ -40,42 +40,7 @@ TUzytkownicyForm *TUzytkownicyForm::Pokaz(QWidget *, int)
 int TUzytkownicyForm::Pokaz(TUzytkownik &AObiekt, int ATrybUzyj)
 {
     TUzytkownicyForm okno(MainForm->Baza(), ATrybUzyj, MainForm);
-    const int wynik = okno.exec();
-    if (wynik == QDialog::Accepted && okno.BiezacyKlucz() > 0) {
-        TUzytkownik wybrany;
-        if (okno.PobierzUzytkownika(okno.BiezacyKlucz(), wybrany))
-            AObiekt = wybrany;
-    }
-    return wynik;
-}
-
-void TUzytkownicyForm::PobierzListe()
-{
-    const TFiltrUzytkownik filtr;
-    m_kontroler.PobierzListe(m_baza, &filtr);
-}
-
-bool TUzytkownicyForm::PobierzUzytkownika(int AKlucz, TUzytkownik &AUzytkownik)
-{
-    TFiltrUzytkownik filtr;
-    filtr.Id = QString::number(AKlucz);
-    return TUzytkownikKontroler().PobierzWybrany(m_baza, &filtr, QString(), &AUzytkownik);
-}
-
-int TUzytkownicyForm::DodajRekord()
-{
-    TUzytkownikForm dialog(m_baza, nullptr, this);
-    return dialog.exec() == QDialog::Accepted ? dialog.Uzytkownik().Id : 0;
-}
-
-bool TUzytkownicyForm::EdytujRekord(int AKlucz)
-{
-    TUzytkownik uzytkownik;
-    if (!PobierzUzytkownika(AKlucz, uzytkownik))
-        return false; // removed meanwhile: never opened as a new user
-    TUzytkownikForm dialog(m_baza, &uzytkownik, this);
-    dialog.exec();
-    return true;
+    return okno.Wybierz(AObiekt);
 }
 
 bool TUzytkownicyForm::MoznaUsunac(int AKlucz)
@@ -88,11 +53,6 @@ bool TUzytkownicyForm::MoznaUsunac(int AKlucz)
         return false;
     }
     return true;
-}
-
-void TUzytkownicyForm::UsunRekord(int AKlucz)
-{
-    TUzytkownikKontroler().Usun(m_baza, AKlucz);
 }
 
 namespace TOknaRejestrow {

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "core/UOknaRejestru.h"
-#include "core/UUzytkownikKontroler.h"
+#include "core/UUzytkownikForm.h"
 
 #include <QPointer>
 
-class TDataManager;
 class TMainForm;
 
 // The list window of the program's users ("Użytkownicy"), common to every
 // firm. The user "Admin" cannot be deleted.
-class TUzytkownicyForm : public TListaForm
+class TUzytkownicyForm : public TListaRejestruForm<TUzytkownikKontroler, TUzytkownikForm>
 {
     Q_OBJECT
 public:
@@ -29,21 +27,8 @@ public:
     static inline const QString KomunikatAdmin = QStringLiteral("Użytkonik Admin nie może zostać usunięty");
 
 protected:
-    fbdb::Query &Kwerenda() override { return m_kontroler.Kwerenda(); }
-    TUkladGrida UkladGrida() const override { return m_kontroler.UstawGrida(); }
-    QString PoleKlucza() const override { return QStringLiteral("uz_id"); }
-    void PobierzListe() override;
-    int DodajRekord() override;
-    bool EdytujRekord(int AKlucz) override;
-    void UsunRekord(int AKlucz) override;
     QString BrakZaznaczenia() const override { return QStringLiteral("Nie wybrano kartotek do usunięcia."); }
     bool MoznaUsunac(int AKlucz) override;
-
-private:
-    bool PobierzUzytkownika(int AKlucz, TUzytkownik &AUzytkownik);
-
-    TDataManager *m_baza;
-    TUzytkownikKontroler m_kontroler;
 };
 
 // The one open list window of users (cleared when it closes).

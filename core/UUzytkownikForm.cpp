@@ -1,5 +1,4 @@
 #include "core/UUzytkownikForm.h"
-#include "core/UAppHelper.h"
 #include "core/UDataWspolne.h"
 #include "core/UOgolnyKontroler.h"
 #include "core/UTekstHelper.h"
@@ -34,7 +33,7 @@ void TUzytkownikForm::UstawListePracownikow(TListaPracownikow AFunkcja)
 }
 
 TUzytkownikForm::TUzytkownikForm(TDataManager *ABaza, const TUzytkownik *AUzytkownik, QWidget *parent)
-    : TEdycjaForm(parent), m_baza(ABaza), m_uzytkownik(AUzytkownik ? *AUzytkownik : TUzytkownik())
+    : TEdycjaRejestruForm(ABaza, AUzytkownik, parent)
 {
     setWindowTitle(QStringLiteral("Użytkownik"));
     resize(440, 330);
@@ -45,16 +44,15 @@ TUzytkownikForm::TUzytkownikForm(TDataManager *ABaza, const TUzytkownik *AUzytko
     btnUstawHaslo = new QPushButton(QStringLiteral("Ustaw Hasło"), strona);
     btnUstawHaslo->setObjectName(QStringLiteral("btnUstawHaslo"));
     btnUstawHaslo->setAutoDefault(false);
-    auto edycja = [strona](const char *nazwa, int dlugosc) {
+    auto edycja = [strona](const char *nazwa) {
         auto *e = new QLineEdit(strona);
         e->setObjectName(QString::fromLatin1(nazwa));
-        e->setMaxLength(dlugosc); // the column's length
         return e;
     };
-    EditLogin = edycja("EditLogin", 40);
-    EditImie = edycja("EditImie", 100);
-    EditNazwisko = edycja("EditNazwisko", 100);
-    EditEmail = edycja("EditEmail", 100);
+    EditLogin = edycja("EditLogin");
+    EditImie = edycja("EditImie");
+    EditNazwisko = edycja("EditNazwisko");
+    EditEmail = edycja("EditEmail");
     ComboBoxPracownik = new QComboBox(strona);
     ComboBoxPracownik->setObjectName(QStringLiteral("ComboBoxPracownik"));
     CheckBoxAktywny = new QCheckBox(QStringLiteral("Aktywny"), strona);
@@ -79,11 +77,8 @@ TUzytkownikForm::TUzytkownikForm(TDataManager *ABaza, const TUzytkownik *AUzytko
     setTabOrder(ButtonZapisz, ButtonWyjdz);
     connect(btnUstawHaslo, &QPushButton::clicked, this, &TUzytkownikForm::UstawHaslo);
 
-    WyswietlUzytkownika();
-}
-
-void TUzytkownikForm::WyswietlUzytkownika()
-{
+    // An employee of another firm than the selected one is not listed: no item
+    // is chosen, and the link stays as it is unless the user picks another.
     const int firma = DataWspolne ? DataWspolne->Firma().Id : 0;
     TListaTekstow pracownicy;
     if (listaPracownikow())
@@ -93,56 +88,41 @@ void TUzytkownikForm::WyswietlUzytkownika()
     for (const TElementListy &e : pracownicy)
         ComboBoxPracownik->addItem(e.Tekst, e.Id);
 
-    EditLogin->setText(m_uzytkownik.Login);
-    EditImie->setText(m_uzytkownik.Imie);
-    EditNazwisko->setText(m_uzytkownik.Nazwisko);
-    EditEmail->setText(m_uzytkownik.Email);
-    CheckBoxAktywny->setChecked(m_uzytkownik.Aktywny != 0);
-    // An employee of another firm than the selected one is not listed: no item
-    // is chosen, and the link stays as it is unless the user picks another.
-    ComboBoxPracownik->setCurrentIndex(
-        TAppHelper::UstawIndexComboBoxId(pracownicy, m_uzytkownik.PracownikId < 1 ? 0 : m_uzytkownik.PracownikId));
-    EditLogin->setReadOnly(czyAdmin(m_uzytkownik.Login));
+    using U = TUzytkownik;
+    PolaRekordu.Tekst(EditLogin, &U::Login, 40, {KomunikatBrakLoginu})
+        .Tekst(EditImie, &U::Imie, 100)
+        .Tekst(EditNazwisko, &U::Nazwisko, 100)
+        .Tekst(EditEmail, &U::Email, 100)
+        .Wybor(ComboBoxPracownik, &U::PracownikId)
+        .Znacznik(CheckBoxAktywny, &U::Aktywny);
+    Wyswietl();
+    EditLogin->setReadOnly(czyAdmin(m_rekord.Login));
     EditLogin->setFocus();
 }
 
 void TUzytkownikForm::UstawHaslo()
 {
-    TUzytkownikZmianaHaslaForm dialog(m_uzytkownik, this);
+    TUzytkownikZmianaHaslaForm dialog(m_rekord, this);
     if (dialog.exec() == QDialog::Accepted)
-        m_uzytkownik.Haslo = dialog.NoweHaslo();
+        m_rekord.Haslo = dialog.NoweHaslo();
 }
 
-void TUzytkownikForm::SprawdzDane(TKomunikaty &k)
+void TUzytkownikForm::SprawdzWlasne(TKomunikaty &k)
 {
     const QString login = TTekstHelper::Przytnij(EditLogin->text());
-    if (login.isEmpty()) {
-        k.Blad(KomunikatBrakLoginu);
-        return;
-    }
+    if (login.isEmpty())
+        return; // said by the table's check
     TFiltrUnikalnyRekord filtr;
     filtr.Tabela = QStringLiteral("UZYTKOWNIK");
     filtr.NazwaPolaId = QStringLiteral("UZ_ID");
-    filtr.WartoscPolaId = QString::number(m_uzytkownik.Id);
+    filtr.WartoscPolaId = QString::number(m_rekord.Id);
     filtr.NazwaPola1 = QStringLiteral("UZ_LOGIN");
     filtr.WartoscPola1 = login;
     if (TOgolnyKontroler().SprawdzUnikalnyRekord(m_baza, &filtr) > 0)
         k.Blad(KomunikatDuplikat);
 }
 
-void TUzytkownikForm::Zapisz()
+void TUzytkownikForm::PrzepiszWlasne(TUzytkownik &u)
 {
-    TUzytkownik u = m_uzytkownik;
-    u.Aktywny = CheckBoxAktywny->isChecked() ? 1 : 0;
-    u.Imie = EditImie->text();
-    u.Nazwisko = EditNazwisko->text();
-    u.Login = TTekstHelper::Przytnij(EditLogin->text());
-    u.Email = EditEmail->text();
-    if (ComboBoxPracownik->currentIndex() >= 0)
-        u.PracownikId = ComboBoxPracownik->currentData().toInt();
-    if (u.Id != 0)
-        m_kontroler.Aktualizuj(m_baza, &u);
-    else
-        m_kontroler.Dodaj(m_baza, &u);
-    m_uzytkownik = u;
+    u.Login = TTekstHelper::Przytnij(u.Login);
 }

@@ -1,22 +1,16 @@
 #pragma once
 
+#include "core/UListaRejestruForm.h"
 #include "core/UListaTekstow.h"
-#include "core/UOknaRejestru.h"
 #include "core/UUzytkownikKontroler.h"
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class TDataManager;
-
 // The edit dialog of one user ("Użytkownik"). The login is required, stored
-// trimmed and unique in any letter case of a-z; the login of "Admin" cannot
-// be changed. A new password is set through "Ustaw Hasło" and reaches the
+// trimmed and unique in any letter case; the login of "Admin" cannot be
+// changed. A new password is set through "Ustaw Hasło" and reaches the
 // database only when the user is saved.
-class TUzytkownikForm : public TEdycjaForm
+class TUzytkownikForm : public TEdycjaRejestruForm<TUzytkownikKontroler>
 {
     Q_OBJECT
 public:
@@ -24,7 +18,7 @@ public:
     TUzytkownikForm(TDataManager *ABaza, const TUzytkownik *AUzytkownik, QWidget *parent = nullptr);
 
     // The user as saved (its key after an insert).
-    const TUzytkownik &Uzytkownik() const { return m_uzytkownik; }
+    const TUzytkownik &Uzytkownik() const { return Rekord(); }
 
     // "Ustaw Hasło": the password dialog; on OK the new password waits in the user for the save.
     void UstawHaslo();
@@ -47,14 +41,7 @@ public:
     static inline const QString KomunikatDuplikat = QStringLiteral("Użytkownik o tym loginie już istnieje");
 
 protected:
-    void SprawdzDane(TKomunikaty &k) override;
-    void Zapisz() override;
+    void SprawdzWlasne(TKomunikaty &k) override;
+    void PrzepiszWlasne(TUzytkownik &u) override;
     bool IkonaBledu() const override { return false; }
-
-private:
-    void WyswietlUzytkownika();
-
-    TDataManager *m_baza;
-    TUzytkownik m_uzytkownik;
-    TUzytkownikKontroler m_kontroler;
 };

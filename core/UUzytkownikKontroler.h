@@ -39,6 +39,9 @@ class TUzytkownikKontroler : public TKontroler
 {
 public:
     using Rejestr = TKontrolerRejestru<TUzytkownik, TFiltrUzytkownik>;
+    using Rekord = TUzytkownik;
+    using Filtr = TFiltrUzytkownik;
+    using Opis = Rejestr::Opis;
 
     TUzytkownikKontroler();
 
@@ -66,6 +69,7 @@ public:
     TUkladGrida UstawGrida() const;
     // The list query the grid shows.
     fbdb::Query &Kwerenda() { return m_rejestr.Kwerenda(); }
+    const Opis &OpisRejestru() const { return m_rejestr.OpisRejestru(); }
 
     // The login check of the login dialog: finds the user by the trimmed
     // login (exact "=" on uz_login) and compares the typed password by the
