@@ -15,6 +15,7 @@ DataGrid::DataGrid(QWidget *parent)
     setHorizontalHeader(m_header);
     setModel(m_model);
     m_header->setSortIndicatorShown(true); // the view hid it: it does not sort by itself here
+    m_header->setStretchLastSection(true);
     m_footer = new GridFooter(m_header, this);
     m_footer->hide();
 
@@ -38,6 +39,8 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::rememberPosition);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::restorePosition);
     connect(m_model, &GridModel::cellEdited, this, &DataGrid::cellEdited);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumns);
+    connect(m_header, &QHeaderView::sectionResized, this, &DataGrid::columnResized);
 }
 
 DataGrid::~DataGrid() = default;
@@ -45,41 +48,77 @@ DataGrid::~DataGrid() = default;
 void DataGrid::setQuery(fbdb::Query *query)
 {
     m_model->setQuery(query);
-    widenNarrowColumns();
+    fitColumns();
 }
 
-void DataGrid::widenNarrowColumns()
+void DataGrid::fitColumns()
 {
-    // A column is never narrower than its title, nor than a date or an
-    // amount of the query's rows; wider ones keep their width.
     const GridLayout &layout = m_model->gridLayout();
-    const QFontMetrics fm(m_header->font());
+    const QFontMetrics titles(m_header->font());
     const QFontMetrics cells(font());
+    const int titlePad = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header) + 8;
+    // The item view's text margins on both sides, the grid line and a pixel to spare.
+    const int cellPad = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const int rows = m_model->rowCount();
+    const int sample = std::min(rows, FitSampleRows);
     const fbdb::Query *q = m_model->query();
-    const int pad = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
-    int c = layout.rowNumbers ? 1 : 0;
-    for (const GridColumn &col : layout.columns) {
-        int minimum = fm.horizontalAdvance(col.title) + pad;
-        if (q && q->isActive() && col.imageList < 0) {
-            const int f = q->data().fieldIndex(col.field);
+    const bool open = q && q->isActive();
+
+    const QScopedValueRollback fitting(m_fitting, true);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_userWidths.contains(c))
+            continue;
+        const GridColumn *col = m_model->layoutColumn(c);
+        int wanted = titles.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + titlePad;
+        if (!col) { // row numbers: the largest number
+            wanted = std::max(wanted, cells.horizontalAdvance(QString::number(std::max(rows, 1))) + cellPad);
+        } else if (open && col->imageList < 0) {
+            const int f = q->data().fieldIndex(col->field);
             if (f >= 0) {
+                // Dates and amounts of later rows are as wide as these.
                 switch (q->data().fieldInfo(f).kind) {
                 case fbdb::FieldKind::Timestamp:
                 case fbdb::FieldKind::Date:
-                    minimum = std::max(minimum, cells.horizontalAdvance(QStringLiteral("0000-00-00")) + pad);
+                    wanted = std::max(wanted, cells.horizontalAdvance(QStringLiteral("0000-00-00")) + cellPad);
                     break;
                 case fbdb::FieldKind::Scaled:
-                    minimum = std::max(minimum, cells.horizontalAdvance(QStringLiteral("0 000,00")) + pad);
+                    wanted = std::max(wanted, cells.horizontalAdvance(QStringLiteral("0 000,00")) + cellPad);
                     break;
                 default:
                     break;
                 }
             }
+            for (int r = 0; r < sample && wanted < MaxFittedWidth; ++r) {
+                const QString text = m_model->data(m_model->index(r, c)).toString();
+                if (!text.isEmpty())
+                    wanted = std::max(wanted, cells.horizontalAdvance(text) + cellPad);
+            }
         }
-        if (m_header->sectionSize(c) < minimum)
-            m_header->resizeSection(c, minimum);
-        ++c;
+        const int declared = col ? col->width : layout.rowNumberWidth;
+        const int width = std::max(declared, std::min(wanted, MaxFittedWidth));
+        // Never narrower than it is: the column does not jump while a filter is typed.
+        if (m_header->isSectionHidden(c) || m_header->sectionSize(c) < width)
+            m_header->resizeSection(c, width);
     }
+}
+
+int DataGrid::lastVisibleColumn() const
+{
+    for (int v = m_header->count() - 1; v >= 0; --v)
+        if (!m_header->isSectionHidden(m_header->logicalIndex(v)))
+            return m_header->logicalIndex(v);
+    return -1;
+}
+
+void DataGrid::columnResized(int logicalIndex, int oldSize, int newSize)
+{
+    // Hiding, showing and the stretch of the last column are no choice of the user.
+    const int last = lastVisibleColumn();
+    const bool stretched = logicalIndex == last || logicalIndex == m_stretched;
+    m_stretched = last;
+    if (m_fitting || stretched || oldSize == 0 || newSize == 0 || m_header->isSectionHidden(logicalIndex))
+        return;
+    m_userWidths.insert(logicalIndex);
 }
 
 fbdb::Query *DataGrid::query() const
@@ -99,6 +138,8 @@ void DataGrid::setImageList(int id, const ImageList *images)
 
 void DataGrid::setGridLayout(const GridLayout &layout)
 {
+    m_userWidths.clear();
+    const QScopedValueRollback fitting(m_fitting, true);
     m_model->setGridLayout(layout);
     for (int v = 0; v < m_header->count(); ++v) // the columns' own order
         m_header->moveSection(m_header->visualIndex(v), v);
@@ -111,7 +152,7 @@ void DataGrid::setGridLayout(const GridLayout &layout)
         m_header->resizeSection(c, col.width);
         m_header->setSectionHidden(c++, !col.visible);
     }
-    widenNarrowColumns();
+    fitColumns();
     updateSortIndicator();
     updateFooter();
 }

@@ -3,6 +3,7 @@
 #include "platform/grid/GridColumn.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTableView>
 
 namespace fbdb {
@@ -24,6 +25,13 @@ class ImageList;
 //
 // Rows are fixed-height and painted from the dataset on demand, so a grid of
 // a hundred thousand rows costs no more to paint than one of twenty.
+//
+// Widths: a layout's widths are minimums. A column is widened to its title
+// and to the widest text of the first rows (FitSampleRows of them, so a large
+// query costs no more than a small one), up to MaxFittedWidth; this happens
+// whenever the rows are read again. The last column takes the width left
+// over. A width the user set (by dragging, or from a restored layout) is his
+// and is never changed; only such widths are saved with the layout.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -85,6 +93,9 @@ public:
     // The column dialog: the user shows, hides and orders the columns. True when accepted.
     bool showColumnsDialog();
 
+    static constexpr int FitSampleRows = 300;
+    static constexpr int MaxFittedWidth = 400;
+
 signals:
     void orderChanged(const QString &orderText);
     void currentRowChanged(int row);
@@ -96,7 +107,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void widenNarrowColumns();
+    void fitColumns();
+    void columnResized(int logicalIndex, int oldSize, int newSize);
+    int lastVisibleColumn() const;
     void titleClicked(int logicalIndex);
     void updateSortIndicator();
     void trackSelection(const QItemSelection &selected, const QItemSelection &deselected);
@@ -117,4 +130,8 @@ private:
     int m_savedRow = -1;
     bool m_keepRowNumber = false;
     bool m_inGeometries = false;
+    // Columns whose width the user set; the fitting leaves them alone.
+    QSet<int> m_userWidths;
+    bool m_fitting = false;
+    int m_stretched = -1; // the column the header last stretched
 };

@@ -27,7 +27,9 @@ QByteArray DataGrid::saveState() const
         const int logical = m_header->logicalIndex(v);
         QJsonObject c{{QStringLiteral("field"), columnKey(*m_model, logical)},
                       {QStringLiteral("visible"), !m_header->isSectionHidden(logical)}};
-        if (!m_header->isSectionHidden(logical)) // a hidden column keeps the width it had
+        // Only a width the user set is kept; the others follow the rows when
+        // the window opens again. A hidden column keeps the width it had.
+        if (!m_header->isSectionHidden(logical) && m_userWidths.contains(logical))
             c.insert(QStringLiteral("width"), m_header->sectionSize(logical));
         columns.append(c);
     }
@@ -62,8 +64,10 @@ bool DataGrid::restoreState(const QByteArray &state)
         placed[size_t(logical)] = true;
         m_header->moveSection(m_header->visualIndex(logical), position++);
         const int width = c.value(QStringLiteral("width")).toInt(-1);
-        if (width > 0 && width <= MaxWidth)
+        if (width > 0 && width <= MaxWidth) {
             m_header->resizeSection(logical, width);
+            m_userWidths.insert(logical);
+        }
         const QJsonValue visible = c.value(QStringLiteral("visible"));
         if (visible.isBool())
             m_header->setSectionHidden(logical, !visible.toBool());

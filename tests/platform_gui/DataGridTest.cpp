@@ -4,9 +4,14 @@
 #include "platform/grid/GridModel.h"
 #include "tests/fixtures/TestDatabase.h"
 #include "tests/platform_gui/GridTestData.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -56,6 +61,35 @@ protected:
         const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
                         h->height() - h->lineHeight() * 3 / 2); // the title line, above the totals
         QTest::mouseClick(h->viewport(), Qt::LeftButton, modifiers, at);
+    }
+
+    // Renames a row, committed.
+    void rename(int id, const QString &name)
+    {
+        fbdb::Transaction tr(conn);
+        fbdb::Statement s(conn, QStringLiteral("UPDATE pozycja SET nazwa = :nazwa WHERE id = :id"));
+        s.setText(u"nazwa", name);
+        s.setInt(u"id", id);
+        s.execute(tr);
+        tr.commit();
+    }
+    // The rows of the column whose text the view would have to cut to fit.
+    static QList<int> cutRows(DataGrid &g, int column)
+    {
+        QList<int> rows;
+        for (int r = 0; r < g.model()->rowCount(); ++r)
+            if (g.sizeHintForIndex(g.model()->index(r, column)).width() > g.columnWidth(column) - 1) // the grid line
+                rows << r;
+        return rows;
+    }
+    // Fields of the saved state that carry a width.
+    static QStringList savedWidths(const DataGrid &g)
+    {
+        QStringList fields;
+        for (const QJsonValue &c : QJsonDocument::fromJson(g.saveState()).object().value(QStringLiteral("columns")).toArray())
+            if (c.toObject().contains(QStringLiteral("width")))
+                fields << c.toObject().value(QStringLiteral("field")).toString();
+        return fields;
     }
 
     DataGrid grid;
@@ -237,6 +271,82 @@ TEST_F(DataGridTest, TypedValueOfAnEditableColumnIsReported)
     EXPECT_EQ(edits[0][0].toInt(), 3);
     EXPECT_EQ(edits[0][1].toString().toStdString(), "nazwa");
     EXPECT_EQ(edits[0][2].toString().toStdString(), "o'brien jr sr");
+}
+
+// The widths of a layout are minimums: a column is as wide as its title and
+// its texts, up to a limit; a wider declared width stays.
+TEST_F(DataGridTest, ColumnsGrowToTheirTitlesAndTextsUpToALimit)
+{
+    fbdb::Query q;
+    q.setConnection(&conn);
+    q.setSql(QStringLiteral("SELECT p.*, CAST(LPAD('', 300, 'W') AS VARCHAR(300)) AS dlugi FROM pozycja p ORDER BY id"));
+    q.open();
+    GridLayout l = layout();
+    l.rowNumberWidth = 4;
+    for (GridColumn &c : l.columns)
+        c.width = 4;
+    l.columns[2].width = 250; // kwota
+    GridColumn dlugi;
+    dlugi.field = QStringLiteral("dlugi");
+    dlugi.title = QStringLiteral("Długi");
+    l.columns << dlugi;
+
+    DataGrid g;
+    g.setGridLayout(l);
+    g.setQuery(&q);
+    const QFontMetrics titles(g.gridHeader()->font());
+    for (int c = 0; c < 7; ++c) {
+        SCOPED_TRACE(c);
+        if (c == 1) { // id: hidden
+            EXPECT_TRUE(g.isColumnHidden(c));
+            continue;
+        }
+        EXPECT_EQ(cutRows(g, c), QList<int>{});
+        EXPECT_LT(titles.horizontalAdvance(model().headerData(c, Qt::Horizontal).toString()), g.columnWidth(c));
+    }
+    EXPECT_EQ(g.columnWidth(3), 250);
+    EXPECT_EQ(g.columnWidth(7), DataGrid::MaxFittedWidth);
+    // A hidden column shown later fits too.
+    g.setColumnHidden(1, false);
+    EXPECT_EQ(cutRows(g, 1), QList<int>{});
+}
+
+// A longer text read later widens its column; a width the user set stays,
+// and only such widths are saved.
+TEST_F(DataGridTest, ReadingAgainWidensColumnsButNotOneTheUserSized)
+{
+    const QString longer = QStringLiteral("Przybyszewska-Wierzbicka");
+    rename(3, longer);
+    grid.refresh();
+    EXPECT_EQ(cutRows(grid, 2), QList<int>{});
+    EXPECT_EQ(savedWidths(grid), QStringList{});
+
+    grid.gridHeader()->resizeSection(2, 50); // the user's choice
+    rename(4, longer + QStringLiteral(" i synowie"));
+    grid.refresh();
+    EXPECT_EQ(grid.columnWidth(2), 50);
+    EXPECT_EQ(savedWidths(grid), QStringList{QStringLiteral("nazwa")});
+
+    // A saved layout wins over the texts as well.
+    DataGrid other;
+    other.setGridLayout(layout());
+    other.setQuery(&query);
+    ASSERT_TRUE(other.restoreState(grid.saveState()));
+    other.refresh();
+    EXPECT_EQ(other.columnWidth(2), 50);
+    EXPECT_GT(other.columnWidth(3), 0);
+}
+
+TEST_F(DataGridTest, TheLastColumnTakesTheWidthLeft)
+{
+    GridHeader *h = grid.gridHeader();
+    const auto rightEdge = [&](int column) { return h->sectionViewportPosition(column) + h->sectionSize(column); };
+    EXPECT_EQ(rightEdge(6), grid.viewport()->width());
+    h->setSectionHidden(6, true);
+    EXPECT_EQ(rightEdge(5), grid.viewport()->width());
+    grid.resize(900, 400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rightEdge(5) == grid.viewport()->width(); }));
+    EXPECT_EQ(savedWidths(grid), QStringList{});
 }
 
 } // namespace
