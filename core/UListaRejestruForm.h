@@ -118,8 +118,9 @@ public:
             return; // "Użyj" means nothing in the list window
         const int klucz = BiezacyKlucz();
         if (klucz <= 0) {
-            TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), BrakWyboru());
-            return;
+            if (!BrakWyboru().isEmpty())
+                TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), BrakWyboru());
+            return; // the picker stays open
         }
         R rekord;
         bool jest = false;
@@ -142,8 +143,8 @@ protected:
     virtual void UstawFiltr(F &) {}
     // A new dialog for the record (none: a new record).
     virtual std::unique_ptr<D> NowyDialog(const R *ARekord) { return std::make_unique<D>(m_baza, ARekord, this); }
-    // The warning of a picker confirmed without a row.
-    virtual QString BrakWyboru() const { return QStringLiteral("Nie wybrano pozycji."); }
+    // The warning of a picker confirmed without a row (none: it says nothing).
+    virtual QString BrakWyboru() const { return QString(); }
 
     fbdb::Query &Kwerenda() override { return m_kontroler.Kwerenda(); }
     TUkladGrida UkladGrida() const override { return m_kontroler.UstawGrida(); }

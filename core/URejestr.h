@@ -59,10 +59,13 @@ struct TStempleRekordu
     QString R::*Utworzyl = nullptr;
     QDateTime R::*DataModyfikacji = nullptr;
     QString R::*Zmodyfikowal = nullptr;
+    bool BezCzasu = false; // the stamps keep the day only
 
     // A new record gets all four, a stored one the modification pair.
-    void Ustaw(R &ARekord, bool ANowy, const QString &ALogin, const QDateTime &ATeraz) const
+    void Ustaw(R &ARekord, bool ANowy, const QString &ALogin, QDateTime ATeraz) const
     {
+        if (BezCzasu)
+            ATeraz = QDateTime(ATeraz.date(), QTime(0, 0));
         if (ANowy && DataUtworzenia)
             ARekord.*DataUtworzenia = ATeraz;
         if (ANowy && Utworzyl)
