@@ -9,7 +9,7 @@ tools/install-deps
 tools/build trasomat trs_assets
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "run.sh: no display; starting the program under xvfb-run" >&2
+  echo "run.sh: no display found, so Trasomat runs under a virtual X server (xvfb-run) and no window will be visible; press Ctrl+C to stop it." >&2
   exec xvfb-run -a -s "-screen 0 1280x1024x24" build/trasomat "$@"
 fi
 exec build/trasomat "$@"
