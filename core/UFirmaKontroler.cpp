@@ -15,7 +15,40 @@ constexpr TPorownanie Rowne = TPorownanie::Rowne;
 
 } // namespace
 
-TFirmaKontroler::TFirmaKontroler() : TKontrolerRejestru(OpisFirmy(Tabela)) {}
+namespace {
+
+// The firm's description without the default flag among the written columns.
+TFirmaKontroler::Opis bezFlagiDomyslnej(TFirmaKontroler::Opis o)
+{
+    for (auto &k : o.Kolumny)
+        if (k.Nazwa == u"firma_domyslna")
+            k.Zapisywana = false;
+    return o;
+}
+
+// The registers that keep an own firm's key, with their firm column.
+struct TRejestrFirmy
+{
+    const char *Tabela;
+    const char *Kolumna;
+};
+constexpr TRejestrFirmy RejestryFirmy[] = {
+    {"pracownik", "prac_firma_id"},    {"samochod", "sam_firma_id"},     {"trasa", "trasa_firma_id"},
+    {"celwyjazdu", "celwyjazdu_firma_id"}, {"kontrahent", "firma_firma_id"}, {"kilometrowka", "km_firma_id"},
+    {"rachunek", "rach_firma_id"},     {"ewidencjapit", "ewid_firma_id"},
+};
+
+} // namespace
+
+TFirmaKontroler::TFirmaKontroler()
+    : TKontrolerRejestru(OpisFirmy(Tabela)), m_aktualizacja(bezFlagiDomyslnej(OpisFirmy(Tabela)))
+{
+}
+
+bool TFirmaKontroler::Aktualizuj(TDataManager *ABaza, const TFirma *AFirma)
+{
+    return m_aktualizacja.Aktualizuj(ABaza, AFirma);
+}
 
 TFirmaKontroler::Opis TFirmaKontroler::OpisFirmy(const QString &ATabela)
 {
@@ -82,8 +115,22 @@ bool TFirmaKontroler::Usun(TDataManager *ABaza, int AId)
 {
     if (!ABaza || AId <= 0 || !ABaza->Polaczenie().isOpen())
         return false;
+    QStringList tabele, warunki;
+    for (const TRejestrFirmy &r : RejestryFirmy) {
+        tabele << QString::fromLatin1(r.Tabela);
+        warunki << u"EXISTS(SELECT 1 FROM %1 WHERE %2 = :firma_id)"_s.arg(QString::fromLatin1(r.Tabela),
+                                                                        QString::fromLatin1(r.Kolumna));
+    }
     try {
-        TTransakcjaZapisu t(ABaza->Polaczenie());
+        // Reserved until the commit: a row added for the firm by another
+        // station either is there for the check or waits for the deletion.
+        TTransakcjaZapisu t(ABaza->Polaczenie(), TTransakcjaZapisu::Rodzaj::Wlasna, tabele);
+        TDsManager sprawdz(ABaza->Polaczenie());
+        sprawdz.ZapytanieSQL(u"SELECT 1 FROM rdb$database WHERE "_s + warunki.join(u" OR "_s));
+        sprawdz.Parametry().setInt(u"firma_id", AId);
+        sprawdz.Open();
+        if (sprawdz.Kwerenda().data().recordCount() > 0)
+            throw TBlad(FirmaMaDane);
         TDsManager ds(ABaza->Polaczenie());
         ds.ZapytanieSQL(u"DELETE FROM %1 WHERE firma_id = :firma_id"_s.arg(OpisRejestru().Tabela));
         ds.Parametry().setInt(u"firma_id", AId);

@@ -21,9 +21,18 @@ public:
     // and FirmaId with "=", every other property with LIKE; the key always "=".
     static Opis OpisFirmy(const QString &ATabela);
 
-    // Deletes the firm `AId` (nothing for a key of 0 or less). Any database
-    // error, a firm still in use included, becomes "Wystąpił błąd podczas
-    // usuwania wartości : .".
+    // Updates every column of the firm but the default flag, which only
+    // UstawDomyslna moves: a firm saved from a copy read before another
+    // station moved the default keeps the flag the database holds.
+    bool Aktualizuj(TDataManager *ABaza, const TFirma *AFirma);
+
+    // Deletes the firm `AId` with its settlement periods (nothing for a key
+    // of 0 or less). A firm that still has employees, vehicles, routes, trip
+    // purposes, contractors, mileage entries, bills or PIT register rows is
+    // not deleted: TBlad FirmaMaDane, nothing changes. The registers stay
+    // reserved from the check to the commit, so no station can add a row for
+    // the firm in between. Any database error, a firm still in use
+    // otherwise included, becomes "Wystąpił błąd podczas usuwania wartości : .".
     bool Usun(TDataManager *ABaza, int AId);
 
     // The list ignores the filter's Id; otherwise as the generic register.
@@ -50,4 +59,11 @@ public:
 
     static inline const QString Tabela = QStringLiteral("firma");
     static inline const QString KomunikatDuplikatu = QStringLiteral("Kod firmy musi być unikalny");
+    static inline const QString FirmaMaDane = QStringLiteral(
+        "Nie można usunąć firmy, która ma zapisane dane (pracowników, pojazdy, trasy, cele wyjazdów, kontrahentów, "
+        "wpisy kilometrówki, rachunki lub ewidencję PIT).");
+
+private:
+    // The update's columns: those of the register without the default flag.
+    TKontrolerRejestru<TFirma, TFiltrFirma> m_aktualizacja;
 };

@@ -1,6 +1,8 @@
 #include "core/UFirmaKontroler.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Script.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/CoreDatabase.h"
 
@@ -287,13 +289,110 @@ TEST_F(Firmy, UstawDomyslnaLeavesExactlyOneDefault)
     EXPECT_EQ(domyslne(), QList<int>{a});
 }
 
+// Another station moves the default while this one edits a firm read before.
+TEST_F(Firmy, SavingAStaleCopyLeavesTheDefaultWhereItIs)
+{
+    const int a = dodaj(u"A"_s, 1);
+    const int b = dodaj(u"B"_s);
+    auto wczytaj = [&](int id) {
+        TFiltrFirma filtr;
+        filtr.Id = QString::number(id);
+        TFirma f;
+        EXPECT_TRUE(k.PobierzWybrany(&baza, &filtr, QString(), &f));
+        return f;
+    };
+    TFirma staraA = wczytaj(a); // the default when it was read
+    TFirma staraB = wczytaj(b);
+    ASSERT_EQ(staraA.Domyslna, 1);
+
+    TFirmaKontroler().UstawDomyslna(&baza, b, 1);
+    staraA.Nazwa = u"A po zmianie"_s;
+    staraB.Nazwa = u"B po zmianie"_s;
+    ASSERT_TRUE(k.Aktualizuj(&baza, &staraA));
+    ASSERT_TRUE(k.Aktualizuj(&baza, &staraB));
+
+    EXPECT_EQ(domyslne(), QList<int>{b});
+    EXPECT_EQ(wczytaj(a).Nazwa, u"A po zmianie"_s); // everything else is written
+    EXPECT_EQ(wczytaj(b).Nazwa, u"B po zmianie"_s);
+    TFirma wybrana;
+    ASSERT_TRUE(TFirmaKontroler::UstawFirmeDomyslna(&baza, &wybrana));
+    EXPECT_EQ(wybrana.Id, b);
+}
+
+TEST_F(Firmy, AFirmWithDataOfAnyRegisterIsNotDeleted)
+{
+    struct Przypadek
+    {
+        const char *tabela, *kolumna;
+        QVariantMap inne; // what else the row needs
+    };
+    const Przypadek przypadki[] = {
+        {"pracownik", "prac_firma_id", {}},
+        {"samochod", "sam_firma_id", {{u"sam_nr_rejestracyjny"_s, u"KR 1"_s}}},
+        {"trasa", "trasa_firma_id", {}},
+        {"celwyjazdu", "celwyjazdu_firma_id", {}},
+        {"kontrahent", "firma_firma_id", {{u"firma_rodzaj"_s, 1}}},
+        {"kilometrowka", "km_firma_id", {}},
+        {"rachunek", "rach_firma_id", {}},
+        {"ewidencjapit", "ewid_firma_id", {}},
+    };
+    auto &c = baza.Polaczenie();
+    const int inna = dodaj(u"Inna"_s);
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.tabela);
+        const QString tabela = QString::fromLatin1(p.tabela), kolumna = QString::fromLatin1(p.kolumna);
+        const int firma = dodaj(u"Z danymi"_s);
+        QVariantMap wiersz = p.inne;
+        wiersz.insert(kolumna, inna); // another firm's row does not count
+        trs::test::insertRow(c, tabela, wiersz);
+        wiersz.insert(kolumna, firma);
+        if (tabela == u"samochod"_s)
+            wiersz.insert(u"sam_nr_rejestracyjny"_s, u"KR 2"_s);
+        trs::test::insertRow(c, tabela, wiersz);
+
+        EXPECT_EQ(trs::test::errorText([&] { k.Usun(&baza, firma); }), TFirmaKontroler::FirmaMaDane.toStdString());
+        EXPECT_EQ(wszystkie().size(), 2);
+        EXPECT_EQ(c.sharedTransaction(), nullptr);
+
+        // Once the firm's row is gone, so may the firm.
+        trs::test::runScript(baza, u"DELETE FROM %1 WHERE %2 = %3;"_s.arg(tabela, kolumna).arg(firma));
+        EXPECT_TRUE(k.Usun(&baza, firma));
+        EXPECT_EQ(wszystkie().size(), 1);
+        trs::test::runScript(baza, u"DELETE FROM %1;"_s.arg(tabela));
+    }
+}
+
+// Another station adds a trip purpose for the firm and has not committed yet:
+// the deletion waits for it instead of deleting the firm under it.
+TEST_F(Firmy, ARowAnotherStationIsAddingKeepsTheFirm)
+{
+    const int firma = dodaj(u"A"_s);
+    dodaj(u"B"_s);
+    fbdb::Connection druga;
+    druga.open(baza.Polaczenie().settings());
+    fbdb::Transaction dodawanie(druga);
+    fbdb::Statement wstaw(druga, u"INSERT INTO celwyjazdu (celwyjazdu_opis, celwyjazdu_flaga, celwyjazdu_rodzaj,"
+                                 " celwyjazdu_grupa, celwyjazdu_aktywny, celwyjazdu_ulubiony, celwyjazdu_firma_id)"
+                                 " VALUES ('Klient', 0, 0, 0, 1, 0, :firma)"_s);
+    wstaw.setInt(u"firma", firma);
+    wstaw.execute(dodawanie);
+
+    // The other station holds the register until its lock time-out has passed.
+    EXPECT_EQ(trs::test::errorText([&] { k.Usun(&baza, firma); }), TKontroler::BladUsuwania.toStdString());
+    EXPECT_EQ(wszystkie().size(), 2);
+    dodawanie.commit();
+    EXPECT_EQ(trs::test::errorText([&] { k.Usun(&baza, firma); }), TFirmaKontroler::FirmaMaDane.toStdString());
+    EXPECT_EQ(wszystkie().size(), 2);
+}
+
 TEST_F(Firmy, DatabaseErrorsBecomeTheRegistersTexts)
 {
     const int id = dodaj(u"A"_s, 1);
     TFirma f;
     f.Id = id;
     f.Nazwa = u"A"_s;
-    trs::test::runScript(baza, u"ALTER TABLE firma DROP firma_domyslna;"_s);
+    // The update leaves the default flag alone: another column fails it.
+    trs::test::runScript(baza, u"ALTER TABLE firma DROP firma_domyslna, DROP firma_nip;"_s);
 
     const std::string edycjaDanych = "Nastąpił błąd edycji danych";
     const std::string zapis = "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .";
