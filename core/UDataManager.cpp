@@ -66,12 +66,15 @@ bool TDataManager::PolaczZBaza()
         TWersjaBazyHelper wersja;
         wersja.SprawdzWersjeBazy(this);
         return true;
+    } catch (const TBlad &e) {
+        // The database's own words say what an administrator has to mend.
+        m_ostatniBlad = e.Przyczyna().isEmpty() ? e.Tekst() : e.Tekst() + u'\n' + e.Przyczyna();
     } catch (const std::exception &e) {
         m_ostatniBlad = QString::fromUtf8(e.what());
-        if (powiadomienie())
-            powiadomienie()(KomunikatBrakPolaczenia);
-        return false;
     }
+    if (powiadomienie())
+        powiadomienie()(m_ostatniBlad.isEmpty() ? KomunikatBrakPolaczenia : KomunikatBrakPolaczenia + u'\n' + m_ostatniBlad);
+    return false;
 }
 
 bool TDataManager::RozlaczZBaza()

@@ -22,9 +22,11 @@ public:
     QString StringPolaczenia;
 
     // Closes the connection and opens it again with sql.ini's settings, then
-    // runs the schema check. On any failure shows "Nie udało się nawiązać
-    // połączenia" through the notifier and returns false; OstatniBlad() then
-    // holds the reason. A connection that did open stays open.
+    // runs the schema check. On any failure OstatniBlad() holds the reason
+    // (the message, and on the next line the database's own words when it
+    // gave any), the notifier shows "Nie udało się nawiązać połączenia" with
+    // the reason on the following lines, and the result is false. A
+    // connection that did open stays open.
     bool PolaczZBaza();
     // Closes the connection; true when it is closed afterwards.
     bool RozlaczZBaza();

@@ -13,6 +13,8 @@
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString TabelaWersji = QStringLiteral("wersjabazy");
@@ -104,7 +106,26 @@ bool TWersjaBazyHelper::UstawDoWersji(int AWersjaWymagana)
 
 QStringList TWersjaBazyHelper::Skrypt(const QString &ANazwaSkryptu) const
 {
-    return TGlobalnyHelper::WczytajZawartoscPlikuDoStringListy(TAppHelper::DajSciezkeSkrtyptu(ANazwaSkryptu));
+    const QString plik =
+        KatalogSkryptow.isEmpty() ? TAppHelper::DajSciezkeSkrtyptu(ANazwaSkryptu) : KatalogSkryptow + ANazwaSkryptu;
+    const QFileInfo info(plik);
+    if (!info.isFile())
+        throw TBlad(BrakSkryptu.arg(plik));
+    if (!info.isReadable())
+        throw TBlad(BladOdczytuSkryptu.arg(plik));
+    const QStringList linie = TGlobalnyHelper::WczytajZawartoscPlikuDoStringListy(plik);
+    if (linie.isEmpty())
+        throw TBlad(PustySkrypt.arg(plik));
+    return linie;
+}
+
+void TWersjaBazyHelper::WykonajSkrypt(const QString &ANazwaSkryptu, const QStringList &ALinie)
+{
+    try {
+        TWersjaBazyKontroler().WykonajSkrypt(m_baza, ALinie);
+    } catch (const TBlad &e) {
+        throw TBlad(BladSkryptu.arg(ANazwaSkryptu), e.Przyczyna(), e.Kod());
+    }
 }
 
 void TWersjaBazyHelper::UtworzObiekty(int AKrok)
@@ -113,16 +134,16 @@ void TWersjaBazyHelper::UtworzObiekty(int AKrok)
     for (const auto &t : TSchematBazy::Tabele())
         if (t.Krok == AKrok)
             TSchematBazy::UtworzTabele(c, t);
-    TWersjaBazyKontroler kontroler;
     if (AKrok == 19) {
         // The stored procedures: the whole file as one script.
-        const QStringList linie = Skrypt(QStringLiteral("procedury_start.sql"));
-        if (!linie.isEmpty())
-            kontroler.WykonajSkrypt(m_baza, linie);
+        const QString nazwa = QStringLiteral("procedury_start.sql");
+        WykonajSkrypt(nazwa, Skrypt(nazwa));
     } else if (AKrok == 20) {
-        // The keys: each line a statement of its own.
-        for (const QString &linia : Skrypt(QStringLiteral("keys_start.sql")))
-            kontroler.WykonajSkrypt(m_baza, {linia});
+        // The keys: each line a statement of its own. Every line may run
+        // again, so a step stopped halfway is simply repeated.
+        const QString nazwa = QStringLiteral("keys_start.sql");
+        for (const QString &linia : Skrypt(nazwa))
+            WykonajSkrypt(nazwa, {linia});
     }
 }
 

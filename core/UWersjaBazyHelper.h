@@ -12,7 +12,10 @@ class TDataManager;
 // as present), then writes its seed rows and its version number in one
 // transaction that reserves the version table, so that two stations
 // upgrading at once never write a step twice. A failure stops the upgrade
-// with a message and leaves the version at the last completed step.
+// with a message and leaves the version at the last completed step, so the
+// step runs again at the next connect. The scripts of steps 19 (stored
+// procedures) and 20 (keys) are read from the program's "sql/" folder; a
+// script that is missing, unreadable, empty or fails stops the upgrade too.
 class TWersjaBazyHelper
 {
 public:
@@ -27,17 +30,28 @@ public:
     // program's tables; throws when the version row cannot be read.
     static int OdczytajWersje(TDataManager *ABaza);
 
+    // The folder the scripts are read from, ending with "/"; empty: the
+    // program's "sql/" folder beside the executable.
+    QString KatalogSkryptow;
+
     static inline const QString BladOdczytuWersji =
         QStringLiteral("Nie można odczytać numeru wersji bazy danych - baza danych nie zostanie zaktualizowana.");
     static inline const QString BladAktualizacji =
         QStringLiteral("Nie udało się zaktualizować bazy danych do wersji %1.");
+    static inline const QString BrakSkryptu = QStringLiteral("Nie znaleziono pliku skryptu \"%1\".");
+    static inline const QString BladOdczytuSkryptu = QStringLiteral("Nie można odczytać pliku skryptu \"%1\".");
+    static inline const QString PustySkrypt = QStringLiteral("Plik skryptu \"%1\" nie zawiera żadnego polecenia.");
+    static inline const QString BladSkryptu = QStringLiteral("Błąd wykonania skryptu \"%1\".");
 
 private:
     bool WyrownajWersje(int AWersjaWBazie, int AWersjaDocelowa = WersjaProgramu);
     bool UstawDoWersji(int AWersjaWymagana);
     void UtworzObiekty(int AKrok);
     void ZapiszKrok(int AKrok);
+    // The statements of a script; throws when it cannot be had.
     QStringList Skrypt(const QString &ANazwaSkryptu) const;
+    // Runs the lines as one script; a failure names the script.
+    void WykonajSkrypt(const QString &ANazwaSkryptu, const QStringList &ALinie);
 
     TDataManager *m_baza = nullptr;
 };

@@ -2,11 +2,12 @@
 #include "core/UDataManager.h"
 #include "core/UGlobalnyHelper.h"
 #include "core/UUstawieniaSql.h"
+#include "core/UWersjaBazyHelper.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "tests/fixtures/TestDatabase.h"
+#include "tests/fixtures/CoreDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,14 +106,51 @@ TEST_F(DataManager, FailedConnectIsReportedAndTheProgramGoesOn)
 {
     TDataManager baza; // no database file
     EXPECT_FALSE(baza.PolaczZBaza());
-    EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Nie udało się nawiązać połączenia")});
     EXPECT_FALSE(baza.OstatniBlad().isEmpty());
+    // The reason follows on the next line.
+    EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Nie udało się nawiązać połączenia\n") + baza.OstatniBlad()});
     EXPECT_TRUE(baza.RozlaczZBaza());
 
     ustaw("adres", QStringLiteral("127.0.0.1"));
     ustaw("port", QStringLiteral("trzy tysiące"));
     EXPECT_FALSE(baza.PolaczZBaza());
     EXPECT_TRUE(baza.OstatniBlad().contains(QStringLiteral("portu")));
+}
+
+TEST_F(DataManager, AnUpgradeThatStopsIsReportedWithItsReason)
+{
+    struct Przypadek
+    {
+        const char *opis;
+        const char *skrypt;   // breaks the upgraded database
+        QStringList przyczyna; // the first lines of OstatniBlad(); the database's words may go on
+    };
+    const Przypadek przypadki[] = {
+        {"a second version row",
+         "INSERT INTO wersjabazy (wer_numer_aktualny, wer_numer_dopuszczalny, wer_flaga) VALUES (3, 1, 1);",
+         {TWersjaBazyHelper::BladOdczytuWersji}},
+        {"a seed row the database refuses",
+         "UPDATE wersjabazy SET wer_numer_aktualny = 16;"
+         " ALTER TABLE firma ADD CONSTRAINT bez_nowych_firm CHECK (firma_id < 2);",
+         {TWersjaBazyHelper::BladAktualizacji.arg(17), QStringLiteral("Wystąpił błąd podczas dodawania/edycji/usuwania wartości : ."),
+          QStringLiteral("Operation violates CHECK constraint BEZ_NOWYCH_FIRM")}},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        qputenv("TRASOMAT_COMMON_APPDATA", trs::test::newTempDir(QStringLiteral("appdata")).toUtf8());
+        komunikaty.clear();
+        TAppHelper::UtworzKatalogiDanych();
+        ASSERT_TRUE(QFile::copy(trs::test::upgradedTemplate().copy(), TAppHelper::DajSciezkeBazyDanych()));
+        QFile(TAppHelper::DajSciezkeBazyDanych()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        TDataManager baza;
+        ASSERT_TRUE(baza.PolaczZBaza()) << baza.OstatniBlad().toStdString();
+        trs::test::runScript(baza, QString::fromUtf8(p.skrypt));
+
+        EXPECT_FALSE(baza.PolaczZBaza());
+        EXPECT_TRUE(baza.OstatniBlad().startsWith(p.przyczyna.join(u'\n'))) << baza.OstatniBlad().toStdString();
+        // Shown below the connection's message.
+        EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Nie udało się nawiązać połączenia\n") + baza.OstatniBlad()});
+    }
 }
 
 TEST_F(DataManager, ServerNameOnlyWhenTheAddressHoldsMoreThanBlanks)

@@ -1,3 +1,4 @@
+#include "core/UAppHelper.h"
 #include "core/UBlad.h"
 #include "core/UDsManager.h"
 #include "core/USchematBazy.h"
@@ -6,6 +7,9 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/CoreDatabase.h"
+
+#include <QFile>
+#include <functional>
 
 namespace {
 
@@ -78,6 +82,72 @@ TEST_F(UpgradedDatabaseTest, UnreadableVersionStopsTheUpgradeAndWritesNothing)
         }
         EXPECT_EQ(stan(cc), zmieniony) << k.name;
     }
+}
+
+// The scripts of steps 19 and 20 come from a folder of the test's own.
+TEST_F(UpgradedDatabaseTest, AMissingOrFailingScriptStopsTheUpgradeUntilItIsThere)
+{
+    auto &c = baza.Polaczenie();
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 18"));
+    wykonaj(c, QStringLiteral("DROP PROCEDURE P_SUMA_EWIDENCJI_PIT"));
+    wykonaj(c, QStringLiteral("ALTER TABLE okres DROP CONSTRAINT FK_OKRES_FIRMA"));
+    const QString katalog = trs::test::newTempDir(QStringLiteral("sql")) + u'/';
+    const QString procedury = QStringLiteral("procedury_start.sql");
+    const QString klucze = QStringLiteral("keys_start.sql");
+    auto zapisz = [&](const QString &nazwa, const QString &tresc) {
+        QFile f(katalog + nazwa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(tresc.toUtf8());
+    };
+    auto zainstalowany = [](const QString &nazwa) {
+        QFile f(TAppHelper::DajSciezkeSkrtyptu(nazwa));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nazwa.toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    auto aktualizuj = [&] {
+        return trs::test::errorText([&] {
+            TWersjaBazyHelper h;
+            h.KatalogSkryptow = katalog;
+            h.SprawdzWersjeBazy(&baza);
+        });
+    };
+    auto procedura = [&] {
+        return scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'")).toInt();
+    };
+    auto kluczOkresu = [&] {
+        return scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_name = 'FK_OKRES_FIRMA'")).toInt();
+    };
+    auto krok = [](int k, const QString &powod) { return (TWersjaBazyHelper::BladAktualizacji.arg(k) + u'\n' + powod).toStdString(); };
+
+    struct Przypadek
+    {
+        const char *opis;
+        std::function<void()> przygotuj;
+        std::string blad; // empty: the upgrade reaches the program's version
+        int wersja, procedur, kluczy;
+    };
+    const Przypadek przypadki[] = {
+        {"no script", [] {}, krok(19, TWersjaBazyHelper::BrakSkryptu.arg(katalog + procedury)), 18, 0, 0},
+        {"only comments", [&] { zapisz(procedury, QStringLiteral("; nothing here\n\n")); },
+         krok(19, TWersjaBazyHelper::PustySkrypt.arg(katalog + procedury)), 18, 0, 0},
+        {"a procedure the database refuses",
+         [&] { zapisz(procedury, QStringLiteral("CREATE PROCEDURE P_SUMA_EWIDENCJI_PIT AS BEGIN nonsense; END;")); },
+         krok(19, TWersjaBazyHelper::BladSkryptu.arg(procedury)), 18, 0, 0},
+        {"the procedures, no keys", [&] { zapisz(procedury, zainstalowany(procedury)); },
+         krok(20, TWersjaBazyHelper::BrakSkryptu.arg(katalog + klucze)), 19, 1, 0},
+        {"a key line that fails", [&] { zapisz(klucze, zainstalowany(klucze) + QStringLiteral("\nALTER TABLE nie_ma ADD x INTEGER\n")); },
+         krok(20, TWersjaBazyHelper::BladSkryptu.arg(klucze)), 19, 1, 1},
+        {"every script", [&] { zapisz(klucze, zainstalowany(klucze)); }, std::string(), 20, 1, 1},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        p.przygotuj();
+        EXPECT_EQ(aktualizuj(), p.blad);
+        EXPECT_EQ(wersja(baza), p.wersja);
+        EXPECT_EQ(procedura(), p.procedur);
+        EXPECT_EQ(kluczOkresu(), p.kluczy);
+    }
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 8);
 }
 
 TEST_F(UpgradedDatabaseTest, ANewerSchemaIsUsedAsItIs)
