@@ -1,7 +1,9 @@
 #include "core/UAppHelper.h"
 
 #include "core/UListaTekstow.h"
+#include "core/UUstawieniaModel.h"
 #include "core/UUstawieniaSql.h"
+#include "mileage/USamochodModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,4 +134,20 @@ QString TAppHelper::GenerujNazwePlikuArchiwizacji(const QDateTime &kiedy)
 int TAppHelper::UstawIndexComboBoxId(const TListaTekstow &Lista, int id)
 {
     return Lista.IndexId(id);
+}
+
+Money TAppHelper::DajStawkeDlaPojazdu(const TSamochod *APojazd, const TUstawienia *AUstawienia)
+{
+    if (!APojazd || !AUstawienia)
+        return Money();
+    switch (APojazd->RodzajStawki) {
+    case TSamochod::Samochod:
+        return APojazd->Pojemnosc > 900 ? AUstawienia->StawkaSamochodOd900 : AUstawienia->StawkaSamochodDo900;
+    case TSamochod::Motocykl:
+        return AUstawienia->StawkaMotocykl;
+    case TSamochod::Motorower:
+        return AUstawienia->StawkaMotorower;
+    default:
+        return Money();
+    }
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/money/Money.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 class TUstawieniaSql;
 class TListaTekstow;
+struct TSamochod;
+struct TUstawienia;
 
 // Where the program's files are. The data folder is
 // $TRASOMAT_COMMON_APPDATA (or the generic data location) + "/Tervik/Trasomat/";
@@ -43,4 +47,10 @@ public:
     static QString GenerujNazwePlikuArchiwizacji(const QDateTime &kiedy);
     // Index of the first entry whose attached id equals `id`; -1 when none.
     static int UstawIndexComboBoxId(const TListaTekstow &Lista, int id);
+
+    // The per-kilometre rate of the vehicle under the settings row, exactly as
+    // the settings hold it: by RodzajStawki, a car over 900 cm3 the rate over
+    // 900, up to 900 cm3 (900 included) the rate up to 900, a motorcycle and a
+    // moped their own; any other kind, or a missing vehicle or settings row, 0.
+    static Money DajStawkeDlaPojazdu(const TSamochod *APojazd, const TUstawienia *AUstawienia);
 };

@@ -31,10 +31,12 @@ int TOgolnyKontroler::SprawdzUnikalnyRekord(TDataManager *ABaza, TFiltrUnikalnyR
     if (!f.WartoscPolaFirmaId.isEmpty())
         sql += u" AND %1 = :firma "_s.arg(nazwa(f.NazwaPolaFirmaId));
     // UPPER under the database's WIN1250 folds the Polish letters as well as a-z.
+    const QString porownanie = f.BezOdstepow ? u" AND UPPER(TRIM(%1)) = UPPER(TRIM(:%2)) "_s
+                                             : u" AND UPPER(%1) = UPPER(:%2) "_s;
     if (!f.WartoscPola1.isEmpty())
-        sql += u" AND UPPER(%1) = UPPER(:pole1) "_s.arg(nazwa(f.NazwaPola1));
+        sql += porownanie.arg(nazwa(f.NazwaPola1), u"pole1"_s);
     if (!f.WartoscPola2.isEmpty())
-        sql += u" AND UPPER(%1) = UPPER(:pole2) "_s.arg(nazwa(f.NazwaPola2));
+        sql += porownanie.arg(nazwa(f.NazwaPola2), u"pole2"_s);
 
     TDsManager ds(ABaza->Polaczenie());
     ds.ZapytanieSQL(sql);

@@ -20,6 +20,7 @@ struct TFiltrUnikalnyRekord
     QString WartoscPola1;       // its value; empty sets no condition
     QString NazwaPola2;         // second compared column
     QString WartoscPola2;       // its value; empty sets no condition
+    bool BezOdstepow = false;   // compare both sides without leading and trailing blanks
     int IloscRekordow = 0;      // result: the number of other matching rows
 };
 
