@@ -7,6 +7,7 @@
 #include "core/UOknaKomunikaty.h"
 #include "core/UOknaRejestrow.h"
 
+#include "platform/db/FbApi.h"
 #include "platform/widgets/VisualStyles.h"
 
 #include <QMessageBox>
@@ -65,5 +66,8 @@ int main(int argc, char **argv)
         }
     }
     DataWspolne = nullptr;
+    // The engine ends here, after the windows and their connections and
+    // before the exit handlers of its own libraries run.
+    fbdb::FbApi::shutdownAll();
     return wynik;
 }

@@ -1,5 +1,7 @@
 #include "core/UDataWspolne.h"
 #include "core/UFirmaKontroler.h"
+#include "core/UGlobalnyHelper.h"
+#include "core/UOkresKontroler.h"
 
 TDataWspolne *DataWspolne = nullptr;
 
@@ -22,4 +24,17 @@ bool TDataWspolne::UstawObiektFirmy(const TFirma &AFirma)
 {
     m_firma = AFirma;
     return true;
+}
+
+bool TDataWspolne::UzupelnijOkresyFirmy()
+{
+    if (!m_baza || m_firma.Id <= 0 || !m_baza->Polaczenie().isOpen())
+        return false;
+    // A firm another station has removed meanwhile gets no periods.
+    TFiltrFirma filtr;
+    filtr.Id = QString::number(m_firma.Id);
+    TFirma zapisana;
+    if (!TFirmaKontroler().PobierzWybrany(m_baza, &filtr, QString(), &zapisana))
+        return false;
+    return TOkresKontroler().GenerujOkresyDlaFirmy(m_baza, m_firma.Id, TGlobalnyHelper::Dzis());
 }

@@ -31,6 +31,13 @@ public:
     bool UstawFirmeDomyslna();
     // Copies every property of AFirma into Firma. Always true.
     bool UstawObiektFirmy(const TFirma &AFirma);
+    // Brings the settlement periods of the selected firm up to today
+    // (TGlobalnyHelper::Dzis): the current and the next year are there and
+    // the active years follow today (TOkresKontroler::GenerujOkresyDlaFirmy).
+    // Run after every login and firm switch. False, with nothing done,
+    // without a database or a selected firm, or when the firm is no longer
+    // stored; a failed generation raises "Generowanie okresu " and changes nothing.
+    bool UzupelnijOkresyFirmy();
 
 private:
     std::unique_ptr<TUzytkownik> m_zalogowany;

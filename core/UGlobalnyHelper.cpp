@@ -16,6 +16,24 @@
 TDataOdDo::TDataOdDo() : DataOd(QDate::currentDate()), DataDo(QDate::currentDate()) {}
 
 namespace {
+TGlobalnyHelper::Zegar &zegar()
+{
+    static TGlobalnyHelper::Zegar z;
+    return z;
+}
+} // namespace
+
+QDate TGlobalnyHelper::Dzis()
+{
+    return zegar() ? zegar()() : QDate::currentDate();
+}
+
+void TGlobalnyHelper::UstawZegar(Zegar AZegar)
+{
+    zegar() = std::move(AZegar);
+}
+
+namespace {
 
 __int128 pow10i(int n)
 {

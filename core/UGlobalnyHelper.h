@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A date range filled by the date templates of the list windows.
 class TDataOdDo
@@ -23,6 +24,14 @@ class TGlobalnyHelper
 {
 public:
     TGlobalnyHelper() = delete;
+
+    // Today's date as the program's calendar work sees it (the settlement
+    // periods kept up to date at login): the system's date unless a clock is set.
+    static QDate Dzis();
+    // Replaces the clock Dzis() reads, for tests that need another "today";
+    // an empty function brings back the system's date.
+    using Zegar = std::function<QDate()>;
+    static void UstawZegar(Zegar AZegar);
 
     // Appends a message: an empty list becomes the message, otherwise a line feed (10) and the message.
     static void DodajKomunikat(QString &listaKomunikatow, const QString &komunikatDoDodania);

@@ -1,5 +1,6 @@
 #include "core/ULogowanieForm.h"
 #include "core/UAppHelper.h"
+#include "core/UBlad.h"
 #include "core/UDataManager.h"
 #include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
@@ -137,6 +138,14 @@ void TLogowanieForm::Zaloguj()
         return;
     }
     DataWspolne->UstawZalogowanego(std::move(uzytkownik));
+    // The working firm has the periods of this year and the next. Without
+    // them the user can still work in the periods already there.
+    try {
+        DataWspolne->UzupelnijOkresyFirmy();
+    } catch (const TBlad &e) {
+        TKomunikat::Blad(this, QStringLiteral("Trasomat"),
+                         e.Przyczyna().isEmpty() ? e.Tekst() : e.Tekst() + u'\n' + e.Przyczyna());
+    }
     accept();
     if (parentWidget())
         parentWidget()->show();

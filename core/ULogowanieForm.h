@@ -11,7 +11,8 @@ class TDataManager;
 // The login dialog shown before anything else. Each "Wejdź" connects (and
 // brings the schema up to date), publishes the database and the default firm
 // in the shared state and checks the login and password; a successful login
-// hands the user to the shared state and ends the dialog with Accepted.
+// hands the user to the shared state, brings the firm's settlement periods up
+// to today and ends the dialog with Accepted.
 class TLogowanieForm : public QDialog
 {
     Q_OBJECT

@@ -399,6 +399,7 @@ void TMainForm::ZmianaWybranejFirmy()
     if (m_wyborFirmy(firma)) {
         DataWspolne->UstawObiektFirmy(firma);
         PokazFirme();
+        DataWspolne->UzupelnijOkresyFirmy();
     }
 }
 

@@ -1,9 +1,9 @@
 #include "core/UOkresKontroler.h"
 
-#include "core/UGlobalnyHelper.h"
 #include "core/UTransakcjaZapisu.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
@@ -137,15 +137,16 @@ TOkres TOkresKontroler::NowyOkres(int ARok, int AMiesiac, int AFirmaId, const QD
 
 bool TOkresKontroler::GenerujOkresyDlaFirmy(TDataManager *ABaza, int AFirmaId, const QDate &ADzis)
 {
-    return generuj(ABaza, AFirmaId, PierwszyRok, ADzis.year() + 1, ADzis);
+    return generuj(ABaza, AFirmaId, PierwszyRok, ADzis.year() + 1, ADzis, true);
 }
 
 bool TOkresKontroler::GenerujOkresyDlaRoku(TDataManager *ABaza, int ARok, int AFirmaId, const QDate &ADzis)
 {
-    return generuj(ABaza, AFirmaId, ARok, ARok, ADzis);
+    return generuj(ABaza, AFirmaId, ARok, ARok, ADzis, false);
 }
 
-bool TOkresKontroler::generuj(TDataManager *ABaza, int AFirmaId, int AOdRoku, int ADoRoku, const QDate &ADzis)
+bool TOkresKontroler::generuj(TDataManager *ABaza, int AFirmaId, int AOdRoku, int ADoRoku, const QDate &ADzis,
+                              bool APrzesunOkno)
 {
     if (!ABaza || AFirmaId <= 0 || !ABaza->Polaczenie().isOpen())
         return false;
@@ -154,16 +155,30 @@ bool TOkresKontroler::generuj(TDataManager *ABaza, int AFirmaId, int AOdRoku, in
         // cannot both find a month missing and both add it.
         TTransakcjaZapisu t(ABaza->Polaczenie(), TTransakcjaZapisu::Rodzaj::Wlasna, {Tabela});
         TDsManager ds(ABaza->Polaczenie());
-        ds.ZapytanieSQL(u"SELECT okres_rok, okres_miesiac FROM okres WHERE okres_firma_id = :okres_firma_id"
-                        " AND okres_rok BETWEEN :od AND :do"_s);
+        ds.ZapytanieSQL(u"SELECT okres_rok, okres_miesiac FROM okres WHERE okres_firma_id = :okres_firma_id"_s);
         ds.Parametry().setInt(u"okres_firma_id", AFirmaId);
-        ds.Parametry().setInt(u"od", AOdRoku);
-        ds.Parametry().setInt(u"do", ADoRoku);
         ds.Open();
         QSet<int> sa;
+        int ostatniRok = 0;
         const fbdb::Dataset &d = ds.Kwerenda().data();
-        for (int r = 0; r < d.recordCount(); ++r)
+        for (int r = 0; r < d.recordCount(); ++r) {
             sa.insert(d.asInt(r, 0) * 100 + d.asInt(r, 1));
+            ostatniRok = std::max(ostatniRok, d.asInt(r, 0));
+        }
+
+        // The periods reach the year after the one they were last brought up
+        // to date in; the years that have left the window since then go inactive.
+        const int poprzedni = ostatniRok - 1;
+        const int dzis = ADzis.year();
+        if (APrzesunOkno && !sa.isEmpty() && poprzedni < dzis) {
+            TDsManager zmiana(ABaza->Polaczenie());
+            zmiana.ZapytanieSQL(u"UPDATE okres SET okres_aktywny = 0 WHERE okres_firma_id = :okres_firma_id"
+                                " AND okres_rok BETWEEN :od AND :do AND okres_aktywny <> 0"_s);
+            zmiana.Parametry().setInt(u"okres_firma_id", AFirmaId);
+            zmiana.Parametry().setInt(u"od", poprzedni - LataAktywne);
+            zmiana.Parametry().setInt(u"do", std::min(poprzedni + LataAktywne, dzis - LataAktywne - 1));
+            zmiana.ExecSql();
+        }
 
         for (int rok = AOdRoku; rok <= ADoRoku; ++rok)
             for (int m = 1; m <= 12; ++m) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UGlobalnyHelper.h"
 #include "core/UKolumnaGrida.h"
 #include "core/UOkresModel.h"
 #include "core/URejestr.h"
@@ -37,17 +38,20 @@ public:
     // wartości : .".
     bool UstawAktywny(TDataManager *ABaza, int AId, int AStatus);
 
-    // The monthly periods of firm AFirmaId from PierwszyRok to the year after
-    // ADzis; those of the years within two of ADzis's year are active, the
-    // others not. Only months the firm has no period for are added, so a
-    // firm never gets a (year, month) twice and a later call adds the new
-    // years; periods already there keep their flags. All or nothing, in one
-    // transaction (joining the shared one when set); a failure raises
-    // "Generowanie okresu ". False, with nothing done, without a database,
-    // connection or firm key.
-    bool GenerujOkresyDlaFirmy(TDataManager *ABaza, int AFirmaId, const QDate &ADzis = QDate::currentDate());
-    // The same for the twelve months of one year.
-    bool GenerujOkresyDlaRoku(TDataManager *ABaza, int ARok, int AFirmaId, const QDate &ADzis = QDate::currentDate());
+    // Brings the periods of firm AFirmaId up to ADzis: every month from
+    // PierwszyRok to the year after ADzis's that the firm has no period for
+    // is added, active when its year lies within two of ADzis's year, so a
+    // firm never gets a (year, month) twice and periods already there keep
+    // their flags. The window of active years moves with ADzis: the year
+    // before the firm's last one counts as the year the periods were last
+    // brought up to date, and when ADzis lies in a later year, the years that
+    // have left the window since are made inactive, once. All or nothing, in
+    // one transaction that reserves the table (joining the shared one when
+    // set); a failure raises "Generowanie okresu ". False, with nothing done,
+    // without a database, connection or firm key.
+    bool GenerujOkresyDlaFirmy(TDataManager *ABaza, int AFirmaId, const QDate &ADzis = TGlobalnyHelper::Dzis());
+    // The months of one year the firm has no period for; no flag changes.
+    bool GenerujOkresyDlaRoku(TDataManager *ABaza, int ARok, int AFirmaId, const QDate &ADzis = TGlobalnyHelper::Dzis());
 
     // The period of month AMiesiac of ARok as the generation makes it.
     static TOkres NowyOkres(int ARok, int AMiesiac, int AFirmaId, const QDate &ADzis);
@@ -75,5 +79,5 @@ public:
     static inline const QString BladGenerowania = QStringLiteral("Generowanie okresu ");
 
 private:
-    bool generuj(TDataManager *ABaza, int AFirmaId, int AOdRoku, int ADoRoku, const QDate &ADzis);
+    bool generuj(TDataManager *ABaza, int AFirmaId, int AOdRoku, int ADoRoku, const QDate &ADzis, bool APrzesunOkno);
 };

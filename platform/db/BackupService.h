@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,12 @@ struct BackupSettings
 // database, on the server otherwise). readLine blocks until the service
 // writes a line or ends: run it off the user-interface thread. A service
 // error is raised as a DatabaseError by start or readLine.
+//
+// The in-process service manager runs the backup in a thread of its own that
+// nobody joins, and that thread still runs engine code for a while after the
+// service reports that it has stopped. Before detaching, the service waits
+// (bounded) until the service has stopped and that thread has ended, so no
+// engine thread is left behind when the program shuts the engine down.
 class BackupService
 {
 public:
@@ -35,9 +42,12 @@ public:
 
 private:
     void detach();
+    void waitUntilStopped();
+    void waitForServiceThreads();
     FbApi *m_api = nullptr;
     Firebird::IService *m_service = nullptr;
     bool m_finished = false;
+    QList<qint64> m_threads; // this process's threads that the in-process service manager started
 };
 
 } // namespace fbdb

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
 #include <mutex>
@@ -54,8 +53,6 @@ FbApi &FbApi::forLibrary(const QString &clientLibrary)
         master = get();
     }
     auto *api = new FbApi(master, key); // lives for the whole run, as the library does
-    if (reg.isEmpty())
-        std::atexit(&FbApi::shutdownAll);
     reg.insert(key, api);
     return *api;
 }

@@ -20,8 +20,10 @@ public:
     Firebird::IProvider *provider() const { return m_provider; }
     QString libraryPath() const { return m_libraryPath; }
 
-    // Ends every attachment and the in-process engine, waiting at most 5 s;
-    // registered to run at exit.
+    // Ends every attachment and the in-process engine, waiting at most 5 s.
+    // The program calls it on its way out, before exit(): exit handlers run
+    // in reverse order, so one registered before the engine loaded would run
+    // after the engine's own libraries had already shut it down.
     static void shutdownAll();
 
     // Turns the status of a failed call into a DatabaseError.

@@ -110,7 +110,6 @@ TEST_F(Okresy, GenerationNeverRepeatsAMonthAndAddsOnlyWhatIsMissing)
     EXPECT_EQ(m.size(), wszystkie + 24);
     EXPECT_EQ(m[202812].Aktywny, 1);
     EXPECT_EQ(m[202901].Aktywny, 1);
-    EXPECT_EQ(m[202401].Aktywny, 1); // kept as generated before
 
     // One year; again nothing.
     k.GenerujOkresyDlaRoku(&baza, 2035, 1, Dzis);
@@ -122,6 +121,59 @@ TEST_F(Okresy, GenerationNeverRepeatsAMonthAndAddsOnlyWhatIsMissing)
     EXPECT_EQ(wgMiesiecy(2).size(), wszystkie); // the other firm untouched
     EXPECT_FALSE(k.GenerujOkresyDlaFirmy(&baza, 0, Dzis));
     EXPECT_TRUE(okresy(0).isEmpty());
+}
+
+// The years within two of today are active. When today has moved into a
+// later year, the years that left the window go inactive, once: what the
+// user sets afterwards stays.
+TEST_F(Okresy, TheActiveYearsMoveWithToday)
+{
+    auto aktywneLata = [&] {
+        QMap<int, int> lata; // year → active months
+        for (const TOkres &o : wgMiesiecy(1))
+            lata[o.Rok] += o.Aktywny;
+        QList<int> w;
+        for (auto it = lata.cbegin(); it != lata.cend(); ++it)
+            if (it.value() == 12)
+                w << it.key();
+        return w;
+    };
+    auto ustaw = [&](int rokMiesiac, int aktywny) { k.UstawAktywny(&baza, wgMiesiecy(1)[rokMiesiac].Id, aktywny); };
+    auto aktywny = [&](int rokMiesiac) { return wgMiesiecy(1)[rokMiesiac].Aktywny; };
+
+    k.GenerujOkresyDlaFirmy(&baza, 1, Dzis);
+    EXPECT_EQ(aktywneLata(), (QList<int>{2024, 2025, 2026, 2027}));
+    ustaw(202603, 0); // a month the user has closed
+    ustaw(201005, 1); // and an old one opened again
+
+    struct Przypadek
+    {
+        QDate dzis;
+        QList<int> aktywneLata; // every month active
+        int ostatniRok;
+    };
+    const Przypadek przypadki[] = {
+        {QDate(2026, 12, 31), {2024, 2025, 2027}, 2027},        // the same year: nothing changes
+        {QDate(2028, 1, 1), {2027, 2028, 2029}, 2029},          // 2024 and 2025 leave, 2028 and 2029 come
+        {QDate(2028, 6, 30), {2027, 2028, 2029}, 2029},         // again nothing
+        {QDate(2034, 2, 1), {2032, 2033, 2034, 2035}, 2035},    // years of absence: all in between left
+        {QDate(2030, 1, 1), {2032, 2033, 2034, 2035}, 2035},    // a clock set back changes nothing
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.dzis.toString(Qt::ISODate).toStdString());
+        ASSERT_TRUE(k.GenerujOkresyDlaFirmy(&baza, 1, p.dzis));
+        EXPECT_EQ(aktywneLata(), p.aktywneLata);
+        EXPECT_EQ(wgMiesiecy(1).lastKey() / 100, p.ostatniRok);
+        EXPECT_EQ(wgMiesiecy(1).size(), (p.ostatniRok - 2009) * 12);
+        EXPECT_EQ(aktywny(201005), 1); // outside the years that moved: as the user set it
+        if (p.dzis.year() == 2028) {
+            EXPECT_EQ(aktywny(202603), 0);
+            ustaw(202401, 1); // opened again after the window passed it
+        }
+        if (p.dzis.year() >= 2028) {
+            EXPECT_EQ(aktywny(202401), 1);
+        }
+    }
 }
 
 TEST_F(Okresy, FailedGenerationLeavesNoPeriod)
@@ -210,12 +262,14 @@ TEST_F(Okresy, LookupByDateFindsTheMonthOrTheFirstItem)
     EXPECT_EQ(TOkresKontroler::DajIndexListyOkresu(0, aktywne), -1);
 }
 
-// Without a date given, the generation takes the real today: a new entry
-// must find the period of its date among the active ones.
+// Without a date given, the generation takes the program's today: a new
+// entry must find the period of its date among the active ones.
 TEST_F(Okresy, TodaysPeriodIsGeneratedActive)
 {
+    const QDate dzis(2031, 5, 20);
+    TGlobalnyHelper::UstawZegar([dzis] { return dzis; });
     k.GenerujOkresyDlaFirmy(&baza, 1);
-    const QDate dzis = QDate::currentDate();
+    TGlobalnyHelper::UstawZegar({});
     const QList<TOkres> aktywne = okresy(1, u"1"_s);
     const int i = TOkresKontroler::DajIndexListyOkresu(dzis, aktywne);
     ASSERT_LT(i, aktywne.size());

@@ -573,7 +573,7 @@ TEST_F(Firmy, AFirmWithMileageEntriesIsNotDeletedAndTheListIsReadAgain)
     komunikaty.clear();
     QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
     ASSERT_EQ(komunikaty.size(), 2);
-    EXPECT_EQ(komunikaty.back(), TKontroler::BladUsuwania);
+    EXPECT_EQ(komunikaty.back(), TFirmaKontroler::FirmaMaDane);
     EXPECT_TRUE(jest(uzywana));
     EXPECT_TRUE(lista->Grid->locate(pozniejsza)); // read again after the refusal
 }
@@ -632,6 +632,42 @@ TEST_F(OknaTest, TheFirmSwitchTakesTheChosenFirmAndRefusesAnEmptyChoice)
     EXPECT_EQ(firma(), druga);
     EXPECT_EQ(DataWspolne->Firma().Nazwa, QStringLiteral("Druga firma"));
     EXPECT_EQ(okno->StatusWybranaFirma->text(), QStringLiteral("Druga firma"));
+}
+
+// A firm stored by another station has no periods yet; once chosen, it has
+// those up to the year after today, active around today.
+TEST_F(OknaTest, TheFirmSwitchBringsTheChosenFirmsPeriodsUpToToday)
+{
+    const int druga = nowaFirma(QStringLiteral("Druga firma"));
+    const int pierwsza = firma();
+    const QString okresy = QStringLiteral("SELECT COUNT(*) FROM okres WHERE okres_firma_id = %1");
+    const int okresyPierwszej = liczba(okresy.arg(pierwsza));
+    ASSERT_EQ(liczba(okresy.arg(druga)), 0);
+
+    TGlobalnyHelper::UstawZegar([] { return QDate(2040, 6, 15); });
+    struct Przywroc
+    {
+        ~Przywroc() { TGlobalnyHelper::UstawZegar({}); }
+    } przywroc;
+    okno->UstawWyborFirmy([&](TFirma &f) {
+        TFiltrFirma filtr;
+        filtr.Id = QString::number(druga);
+        return TFirmaKontroler().PobierzWybrany(okno->Baza(), &filtr, QString(), &f);
+    });
+    okno->ZmianaWybranejFirmy();
+    ASSERT_EQ(firma(), druga);
+    EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+    EXPECT_EQ(liczba(okresy.arg(druga)), (2041 - TOkresKontroler::PierwszyRok + 1) * 12);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(DISTINCT okres_rok * 100 + okres_miesiac) FROM okres WHERE okres_firma_id = %1").arg(druga)),
+              liczba(okresy.arg(druga)));
+    const QString aktywne = QStringLiteral("SELECT %2 FROM okres WHERE okres_firma_id = %1 AND okres_aktywny = 1");
+    EXPECT_EQ(liczba(aktywne.arg(druga).arg(QStringLiteral("COUNT(*)"))), 4 * 12);
+    EXPECT_EQ(liczba(aktywne.arg(druga).arg(QStringLiteral("MIN(okres_rok)"))), 2038);
+    EXPECT_EQ(liczba(okresy.arg(pierwsza)), okresyPierwszej); // the firm left behind is not touched
+
+    // Choosing it again adds nothing.
+    okno->ZmianaWybranejFirmy();
+    EXPECT_EQ(liczba(okresy.arg(druga)), (2041 - TOkresKontroler::PierwszyRok + 1) * 12);
 }
 
 } // namespace

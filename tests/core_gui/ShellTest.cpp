@@ -1,18 +1,25 @@
 #include "tests/core_gui/ShellFixture.h"
 
 #include "core/UArchiwizacjaForm.h"
+#include "core/UDataManager.h"
 #include "core/ULogowanieForm.h"
 #include "core/UMainForm.h"
 #include "core/UOProgramieForm.h"
+#include "core/UOkresKontroler.h"
+#include "core/UWersjaBazyHelper.h"
 
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/widgets/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -164,6 +171,81 @@ TEST_F(ShellTest, TheAboutBoxNamesTheInstallationKind)
         EXPECT_EQ(okno.LabelRodzajInstalacji->text(), QStringLiteral("Rodzaj instalacji: ") + QString::fromUtf8(c.tekst));
         EXPECT_EQ(okno.LabelWersja->text(), QStringLiteral("Wersja: ") + TGlobalnyHelper::GetAppVersionStr());
     }
+}
+
+// "Today" for the program's calendar work while the object lives.
+struct DzisTestu
+{
+    explicit DzisTestu(QDate dzis) { TGlobalnyHelper::UstawZegar([dzis] { return dzis; }); }
+    ~DzisTestu() { TGlobalnyHelper::UstawZegar({}); }
+    DzisTestu(const DzisTestu &) = delete;
+    DzisTestu &operator=(const DzisTestu &) = delete;
+};
+
+// Years later, the working firm has the periods of the new year and the next,
+// active around the new today, and each month still once.
+TEST_F(ShellTest, TheLoginBringsTheFirmsPeriodsUpToToday)
+{
+    const DzisTestu dzis(QDate(2040, 6, 15));
+    TMainForm okno;
+    gdyOknoModalne([](QWidget *w) { QTest::keyClick(qobject_cast<TLogowanieForm *>(w)->EditHaslo, Qt::Key_Return); });
+    ASSERT_TRUE(okno.Uruchom());
+    EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+
+    TFiltrOkres filtr;
+    filtr.FirmaId = QString::number(DataWspolne->Firma().Id);
+    QList<TOkres> okresy;
+    ASSERT_TRUE(TOkresKontroler().PobierzListe(okno.Baza(), &filtr, nullptr, &okresy));
+    QMap<int, int> miesiace, aktywne; // year → months, active months
+    QSet<int> jeden;
+    for (const TOkres &o : okresy) {
+        EXPECT_FALSE(jeden.contains(o.Rok * 100 + o.Miesiac)) << o.Nazwa.toStdString() << " twice";
+        jeden << o.Rok * 100 + o.Miesiac;
+        ++miesiace[o.Rok];
+        aktywne[o.Rok] += o.Aktywny;
+    }
+    EXPECT_EQ(miesiace.firstKey(), TOkresKontroler::PierwszyRok);
+    EXPECT_EQ(miesiace.lastKey(), 2041);
+    EXPECT_EQ(okresy.size(), (2041 - TOkresKontroler::PierwszyRok + 1) * 12);
+    QList<int> lataAktywne;
+    for (auto it = aktywne.cbegin(); it != aktywne.cend(); ++it)
+        if (it.value() > 0)
+            lataAktywne << it.key();
+    EXPECT_EQ(lataAktywne, (QList<int>{2038, 2039, 2040, 2041}));
+    EXPECT_EQ(aktywne.value(2040), 12);
+}
+
+TEST_F(ShellTest, AnUpgradeThatStopsShowsItsReasonAndTheDialogStays)
+{
+    {
+        // A second version row: which one holds the version cannot be told.
+        fbdb::Connection c;
+        c.open(trs::test::embeddedSettings(TAppHelper::DajSciezkeBazyDanych()));
+        fbdb::Transaction tr(c);
+        fbdb::Statement(c, QStringLiteral("INSERT INTO wersjabazy (wer_numer_aktualny, wer_numer_dopuszczalny, wer_flaga)"
+                                          " VALUES (3, 1, 1)"))
+            .execute(tr);
+        tr.commit();
+    }
+    // As the program does: the connection's message in a box.
+    TDataManager::UstawPowiadomienie([](const QString &tekst) { TKomunikat::Informacja(nullptr, tekst); });
+    struct Przywroc
+    {
+        ~Przywroc() { TDataManager::UstawPowiadomienie({}); }
+    } przywroc;
+
+    TMainForm okno;
+    bool zalogowany = true;
+    gdyOknoModalne([&](QWidget *w) {
+        auto *d = qobject_cast<TLogowanieForm *>(w);
+        QTest::mouseClick(d->ButtonLoguj, Qt::LeftButton);
+        EXPECT_EQ(komunikaty, (QStringList{QStringLiteral("Nie udało się nawiązać połączenia\n") + TWersjaBazyHelper::BladOdczytuWersji,
+                                           TLogowanieForm::BladPolaczenia}));
+        zalogowany = !d->isVisible();
+        d->reject();
+    });
+    EXPECT_FALSE(okno.Uruchom());
+    EXPECT_FALSE(zalogowany);
 }
 
 } // namespace
