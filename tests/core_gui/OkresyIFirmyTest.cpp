@@ -39,7 +39,7 @@ protected:
         okno = std::make_unique<TMainForm>();
         TOknaRejestrow::Podlacz(*okno);
         TOknaRejestrow::PodlaczOkresyIFirmy(*okno);
-        gdyOknoModalne([](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("EditHaslo")), Qt::Key_Return); });
+        gdyLogowanie();
         ASSERT_TRUE(okno->Uruchom());
         ASSERT_GT(firma(), 0);
     }

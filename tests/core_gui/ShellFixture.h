@@ -3,17 +3,126 @@
 #include "core/UAppHelper.h"
 #include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
+#include "core/ULogowanieForm.h"
 #include "core/UOknaKomunikaty.h"
 #include "tests/fixtures/CoreDatabase.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFile>
-#include <QTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace trs::test {
+
+// Runs a step on dialogs that the code under test opens with exec(), each
+// dialog once it is ready for keys. exec() makes a dialog the application's
+// modal widget as soon as it shows it, but the window system activates it
+// (and hands the focus to its field) only with a later event: a key sent
+// before that reaches a dialog whose field has no focus. So the step waits
+// until the dialog it means is the active modal widget, the active window
+// and holds the focus, and runs after the activation has been handled. A
+// dialog still open after the step is closed with Rejected, so a step that
+// went wrong fails its test instead of leaving it waiting for ever.
+class ObserwatorDialogow : public QObject
+{
+public:
+    enum class Tryb
+    {
+        Nastepny, // the next modal dialog shown, then the watch ends; one that does not `pasuje` fails the test
+        Kazdy,    // every such dialog while the observer lives
+    };
+    using Krok = std::function<void(QDialog *)>;
+    using Pasuje = std::function<bool(QDialog *)>;
+
+    ObserwatorDialogow(Pasuje pasuje, Krok krok, Tryb tryb)
+        : m_pasuje(std::move(pasuje)), m_krok(std::move(krok)), m_tryb(tryb)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    // Observers of the next dialog that never came: the test ends them.
+    static QObject &oczekujace()
+    {
+        static QObject *rodzic = new QObject;
+        return *rodzic;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::Show:
+            if (auto *d = qobject_cast<QDialog *>(o); d && d->isWindow() && d->isModal()) {
+                if (m_tryb == Tryb::Nastepny) {
+                    if (!m_cele.isEmpty())
+                        break;
+                    if (!m_pasuje(d)) {
+                        ADD_FAILURE() << "expected another dialog, got " << d->metaObject()->className() << " \""
+                                      << d->windowTitle().toStdString() << '"';
+                        m_obcy = true; // closed below instead of running the step
+                    }
+                } else {
+                    if (!m_pasuje(d))
+                        break;
+                    m_zrobione.removeAll(d); // shown again: a new opening
+                }
+                if (!m_cele.contains(d))
+                    m_cele << d;
+                zaplanuj(d);
+            }
+            break;
+        case QEvent::WindowActivate:
+        case QEvent::FocusIn:
+            if (auto *w = qobject_cast<QWidget *>(o))
+                if (auto *d = qobject_cast<QDialog *>(w->window()); d && m_cele.contains(d))
+                    zaplanuj(d);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // After the events queued now: the activation and the focus that follows it.
+    void zaplanuj(QDialog *d)
+    {
+        QMetaObject::invokeMethod(this, [this, d = QPointer<QDialog>(d)] { sprobuj(d); }, Qt::QueuedConnection);
+    }
+    static bool gotowy(QDialog *d)
+    {
+        if (!d->isVisible() || QApplication::activeModalWidget() != d || QApplication::activeWindow() != d)
+            return false;
+        QWidget *pole = d->focusWidget();
+        return !pole || QApplication::focusWidget() == pole;
+    }
+    void sprobuj(const QPointer<QDialog> &d)
+    {
+        if (!d || !m_cele.contains(d) || m_zrobione.contains(d) || !gotowy(d))
+            return;
+        m_zrobione << d;
+        if (m_tryb == Tryb::Nastepny)
+            qApp->removeEventFilter(this); // dialogs that the step opens are not this one's
+        if (!m_obcy)
+            m_krok(d);
+        if (d && d->isVisible())
+            d->reject();
+        if (m_tryb == Tryb::Nastepny)
+            deleteLater();
+    }
+
+    Pasuje m_pasuje;
+    Krok m_krok;
+    Tryb m_tryb;
+    bool m_obcy = false;
+    QList<QPointer<QDialog>> m_cele;
+    QList<QPointer<QDialog>> m_zrobione;
+};
 
 // A data folder of its own holding a new database (upgraded, with its seed
 // rows), the shared state of a run, and message boxes answered by the test.
@@ -24,7 +133,7 @@ protected:
     {
         qputenv("TRASOMAT_COMMON_APPDATA", newTempDir(QStringLiteral("appdata")).toUtf8());
         TAppHelper::UtworzKatalogiDanych();
-        ASSERT_TRUE(QFile::copy(upgradedTemplate().templatePath(), TAppHelper::DajSciezkeBazyDanych()));
+        upgradedTemplate().copyTo(TAppHelper::DajSciezkeBazyDanych());
         QFile(TAppHelper::DajSciezkeBazyDanych()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         TGlobalnyHelper::WriteAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), QStringLiteral("Konfiguracja"),
                                              QStringLiteral("pierwsze"), QStringLiteral("0"));
@@ -37,27 +146,31 @@ protected:
     }
     void TearDown() override
     {
+        qDeleteAll(ObserwatorDialogow::oczekujace().children());
         TKomunikat::UstawOdpowiadacza({});
         DataWspolne = nullptr;
     }
 
-    // Runs `krok` once the next modal dialog is up (for code that calls exec()).
-    // A dialog still open after `krok` is closed with Rejected, so a step that
-    // went wrong fails its test instead of leaving it waiting for ever.
+    // Runs `krok` on the next modal dialog of type T that the code under test
+    // shows, once it is ready for keys (see ObserwatorDialogow).
+    template<class T>
+    static void gdyDialog(std::function<void(T *)> krok)
+    {
+        auto *o = new ObserwatorDialogow([](QDialog *d) { return qobject_cast<T *>(d) != nullptr; },
+                                         [krok](QDialog *d) { krok(static_cast<T *>(d)); },
+                                         ObserwatorDialogow::Tryb::Nastepny);
+        o->setParent(&ObserwatorDialogow::oczekujace());
+    }
+    // The same for the next modal dialog of any type.
     static void gdyOknoModalne(std::function<void(QWidget *)> krok)
     {
-        auto *licznik = new QTimer;
-        licznik->setInterval(10);
-        QObject::connect(licznik, &QTimer::timeout, [licznik, krok] {
-            if (QWidget *w = QApplication::activeModalWidget()) {
-                licznik->stop();
-                licznik->deleteLater();
-                krok(w);
-                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
-                    d->reject();
-            }
-        });
-        licznik->start();
+        gdyDialog<QDialog>([krok](QDialog *d) { krok(d); });
+    }
+    // Logs in as Admin with the empty password of a new database: Return in
+    // the password field of the next login dialog.
+    static void gdyLogowanie()
+    {
+        gdyDialog<TLogowanieForm>([](TLogowanieForm *d) { QTest::keyClick(d->EditHaslo, Qt::Key_Return); });
     }
 
     TDataWspolne dane;

@@ -30,9 +30,7 @@ using trs::test::ShellTest;
 TEST_F(ShellTest, AdminLogsInWithAnEmptyPasswordOnANewDatabase)
 {
     TMainForm okno;
-    gdyOknoModalne([](QWidget *w) {
-        auto *d = qobject_cast<TLogowanieForm *>(w);
-        ASSERT_NE(d, nullptr);
+    gdyDialog<TLogowanieForm>([](TLogowanieForm *d) {
         EXPECT_EQ(d->EditNazwaUzytkownika->text(), QStringLiteral("Admin")); // no INI yet
         EXPECT_EQ(d->EditHaslo->echoMode(), QLineEdit::Password);
         QTest::keyClick(d->EditHaslo, Qt::Key_Return);
@@ -52,8 +50,7 @@ TEST_F(ShellTest, AdminLogsInWithAnEmptyPasswordOnANewDatabase)
 TEST_F(ShellTest, AWrongPasswordKeepsTheDialogAndCancellingEndsBeforeTheMainWindow)
 {
     TMainForm okno;
-    gdyOknoModalne([this](QWidget *w) {
-        auto *d = qobject_cast<TLogowanieForm *>(w);
+    gdyDialog<TLogowanieForm>([this](TLogowanieForm *d) {
         d->EditNazwaUzytkownika->setText(QStringLiteral("  Admin  "));
         d->EditHaslo->setText(QStringLiteral("zle"));
         QTest::mouseClick(d->ButtonLoguj, Qt::LeftButton);
@@ -74,8 +71,7 @@ TEST_F(ShellTest, ADatabaseThatCannotBeReachedIsReportedAndTheDialogStays)
 {
     QFile::remove(TAppHelper::DajSciezkeBazyDanych());
     TMainForm okno;
-    gdyOknoModalne([this](QWidget *w) {
-        auto *d = qobject_cast<TLogowanieForm *>(w);
+    gdyDialog<TLogowanieForm>([this](TLogowanieForm *d) {
         QTest::mouseClick(d->ButtonLoguj, Qt::LeftButton);
         EXPECT_EQ(komunikaty, QStringList{TLogowanieForm::BladPolaczenia});
         EXPECT_EQ(tytuly, QStringList{QStringLiteral("Ostrzeżenie")});
@@ -87,7 +83,7 @@ TEST_F(ShellTest, ADatabaseThatCannotBeReachedIsReportedAndTheDialogStays)
 TEST_F(ShellTest, TheFirmSwitchClosesChildWindowsOnlyWhenTheUserAgrees)
 {
     TMainForm okno;
-    gdyOknoModalne([](QWidget *w) { QTest::keyClick(qobject_cast<TLogowanieForm *>(w)->EditHaslo, Qt::Key_Return); });
+    gdyLogowanie();
     ASSERT_TRUE(okno.Uruchom());
     int wybory = 0;
     okno.UstawWyborFirmy([&](TFirma &f) {

@@ -16,7 +16,6 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -29,7 +28,7 @@ protected:
         ShellTest::SetUp();
         okno = std::make_unique<TMainForm>();
         TOknaRejestrow::Podlacz(*okno);
-        gdyOknoModalne([](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("EditHaslo")), Qt::Key_Return); });
+        gdyLogowanie();
         ASSERT_TRUE(okno->Uruchom());
         okno->Akcja(QStringLiteral("ActionPokazStawkiVat"))->trigger();
         lista = qobject_cast<TStawkiVatForm *>(StawkiVatForm.data());
@@ -51,9 +50,7 @@ protected:
     // Fills and saves the next edit dialog.
     void wypelnij(const QString &nazwa, const QString &wartosc)
     {
-        gdyOknoModalne([nazwa, wartosc](QWidget *w) {
-            auto *d = qobject_cast<TStawkaVatForm *>(w);
-            ASSERT_NE(d, nullptr);
+        gdyDialog<TStawkaVatForm>([nazwa, wartosc](TStawkaVatForm *d) {
             if (!nazwa.isNull())
                 d->EditNazwa->setText(nazwa);
             if (!wartosc.isNull()) {
@@ -153,15 +150,9 @@ TEST_F(StawkiVat, NeitherTheListNorItsDialogHasKeysOfItsOwn)
 
     // A dialog opened by mistake is noted and closed.
     QStringList otwarte;
-    QTimer straznik;
-    straznik.setInterval(10);
-    QObject::connect(&straznik, &QTimer::timeout, [&otwarte] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            otwarte << d->windowTitle();
-            d->reject();
-        }
-    });
-    straznik.start();
+    auto straznik = std::make_unique<trs::test::ObserwatorDialogow>(
+        [](QDialog *) { return true; }, [&otwarte](QDialog *d) { otwarte << d->windowTitle(); },
+        trs::test::ObserwatorDialogow::Tryb::Kazdy);
     struct Przypadek
     {
         Qt::Key klawisz;
@@ -177,13 +168,11 @@ TEST_F(StawkiVat, NeitherTheListNorItsDialogHasKeysOfItsOwn)
     }
     const QModelIndex komorka = lista->Grid->model()->index(0, 1);
     QTest::mouseDClick(lista->Grid->viewport(), Qt::LeftButton, {}, lista->Grid->visualRect(komorka).center());
-    straznik.stop();
+    straznik.reset();
     EXPECT_TRUE(otwarte.isEmpty()) << otwarte.join(u'|').toStdString();
 
     bool zostal = false;
-    gdyOknoModalne([&zostal](QWidget *w) {
-        auto *d = qobject_cast<TStawkaVatForm *>(w);
-        ASSERT_NE(d, nullptr);
+    gdyDialog<TStawkaVatForm>([&zostal](TStawkaVatForm *d) {
         d->EditNazwa->setText(QStringLiteral("Nowa"));
         d->EditNazwa->setFocus();
         QTest::keyClick(d->EditNazwa, Qt::Key_Insert, Qt::ControlModifier);

@@ -18,7 +18,7 @@ using UkladListy = trs::test::ShellTest;
 TEST_F(UkladListy, AListKeepsItsColumnLayoutPerUser)
 {
     TMainForm okno;
-    gdyOknoModalne([](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("EditHaslo")), Qt::Key_Return); });
+    gdyLogowanie();
     ASSERT_TRUE(okno.Uruchom());
     QString plik;
     int szerokosc = 0;

@@ -29,7 +29,7 @@ protected:
         okno = std::make_unique<TMainForm>();
         TOknaRejestrow::Podlacz(*okno);
         TOknaRejestrow::PodlaczUzytkownikowIUstawienia(*okno);
-        gdyOknoModalne([](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("EditHaslo")), Qt::Key_Return); });
+        gdyLogowanie();
         ASSERT_TRUE(okno->Uruchom());
     }
     void TearDown() override
@@ -44,10 +44,8 @@ protected:
     void otworz(std::function<void(TUstawieniaForm *)> krok)
     {
         bool otwarty = false;
-        gdyOknoModalne([&](QWidget *w) {
+        gdyDialog<TUstawieniaForm>([&](TUstawieniaForm *d) {
             otwarty = true;
-            auto *d = qobject_cast<TUstawieniaForm *>(w);
-            ASSERT_NE(d, nullptr);
             krok(d);
             if (d->isVisible())
                 d->reject();

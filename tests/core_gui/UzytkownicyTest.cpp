@@ -22,22 +22,6 @@ namespace {
 
 using trs::test::ShellTest;
 
-// Runs `krok` once a modal dialog of type T is up (also one opened from another modal dialog).
-template<class T>
-void gdyDialog(std::function<void(T *)> krok)
-{
-    auto *licznik = new QTimer;
-    licznik->setInterval(10);
-    QObject::connect(licznik, &QTimer::timeout, [licznik, krok] {
-        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            licznik->stop();
-            licznik->deleteLater();
-            krok(d);
-        }
-    });
-    licznik->start();
-}
-
 // The employees the user dialog offers: firm 1 has two, any other firm one.
 TListaTekstow pracownicy(TDataManager *, int AFirmaId)
 {
@@ -63,7 +47,7 @@ protected:
         okno = std::make_unique<TMainForm>();
         TOknaRejestrow::Podlacz(*okno);
         TOknaRejestrow::PodlaczUzytkownikowIUstawienia(*okno);
-        gdyOknoModalne([](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("EditHaslo")), Qt::Key_Return); });
+        gdyLogowanie();
         ASSERT_TRUE(okno->Uruchom());
         DataWspolne->Firma().Id = 1;
         okno->Akcja(QStringLiteral("ActionUzytkownicy"))->trigger();
