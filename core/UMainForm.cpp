@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TMainForm *MainForm = nullptr;
 
@@ -103,6 +105,8 @@ TMainForm::TMainForm()
     m_okna->setObjectName(QStringLiteral("Okna"));
     m_okna->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_okna->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The area takes its background from the palette once; a new look must repaint it.
+    m_okna->installEventFilter(this);
     podzial->addWidget(m_menuBoczne);
     podzial->addWidget(m_okna);
     podzial->setStretchFactor(1, 1);
@@ -344,6 +348,13 @@ void TMainForm::showEvent(QShowEvent *e)
     StatusZalogowany->setText(DataWspolne && DataWspolne->Zalogowany() ? DataWspolne->Zalogowany()->Login : QString());
 }
 
+bool TMainForm::eventFilter(QObject *AObiekt, QEvent *AZdarzenie)
+{
+    if (AObiekt == m_okna && AZdarzenie->type() == QEvent::PaletteChange)
+        m_okna->setBackground(m_okna->palette().brush(QPalette::Dark));
+    return QMainWindow::eventFilter(AObiekt, AZdarzenie);
+}
+
 void TMainForm::PokazFirme()
 {
     const QString nazwa = DataWspolne ? DataWspolne->Firma().Nazwa : QString();
@@ -357,9 +368,25 @@ QMdiSubWindow *TMainForm::DodajOkno(QWidget *AOkno)
     const QSize rozmiar = AOkno->size(); // the window's own size, its frame added below
     QMdiSubWindow *okno = m_okna->addSubWindow(AOkno);
     okno->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself ("Zamknij", Esc) takes its frame with it. Queued:
+    // the frame may be the one being destroyed.
+    connect(AOkno, &QObject::destroyed, okno, &QWidget::close, Qt::QueuedConnection);
     okno->show();
     okno->resize(rozmiar + okno->size() - AOkno->size());
+    UmiescWObszarze(okno);
     return okno;
+}
+
+void TMainForm::UmiescWObszarze(QMdiSubWindow *AOkno)
+{
+    // The area as it is without scroll bars; they show only while a window reaches outside.
+    const QRect obszar(QPoint(0, 0), m_okna->contentsRect().size());
+    if (obszar.isEmpty())
+        return;
+    AOkno->resize(AOkno->size().boundedTo(obszar.size()));
+    const QRect r = AOkno->geometry();
+    AOkno->move(std::clamp(r.x(), 0, std::max(0, obszar.width() - r.width())),
+                std::clamp(r.y(), 0, std::max(0, obszar.height() - r.height())));
 }
 
 void TMainForm::PokazJedno(QPointer<QWidget> &AOkno, const std::function<QWidget *()> &AUtworz)

@@ -35,7 +35,8 @@ public:
     // False when the login was cancelled: the program then ends.
     bool Uruchom();
 
-    // Opens a child window in the child-window area; closing it frees it.
+    // Opens a child window in the child-window area, wholly visible (made
+    // smaller when the area is); closing it, or its frame, frees both.
     QMdiSubWindow *DodajOkno(QWidget *AOkno);
     // Brings `AOkno` to the front when it is open, else creates it with `AUtworz` and keeps it in `AOkno`.
     void PokazJedno(QPointer<QWidget> &AOkno, const std::function<QWidget *()> &AUtworz);
@@ -62,6 +63,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *AObiekt, QEvent *AZdarzenie) override;
 
 private:
     void UtworzAkcje();
@@ -70,6 +72,8 @@ private:
     void UtworzMenu();
     void UtworzPasekStanu();
     void OtworzStrone(const QString &ASciezka);
+    // Moves (and if need be shrinks) a child window into the visible area.
+    void UmiescWObszarze(QMdiSubWindow *AOkno);
 
     std::unique_ptr<TDataManager> m_baza;
     QMdiArea *m_okna = nullptr;

@@ -1,0 +1,133 @@
+#include "tests/core_gui/ShellFixture.h"
+
+#include "core/UMainForm.h"
+#include "core/UOknaRejestrow.h"
+#include "core/UUstawieniaForm.h"
+
+#include "platform/widgets/VisualStyles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+// The list windows the main window opens as child windows.
+const char *const Listy[] = {"ActionUzytkownicy", "ActionPokazOkresy", "ActionPokazStawkiVat", "ActionPokazFirmyWlasne"};
+
+// The main window after a login, with the registers' windows attached, at a
+// size of an ordinary screen.
+class OknaPotomne : public trs::test::ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        okno = std::make_unique<TMainForm>();
+        TOknaRejestrow::Podlacz(*okno);
+        gdyLogowanie();
+        ASSERT_TRUE(okno->Uruchom());
+        okno->resize(1024, 700);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return okno->size() == QSize(1024, 700); }));
+    }
+    void TearDown() override
+    {
+        okno.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShellTest::TearDown();
+    }
+
+    QMdiArea *obszar() const { return okno->Okna(); }
+    // Runs the action and answers the window it opened.
+    QPointer<QMdiSubWindow> otworz(const char *akcja)
+    {
+        okno->Akcja(QString::fromLatin1(akcja))->trigger();
+        const QList<QMdiSubWindow *> okna = obszar()->subWindowList(QMdiArea::CreationOrder);
+        return okna.isEmpty() ? nullptr : okna.last();
+    }
+
+    std::unique_ptr<TMainForm> okno;
+};
+
+// "Zamknij" and Esc close the whole child window, its frame too, however
+// often the list is opened.
+TEST_F(OknaPotomne, AClosedListWindowLeavesNoFrame)
+{
+    for (const char *akcja : Listy)
+        for (const bool esc : {false, true})
+            for (int raz = 0; raz < 2; ++raz) {
+                SCOPED_TRACE(std::string(akcja) + (esc ? " Esc" : " Zamknij"));
+                const QPointer<QMdiSubWindow> ramka = otworz(akcja);
+                ASSERT_TRUE(ramka && ramka->widget());
+                const QPointer<QWidget> lista = ramka->widget();
+                if (esc)
+                    QTest::keyClick(lista, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(lista->findChild<QPushButton *>(QStringLiteral("ButtonZamknij")), Qt::LeftButton);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return ramka.isNull(); }));
+                EXPECT_TRUE(lista.isNull());
+                EXPECT_EQ(obszar()->subWindowList().size(), 0);
+            }
+}
+
+// Each new window opens wholly inside the visible area, made smaller when the
+// area is, and no scroll bar appears.
+TEST_F(OknaPotomne, ANewWindowOpensWhollyInsideTheArea)
+{
+    for (const QSize rozmiar : {QSize(1024, 700), QSize(800, 600)}) {
+        QList<QPointer<QMdiSubWindow>> ramki;
+        okno->resize(rozmiar);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return okno->size() == rozmiar; }));
+        for (const char *akcja : {"ActionUzytkownicy", "ActionPokazFirmyWlasne", "ActionPokazOkresy",
+                                  "ActionPokazStawkiVat", "ActionPokazFirmyWlasne"}) {
+            SCOPED_TRACE(std::to_string(rozmiar.width()) + " " + akcja);
+            const QPointer<QMdiSubWindow> ramka = otworz(akcja);
+            ASSERT_TRUE(ramka);
+            ramki << ramka;
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(QRect(QPoint(0, 0), obszar()->viewport()->size()).contains(ramka->geometry()))
+                << ramka->geometry().x() << "," << ramka->geometry().y() << " " << ramka->width() << "x"
+                << ramka->height() << " in " << obszar()->viewport()->width() << "x" << obszar()->viewport()->height();
+            EXPECT_FALSE(obszar()->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(obszar()->verticalScrollBar()->isVisible());
+        }
+        okno->ZamknijWszystkieOkna();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::all_of(ramki.cbegin(), ramki.cend(), [](const auto &r) { return r.isNull(); }); }));
+    }
+}
+
+// A look chosen in the settings repaints the area behind the windows at once.
+TEST_F(OknaPotomne, TheAreaBehindTheWindowsTakesTheColoursOfTheChosenLook)
+{
+    const QPalette paleta = QApplication::palette();
+    const QString arkusz = qApp->styleSheet();
+    otworz("ActionPokazStawkiVat");
+    QColor tlo;
+    gdyDialog<TUstawieniaForm>([&](TUstawieniaForm *d) {
+        d->PageControlGlowny->setCurrentIndex(1);
+        const int jasny = d->ComboBoxStyles->findText(QStringLiteral("Light"));
+        ASSERT_GE(jasny, 0);
+        d->ComboBoxStyles->setCurrentIndex(jasny - 1);
+        QTest::keyClick(d->ComboBoxStyles, Qt::Key_Down); // as the user picks it
+        tlo = QApplication::palette().color(QPalette::Dark);
+        EXPECT_EQ(obszar()->background().color(), tlo);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    okno->Akcja(QStringLiteral("ActionPokazUstawienia"))->trigger();
+    EXPECT_TRUE(tlo.isValid());
+    EXPECT_EQ(obszar()->background().color(), tlo);
+
+    QApplication::setPalette(paleta);
+    qApp->setStyleSheet(arkusz);
+    EXPECT_EQ(obszar()->background().color(), paleta.color(QPalette::Dark));
+}
+
+} // namespace
