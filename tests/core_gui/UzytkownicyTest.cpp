@@ -49,6 +49,11 @@ protected:
         TOknaRejestrow::PodlaczUzytkownikowIUstawienia(*okno);
         gdyLogowanie();
         ASSERT_TRUE(okno->Uruchom());
+        // The employees offered above exist: a user may name only those.
+        for (int id : {5, 7, 9})
+            trs::test::runScript(*okno->Baza(), QStringLiteral("UPDATE pracownik SET prac_id = %1 WHERE prac_id = %2;")
+                                                    .arg(id)
+                                                    .arg(trs::test::insertRow(okno->Baza()->Polaczenie(), QStringLiteral("pracownik"))));
         DataWspolne->Firma().Id = 1;
         okno->Akcja(QStringLiteral("ActionUzytkownicy"))->trigger();
         lista = qobject_cast<TUzytkownicyForm *>(UzytkownicyForm.data());
