@@ -57,8 +57,8 @@ void DataGrid::fitColumns()
     const QFontMetrics titles(m_header->font());
     const QFontMetrics cells(font());
     const int titlePad = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header) + 8;
-    // The item view's text margins on both sides, the grid line and a pixel to spare.
-    const int cellPad = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    // The item view's text margins on both sides, the grid line and a little air.
+    const int cellPad = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
     const int rows = m_model->rowCount();
     const int sample = std::min(rows, FitSampleRows);
     const fbdb::Query *q = m_model->query();
