@@ -361,8 +361,8 @@ TEST_F(Kilometrowki, ReadsThatFailAreRaisedNeverReadAsNothing)
     const int sam = pojazd(u"KR 1"_s, 12500);
     wpis(sam, pracownik(u"Jan"_s, u"Kowalski"_s), okres(2018, 1), QDate(2018, 1, 3), 12500, 12600);
     const int sty = okres(2018, 1);
-    // A table that lacks a column the reads need.
-    trs::test::runScript(baza, u"ALTER TABLE kilometrowka DROP km_trasa_licznik_stop;"_s);
+    // A table that lacks the columns the reads need.
+    trs::test::runScript(baza, u"ALTER TABLE kilometrowka DROP km_trasa_licznik_stop, DROP km_trasa_licznik_start;"_s);
 
     const std::string pobierania = TKontroler::BladPobierania.toStdString();
     TFiltrKilometrowka f;
@@ -379,6 +379,7 @@ TEST_F(Kilometrowki, ReadsThatFailAreRaisedNeverReadAsNothing)
     const Przypadek przypadki[] = {
         {"highest reading", [&] { km.PobierzMaxLicznika(&baza, sam); }, pobierania},
         {"highest in a period", [&] { km.PobierzMaxLicznika(&baza, sam, sty); }, pobierania},
+        {"lowest in a period", [&] { km.PobierzMinLicznika(&baza, sam, sty); }, pobierania},
         {"start of a new trip", [&] { km.PobierzLicznikStartowy(&baza, sam); }, pobierania},
         {"the list", [&] { km.PobierzListe(&baza, &f); }, TKontroler::BladPobieraniaListy.toStdString()},
         {"one entry", [&] { km.PobierzWybrany(&baza, &jeden, QString(), &k); }, pobierania},
