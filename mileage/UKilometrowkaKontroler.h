@@ -14,8 +14,10 @@
 // rows come ordered by stop reading, trip date and key, all descending.
 //
 // Every failure is raised as a TBlad with the register's texts; a read that
-// fails is never taken for "no row" or for a reading of 0. Each write runs
-// in a transaction of its own (or joins the connection's shared one).
+// fails is never taken for "no row" or for a reading of 0. Without an open
+// connection the writes, the list and the one-entry read answer false or 0,
+// the odometer readings raise. Each write runs in a transaction of its own
+// (or joins the connection's shared one).
 class TKilometrowkaKontroler : public TKontrolerRejestru<TKilometrowka, TFiltrKilometrowka>
 {
 public:
