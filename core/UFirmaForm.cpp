@@ -1,6 +1,4 @@
 #include "core/UFirmaForm.h"
-#include "core/UOkresKontroler.h"
-#include "core/UTransakcjaZapisu.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -15,29 +13,17 @@
 
 namespace {
 
-// An edit that takes at most `dlugosc` characters (the column's length).
-QLineEdit *pole(QWidget *rodzic, const char *nazwa, int dlugosc)
+QLineEdit *pole(QWidget *rodzic, const char *nazwa)
 {
     auto *e = new QLineEdit(rodzic);
     e->setObjectName(QString::fromLatin1(nazwa));
-    e->setMaxLength(dlugosc);
     return e;
-}
-
-// Whether firm AFirmaId has any settlement period (read in the change's transaction).
-bool maOkresy(TDataManager *ABaza, int AFirmaId)
-{
-    TOkresKontroler okresy;
-    TFiltrOkres filtr;
-    filtr.FirmaId = QString::number(AFirmaId);
-    okresy.PobierzListeLat(ABaza, &filtr);
-    return okresy.Kwerenda().data().recordCount() > 0;
 }
 
 } // namespace
 
 TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString &ARodzajFirma, QWidget *parent)
-    : TEdycjaForm(parent), RodzajFirma(ARodzajFirma), m_baza(ABaza), m_firma(ARekord ? *ARekord : TFirma())
+    : TEdycjaRejestruForm(ABaza, ARekord, parent), RodzajFirma(ARodzajFirma)
 {
     setWindowTitle(QStringLiteral("Firma własna"));
     resize(643, 507);
@@ -50,34 +36,34 @@ TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString
     CheckBoxAktywny = new QCheckBox(QStringLiteral("Aktywna"), podstawowe);
     CheckBoxAktywny->setObjectName(QStringLiteral("CheckBoxAktywny"));
     CheckBoxAktywny->setFocusPolicy(Qt::ClickFocus); // Tab passes it by
-    EditSkrot = pole(podstawowe, "EditSkrot", 40);
-    EditNazwa = pole(podstawowe, "EditNazwa", 250);
+    EditSkrot = pole(podstawowe, "EditSkrot");
+    EditNazwa = pole(podstawowe, "EditNazwa");
     auto *adresy = new QGroupBox(QStringLiteral("Dane adresowe"), podstawowe);
     auto *adresyUklad = new QVBoxLayout(adresy);
     auto *zakladkiAdresu = new QTabWidget(adresy);
     zakladkiAdresu->setObjectName(QStringLiteral("PageControlAdres"));
     auto *adres = new QWidget(zakladkiAdresu);
     auto *fa = new QFormLayout(adres);
-    EditAdres = pole(adres, "EditAdres", 150);
-    EditKodPocztowy = pole(adres, "EditKodPocztowy", 10);
-    EditMiejscowosc = pole(adres, "EditMiejscowosc", 150);
+    EditAdres = pole(adres, "EditAdres");
+    EditKodPocztowy = pole(adres, "EditKodPocztowy");
+    EditMiejscowosc = pole(adres, "EditMiejscowosc");
     fa->addRow(QStringLiteral("Adres"), EditAdres);
     fa->addRow(QStringLiteral("Kod Pocztowy"), EditKodPocztowy);
     fa->addRow(QStringLiteral("Miejscowość"), EditMiejscowosc);
     auto *koresp = new QWidget(zakladkiAdresu);
     auto *fk = new QFormLayout(koresp);
-    EditAdresKoresp = pole(koresp, "EditAdresKoresp", 150);
-    EditKodPocztowyKoresp = pole(koresp, "EditKodPocztowyKoresp", 10);
-    EditMiejscowoscKoresp = pole(koresp, "EditMiejscowoscKoresp", 150);
+    EditAdresKoresp = pole(koresp, "EditAdresKoresp");
+    EditKodPocztowyKoresp = pole(koresp, "EditKodPocztowyKoresp");
+    EditMiejscowoscKoresp = pole(koresp, "EditMiejscowoscKoresp");
     fk->addRow(QStringLiteral("Adres"), EditAdresKoresp);
     fk->addRow(QStringLiteral("Kod Pocztowy"), EditKodPocztowyKoresp);
     fk->addRow(QStringLiteral("Miejscowość"), EditMiejscowoscKoresp);
     zakladkiAdresu->addTab(adres, QStringLiteral("Adres"));
     zakladkiAdresu->addTab(koresp, QStringLiteral("Adres korespondencyjny"));
     adresyUklad->addWidget(zakladkiAdresu);
-    EditNip = pole(podstawowe, "EditNip", 20);
-    EditPesel = pole(podstawowe, "EditPesel", 20);
-    EditRegon = pole(podstawowe, "EditRegon", 20);
+    EditNip = pole(podstawowe, "EditNip");
+    EditPesel = pole(podstawowe, "EditPesel");
+    EditRegon = pole(podstawowe, "EditRegon");
     f1->addRow(QString(), CheckBoxAktywny);
     f1->addRow(QStringLiteral("Skrót"), EditSkrot);
     f1->addRow(QStringLiteral("Nazwa"), EditNazwa);
@@ -89,11 +75,11 @@ TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString
     // Kontakt, inne
     auto *kontakt = new QWidget(zakladki);
     auto *f2 = new QFormLayout(kontakt);
-    EditTelefon1 = pole(kontakt, "EditTelefon1", 40);
-    EditTelefon2 = pole(kontakt, "EditTelefon2", 40);
-    EditEmail = pole(kontakt, "EditEmail", 150);
-    EditWww = pole(kontakt, "EditWww", 100);
-    EditProfilFb = pole(kontakt, "EditProfilFb", 100);
+    EditTelefon1 = pole(kontakt, "EditTelefon1");
+    EditTelefon2 = pole(kontakt, "EditTelefon2");
+    EditEmail = pole(kontakt, "EditEmail");
+    EditWww = pole(kontakt, "EditWww");
+    EditProfilFb = pole(kontakt, "EditProfilFb");
     f2->addRow(QStringLiteral("Telefon komórkowy"), EditTelefon1);
     f2->addRow(QStringLiteral("Telefon"), EditTelefon2);
     f2->addRow(QStringLiteral("Email"), EditEmail);
@@ -104,12 +90,12 @@ TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString
     go->addWidget(new QLabel(QStringLiteral("Imie i nazwisko"), osoby), 0, 0);
     go->addWidget(new QLabel(QStringLiteral("Telefon"), osoby), 0, 1);
     go->addWidget(new QLabel(QStringLiteral("Email"), osoby), 0, 2);
-    EditImieNazwiskoOsoba1 = pole(osoby, "EditImieNazwiskoOsoba1", 150);
-    EditTelefonOsoba1 = pole(osoby, "EditTelefonOsoba1", 150);
-    EditEmailOsoba1 = pole(osoby, "EditEmailOsoba1", 150);
-    EditImieNazwiskoOsoba2 = pole(osoby, "EditImieNazwiskoOsoba2", 150);
-    EditTelefonOsoba2 = pole(osoby, "EditTelefonOsoba2", 150);
-    EditEmailOsoba2 = pole(osoby, "EditEmailOsoba2", 150);
+    EditImieNazwiskoOsoba1 = pole(osoby, "EditImieNazwiskoOsoba1");
+    EditTelefonOsoba1 = pole(osoby, "EditTelefonOsoba1");
+    EditEmailOsoba1 = pole(osoby, "EditEmailOsoba1");
+    EditImieNazwiskoOsoba2 = pole(osoby, "EditImieNazwiskoOsoba2");
+    EditTelefonOsoba2 = pole(osoby, "EditTelefonOsoba2");
+    EditEmailOsoba2 = pole(osoby, "EditEmailOsoba2");
     go->addWidget(EditImieNazwiskoOsoba1, 1, 0);
     go->addWidget(EditTelefonOsoba1, 1, 1);
     go->addWidget(EditEmailOsoba1, 1, 2);
@@ -123,15 +109,6 @@ TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString
     auto *un = new QVBoxLayout(notatka);
     MemoNotatka = new QPlainTextEdit(notatka);
     MemoNotatka->setObjectName(QStringLiteral("MemoNotatka"));
-    MemoNotatka->setTabChangesFocus(true);
-    connect(MemoNotatka, &QPlainTextEdit::textChanged, this, [this] {
-        const QString tekst = MemoNotatka->toPlainText();
-        if (tekst.size() <= DlugoscNotatki)
-            return;
-        const QSignalBlocker blokada(MemoNotatka);
-        MemoNotatka->setPlainText(tekst.left(DlugoscNotatki));
-        MemoNotatka->moveCursor(QTextCursor::End);
-    });
     un->addWidget(MemoNotatka);
 
     // Konta bankowe
@@ -139,14 +116,14 @@ TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString
     auto *uk = new QVBoxLayout(konta);
     auto *konto1 = new QGroupBox(QStringLiteral("Konto 1"), konta);
     auto *fk1 = new QFormLayout(konto1);
-    EditBank1 = pole(konto1, "EditBank1", 100);
-    EditKonto1 = pole(konto1, "EditKonto1", 40);
+    EditBank1 = pole(konto1, "EditBank1");
+    EditKonto1 = pole(konto1, "EditKonto1");
     fk1->addRow(QStringLiteral("Bank"), EditBank1);
     fk1->addRow(QStringLiteral("Nr rachunku"), EditKonto1);
     auto *konto2 = new QGroupBox(QStringLiteral("Konto 2"), konta);
     auto *fk2 = new QFormLayout(konto2);
-    EditBank2 = pole(konto2, "EditBank2", 100);
-    EditKonto2 = pole(konto2, "EditKonto2", 40);
+    EditBank2 = pole(konto2, "EditBank2");
+    EditKonto2 = pole(konto2, "EditKonto2");
     fk2->addRow(QStringLiteral("Bank"), EditBank2);
     fk2->addRow(QStringLiteral("Nr. rachunku"), EditKonto2);
     uk->addWidget(konto1);
@@ -166,113 +143,48 @@ TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString
     for (qsizetype i = 1; i < kolejnosc.size(); ++i)
         setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 
-    WyswietlFirme();
+    // As typed: blanks around a text are kept.
+    using F = TFirma;
+    PolaRekordu.Znacznik(CheckBoxAktywny, &F::Aktywna)
+        .Tekst(EditSkrot, &F::Skrot, 40, {QStringLiteral("Skrót musi zostać podany")})
+        .Tekst(EditNazwa, &F::Nazwa, 250, {QStringLiteral("Nazwa musi zostać podana")})
+        .Tekst(EditAdres, &F::Adres, 150)
+        .Tekst(EditKodPocztowy, &F::KodPocztowy, 10)
+        .Tekst(EditMiejscowosc, &F::Miejscowosc, 150)
+        .Tekst(EditAdresKoresp, &F::AdresKoresp, 150)
+        .Tekst(EditKodPocztowyKoresp, &F::KodPocztowyKoresp, 10)
+        .Tekst(EditMiejscowoscKoresp, &F::MiejscowoscKoresp, 150)
+        .Tekst(EditNip, &F::Nip, 20)
+        .Tekst(EditPesel, &F::Pesel, 20)
+        .Tekst(EditRegon, &F::Regon, 20)
+        .Tekst(EditTelefon1, &F::Telefon1, 40)
+        .Tekst(EditTelefon2, &F::Telefon2, 40)
+        .Tekst(EditEmail, &F::Email, 150)
+        .Tekst(EditWww, &F::Www, 100)
+        .Tekst(EditProfilFb, &F::ProfilFb, 100)
+        .Tekst(EditImieNazwiskoOsoba1, &F::ImieNazwiskoOsoba1, 150)
+        .Tekst(EditTelefonOsoba1, &F::TelefonOsoba1, 150)
+        .Tekst(EditEmailOsoba1, &F::EmailOsoba1, 150)
+        .Tekst(EditImieNazwiskoOsoba2, &F::ImieNazwiskoOsoba2, 150)
+        .Tekst(EditTelefonOsoba2, &F::TelefonOsoba2, 150)
+        .Tekst(EditEmailOsoba2, &F::EmailOsoba2, 150)
+        .Notatka(MemoNotatka, &F::Notatka, DlugoscNotatki)
+        .Tekst(EditBank1, &F::Bank1, 100)
+        .Tekst(EditKonto1, &F::Konto1, 40)
+        .Tekst(EditBank2, &F::Bank2, 100)
+        .Tekst(EditKonto2, &F::Konto2, 40);
+    Wyswietl();
     EditSkrot->setFocus();
 }
 
-void TFirmaForm::WyswietlFirme()
+void TFirmaForm::ZapiszRekord(TFirma &AFirma)
 {
-    const TFirma &f = m_firma;
-    CheckBoxAktywny->setChecked(f.Aktywna != 0);
-    EditSkrot->setText(f.Skrot);
-    EditNazwa->setText(f.Nazwa);
-    EditAdres->setText(f.Adres);
-    EditKodPocztowy->setText(f.KodPocztowy);
-    EditMiejscowosc->setText(f.Miejscowosc);
-    EditAdresKoresp->setText(f.AdresKoresp);
-    EditKodPocztowyKoresp->setText(f.KodPocztowyKoresp);
-    EditMiejscowoscKoresp->setText(f.MiejscowoscKoresp);
-    EditNip->setText(f.Nip);
-    EditPesel->setText(f.Pesel);
-    EditRegon->setText(f.Regon);
-    EditTelefon1->setText(f.Telefon1);
-    EditTelefon2->setText(f.Telefon2);
-    EditEmail->setText(f.Email);
-    EditWww->setText(f.Www);
-    EditProfilFb->setText(f.ProfilFb);
-    EditImieNazwiskoOsoba1->setText(f.ImieNazwiskoOsoba1);
-    EditTelefonOsoba1->setText(f.TelefonOsoba1);
-    EditEmailOsoba1->setText(f.EmailOsoba1);
-    EditImieNazwiskoOsoba2->setText(f.ImieNazwiskoOsoba2);
-    EditTelefonOsoba2->setText(f.TelefonOsoba2);
-    EditEmailOsoba2->setText(f.EmailOsoba2);
-    MemoNotatka->setPlainText(f.Notatka);
-    EditBank1->setText(f.Bank1);
-    EditKonto1->setText(f.Konto1);
-    EditBank2->setText(f.Bank2);
-    EditKonto2->setText(f.Konto2);
-}
-
-void TFirmaForm::PrzepiszDoFirmy(TFirma &f) const
-{
-    // As typed: blanks around a text are kept.
-    f.Aktywna = CheckBoxAktywny->isChecked() ? 1 : 0;
-    f.Skrot = EditSkrot->text();
-    f.Nazwa = EditNazwa->text();
-    f.Adres = EditAdres->text();
-    f.KodPocztowy = EditKodPocztowy->text();
-    f.Miejscowosc = EditMiejscowosc->text();
-    f.AdresKoresp = EditAdresKoresp->text();
-    f.KodPocztowyKoresp = EditKodPocztowyKoresp->text();
-    f.MiejscowoscKoresp = EditMiejscowoscKoresp->text();
-    f.Nip = EditNip->text();
-    f.Pesel = EditPesel->text();
-    f.Regon = EditRegon->text();
-    f.Telefon1 = EditTelefon1->text();
-    f.Telefon2 = EditTelefon2->text();
-    f.Email = EditEmail->text();
-    f.Www = EditWww->text();
-    f.ProfilFb = EditProfilFb->text();
-    f.ImieNazwiskoOsoba1 = EditImieNazwiskoOsoba1->text();
-    f.TelefonOsoba1 = EditTelefonOsoba1->text();
-    f.EmailOsoba1 = EditEmailOsoba1->text();
-    f.ImieNazwiskoOsoba2 = EditImieNazwiskoOsoba2->text();
-    f.TelefonOsoba2 = EditTelefonOsoba2->text();
-    f.EmailOsoba2 = EditEmailOsoba2->text();
-    f.Notatka = MemoNotatka->toPlainText();
-    f.Bank1 = EditBank1->text();
-    f.Konto1 = EditKonto1->text();
-    f.Bank2 = EditBank2->text();
-    f.Konto2 = EditKonto2->text();
-    f.Rodzaj = RodzajFirma.toInt();
-}
-
-void TFirmaForm::SprawdzDane(TKomunikaty &k)
-{
-    if (EditSkrot->text().trimmed().isEmpty())
-        k.Blad(QStringLiteral("Skrót musi zostać podany"));
-    if (EditNazwa->text().trimmed().isEmpty())
-        k.Blad(QStringLiteral("Nazwa musi zostać podana"));
-}
-
-void TFirmaForm::Zapisz()
-{
-    if (!m_baza || !m_baza->Polaczenie().isOpen())
-        return;
-    TFirma f = m_firma;
-    PrzepiszDoFirmy(f);
-    const bool nowa = f.Id == 0;
-    const bool wlasna = RodzajFirma == QStringLiteral("0");
-    // The firm and its periods commit together; the period table stays
-    // reserved meanwhile, so that no other station adds the same months.
-    TTransakcjaZapisu t(m_baza->Polaczenie(), TTransakcjaZapisu::Rodzaj::Wlasna,
-                        wlasna ? QStringList{TOkresKontroler::Tabela} : QStringList{});
-    if (nowa) {
-        if (m_kontroler.Dodaj(m_baza, &f) <= 0)
-            throw TBlad(TKontroler::BladDodawania);
-    } else {
-        m_kontroler.Aktualizuj(m_baza, &f);
-    }
-    if (wlasna && (nowa || !maOkresy(m_baza, f.Id))) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            TOkresKontroler().GenerujOkresyDlaFirmy(m_baza, f.Id);
-        } catch (...) {
-            QGuiApplication::restoreOverrideCursor();
-            throw;
-        }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor); // a new own firm's periods take a moment
+    try {
+        m_kontroler.Zapisz(m_baza, AFirma, RodzajFirma == QStringLiteral("0"));
+    } catch (...) {
         QGuiApplication::restoreOverrideCursor();
+        throw;
     }
-    t.Zatwierdz();
-    m_firma = f;
+    QGuiApplication::restoreOverrideCursor();
 }

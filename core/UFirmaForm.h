@@ -1,19 +1,14 @@
 #pragma once
 
 #include "core/UFirmaKontroler.h"
-#include "core/UOknaRejestru.h"
-
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
-class TDataManager;
+#include "core/UListaRejestruForm.h"
 
 // The dialog of one own firm ("Firma własna"). The properties it does not
 // show keep what the record holds. An own firm is saved together with its
 // settlement periods: a new firm and its periods are stored in one
 // transaction, and a stored firm that has no periods gets them when it is
 // saved again.
-class TFirmaForm : public TEdycjaForm
+class TFirmaForm : public TEdycjaRejestruForm<TFirmaKontroler>
 {
     Q_OBJECT
 public:
@@ -21,7 +16,7 @@ public:
     // saved into the firm, as text ("0": own firm).
     TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString &ARodzajFirma, QWidget *parent = nullptr);
 
-    const TFirma &Firma() const { return m_firma; }
+    const TFirma &Firma() const { return Rekord(); }
     const QString RodzajFirma;
 
     QCheckBox *CheckBoxAktywny;
@@ -56,14 +51,6 @@ public:
     static constexpr int DlugoscNotatki = 300; // the column's length
 
 protected:
-    void SprawdzDane(TKomunikaty &k) override;
-    void Zapisz() override;
-
-private:
-    void WyswietlFirme();
-    void PrzepiszDoFirmy(TFirma &AFirma) const;
-
-    TDataManager *m_baza;
-    TFirma m_firma;
-    TFirmaKontroler m_kontroler;
+    void PrzepiszWlasne(TFirma &AFirma) override { AFirma.Rodzaj = RodzajFirma.toInt(); }
+    void ZapiszRekord(TFirma &AFirma) override;
 };

@@ -1,5 +1,6 @@
 #include "core/UFirmaKontroler.h"
 
+#include "core/UOkresKontroler.h"
 #include "core/UTransakcjaZapisu.h"
 
 #include <stdexcept>
@@ -43,6 +44,36 @@ constexpr TRejestrFirmy RejestryFirmy[] = {
 TFirmaKontroler::TFirmaKontroler()
     : TKontrolerRejestru(OpisFirmy(Tabela)), m_aktualizacja(bezFlagiDomyslnej(OpisFirmy(Tabela)))
 {
+}
+
+void TFirmaKontroler::Zapisz(TDataManager *ABaza, TFirma &AFirma, bool AWlasna)
+{
+    if (!ABaza || !ABaza->Polaczenie().isOpen())
+        return;
+    TTransakcjaZapisu t(ABaza->Polaczenie(), TTransakcjaZapisu::Rodzaj::Wlasna,
+                        AWlasna ? QStringList{TOkresKontroler::Tabela} : QStringList{});
+    TFirma f = AFirma;
+    const bool nowa = f.Id == 0;
+    if (nowa) {
+        if (Dodaj(ABaza, &f) <= 0)
+            throw TBlad(TKontroler::BladDodawania);
+    } else {
+        Aktualizuj(ABaza, &f);
+    }
+    if (AWlasna) {
+        TOkresKontroler okresy;
+        bool brakOkresow = nowa;
+        if (!nowa) {
+            TFiltrOkres filtr;
+            filtr.FirmaId = QString::number(f.Id);
+            okresy.PobierzListeLat(ABaza, &filtr); // read in this transaction
+            brakOkresow = okresy.Kwerenda().data().recordCount() == 0;
+        }
+        if (brakOkresow)
+            okresy.GenerujOkresyDlaFirmy(ABaza, f.Id);
+    }
+    t.Zatwierdz();
+    AFirma = f;
 }
 
 bool TFirmaKontroler::Aktualizuj(TDataManager *ABaza, const TFirma *AFirma)

@@ -26,6 +26,13 @@ public:
     // station moved the default keeps the flag the database holds.
     bool Aktualizuj(TDataManager *ABaza, const TFirma *AFirma);
 
+    // Stores the firm: a new one is added, a stored one updated. An own firm
+    // (AWlasna) is saved together with its settlement periods in one
+    // transaction that keeps the period table reserved, so that no other
+    // station adds the same months: a new firm gets its periods, and a stored
+    // one that has none gets them too. Nothing is stored when any step fails.
+    void Zapisz(TDataManager *ABaza, TFirma &AFirma, bool AWlasna);
+
     // Deletes the firm `AId` with its settlement periods (nothing for a key
     // of 0 or less). A firm that still has employees, vehicles, routes, trip
     // purposes, contractors, mileage entries, bills or PIT register rows is

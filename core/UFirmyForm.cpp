@@ -30,7 +30,7 @@ struct Klepsydra
 
 } // namespace
 
-TFirmyForm::TFirmyForm(TDataManager *ABaza, int ARodzaj, QWidget *parent) : TListaForm(parent), m_baza(ABaza)
+TFirmyForm::TFirmyForm(TDataManager *ABaza, int ARodzaj, QWidget *parent) : TListaRejestruForm(ABaza, parent)
 {
     RodzajFirma = QString::number(ARodzaj);
     resize(936, 505);
@@ -44,15 +44,13 @@ TFirmyForm::TFirmyForm(TDataManager *ABaza, int ARodzaj, QWidget *parent) : TLis
     connect(ButtonUstawDomyslna, &QPushButton::clicked, ActionUstawDomyslna, &QAction::trigger);
     PanelDolny->insertWidget(0, ButtonUstawDomyslna);
 
-    // Deleting first checks what may not go.
-    ButtonUsun->disconnect(this);
-    connect(ButtonUsun, &QPushButton::clicked, this, &TFirmyForm::UsunFirmy);
-
     UstawInterfejs();
-    const QSignalBlocker blokada(ComboBoxFiltruj);
-    ComboBoxFiltruj->clear();
-    ComboBoxFiltruj->addItem(QStringLiteral("Wg.Nazwy"), QStringLiteral("firma_nazwa"));
-    ComboBoxFiltruj->addItem(QStringLiteral("Wg.Nipu"), QStringLiteral("firma_nip"));
+}
+
+QList<QPair<QString, QString>> TFirmyForm::KolumnySzybkiegoFiltru() const
+{
+    return {{QStringLiteral("Wg.Nazwy"), QStringLiteral("firma_nazwa")},
+            {QStringLiteral("Wg.Nipu"), QStringLiteral("firma_nip")}};
 }
 
 TFirmyForm *TFirmyForm::Pokaz(QWidget *, int ARodzaj, const QString &ATytul)
@@ -69,65 +67,7 @@ int TFirmyForm::Pokaz(TFirma &AObiekt, int ARodzaj, const QString &ATytul)
 {
     TFirmyForm okno(MainForm->Baza(), ARodzaj, MainForm);
     okno.setWindowTitle(ATytul);
-    okno.UstawTrybWyboru(true);
-    const int wynik = okno.exec();
-    if (wynik == QDialog::Accepted)
-        TFirmaKontroler().PrzepiszObiekt(&okno.Wybrana(), &AObiekt);
-    return wynik;
-}
-
-void TFirmyForm::accept()
-{
-    if (!TrybWyboru())
-        return; // "Użyj" means nothing in the list window
-    const int klucz = Grid->currentRow() >= 0 ? BiezacyKlucz() : 0;
-    if (klucz <= 0) {
-        TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), BrakWyboru);
-        return;
-    }
-    TFiltrFirma filtr;
-    filtr.Id = QString::number(klucz);
-    TFirma firma;
-    bool jest = false;
-    if (!Bezpiecznie(this, [&] { jest = m_kontroler.PobierzWybrany(m_baza, &filtr, QString(), &firma); }))
-        return;
-    if (!jest) {
-        TKomunikat::Informacja(this, RekordUsuniety);
-        Odswiez();
-        return;
-    }
-    m_wybrana = firma;
-    QDialog::accept();
-}
-
-void TFirmyForm::PobierzListe()
-{
-    TFiltrFirma filtr;
-    filtr.Rodzaj = RodzajFirma;
-    m_kontroler.PobierzListe(m_baza, &filtr);
-}
-
-int TFirmyForm::DodajRekord()
-{
-    TFirmaForm dialog(m_baza, nullptr, RodzajFirma, this);
-    return dialog.exec() == QDialog::Accepted ? dialog.Firma().Id : 0;
-}
-
-bool TFirmyForm::EdytujRekord(int AKlucz)
-{
-    TFiltrFirma filtr;
-    filtr.Id = QString::number(AKlucz);
-    TFirma firma;
-    if (!m_kontroler.PobierzWybrany(m_baza, &filtr, QString(), &firma))
-        return false; // removed meanwhile: never opened as a new firm
-    TFirmaForm dialog(m_baza, &firma, RodzajFirma, this);
-    dialog.exec();
-    return true;
-}
-
-void TFirmyForm::UsunRekord(int AKlucz)
-{
-    m_kontroler.Usun(m_baza, AKlucz);
+    return okno.Wybierz(AObiekt);
 }
 
 QString TFirmyForm::PowodOdmowy(int AKlucz, int ADomyslna) const
@@ -139,35 +79,30 @@ QString TFirmyForm::PowodOdmowy(int AKlucz, int ADomyslna) const
     return QString();
 }
 
-void TFirmyForm::UsunFirmy()
+bool TFirmyForm::MoznaUsunacWybrane(const QList<QVariant> &AKlucze)
 {
-    if (!Kwerenda().isActive() || Kwerenda().data().recordCount() == 0)
-        return;
     const int wszystkie = Kwerenda().data().totalRecordCount();
-    const QList<int> wiersze = Grid->selectedRows();
-    if (wszystkie == 1 || (!wiersze.isEmpty() && wiersze.size() >= wszystkie)) {
+    if (wszystkie == 1 || AKlucze.size() >= wszystkie) {
         TKomunikat::Informacja(this, JednaFirma);
-        return;
+        return false;
     }
     const GridModel *model = Grid->gridModel();
-    for (int w : wiersze) {
+    for (int w : Grid->selectedRows()) {
         const QString powod = PowodOdmowy(model->value(w, QStringLiteral("firma_id")).toInt(),
                                           model->value(w, QStringLiteral("firma_domyslna")).toInt());
         if (!powod.isEmpty()) {
             TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), powod);
-            return;
+            return false;
         }
     }
-    Usun(); // the question, then each selected firm
+    return true;
 }
 
 bool TFirmyForm::MoznaUsunac(int AKlucz)
 {
     // Another station may have made this firm the default since the list was read.
-    TFiltrFirma filtr;
-    filtr.Id = QString::number(AKlucz);
     TFirma firma;
-    if (!m_kontroler.PobierzWybrany(m_baza, &filtr, QString(), &firma))
+    if (!PobierzRekord(AKlucz, firma))
         return false; // already gone
     const QString powod = PowodOdmowy(AKlucz, firma.Domyslna);
     if (!powod.isEmpty())
@@ -185,18 +120,6 @@ void TFirmyForm::UstawDomyslna()
     if (klucz > 0)
         Bezpiecznie(this, [&] { m_kontroler.UstawDomyslna(m_baza, klucz, 1); });
     Odswiez();
-}
-
-void TFirmyForm::keyPressEvent(QKeyEvent *e)
-{
-    const auto mod = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if (e->key() == Qt::Key_Delete && mod == Qt::ControlModifier) {
-        if (ButtonUsun->isVisible() && ButtonUsun->isEnabled())
-            UsunFirmy();
-        e->accept();
-        return;
-    }
-    TListaForm::keyPressEvent(e);
 }
 
 namespace TOknaRejestrow {

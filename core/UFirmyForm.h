@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/UFirmaKontroler.h"
-#include "core/UOknaRejestru.h"
+#include "core/UFirmaForm.h"
 
 #include <QPointer>
 
 class QAction;
-class TDataManager;
 class TMainForm;
 
 // The list of the own firms (kind 0): add, edit, delete, the default firm,
@@ -14,7 +12,7 @@ class TMainForm;
 //
 // Deleting never removes the firm the program works in nor the default
 // firm, and leaves at least one firm in the list.
-class TFirmyForm : public TListaForm
+class TFirmyForm : public TListaRejestruForm<TFirmaKontroler, TFirmaForm>
 {
     Q_OBJECT
 public:
@@ -29,13 +27,9 @@ public:
 
     // Makes the current row's firm the one default firm, after a question.
     void UstawDomyslna();
-    // Deletes the selected firms after the checks and a question.
-    void UsunFirmy();
 
     // The kind of firm listed, as text ("0": own firms).
     QString RodzajFirma;
-    // The firm the picker confirmed.
-    const TFirma &Wybrana() const { return m_wybrana; }
 
     QPushButton *ButtonUstawDomyslna = nullptr;
     QAction *ActionUstawDomyslna = nullptr;
@@ -46,34 +40,23 @@ public:
         QStringLiteral("Nie można usunąć firmy, w której właśnie pracujesz.");
     static inline const QString FirmaDomyslna =
         QStringLiteral("Nie można usunąć firmy domyślnej - najpierw ustaw jako domyślną inną firmę.");
-    static inline const QString BrakWyboru = QStringLiteral("Nie wybrano firmy.");
-    static inline const QString RekordUsuniety =
-        QStringLiteral("Wybrany rekord nie istnieje już w bazie danych - lista zostanie odświeżona.");
-
-public slots:
-    // In the picker: confirms the current row's firm, or says why it cannot.
-    void accept() override;
+    static inline const QString KomunikatBrakWyboru = QStringLiteral("Nie wybrano firmy.");
 
 protected:
-    fbdb::Query &Kwerenda() override { return m_kontroler.Kwerenda(); }
-    TUkladGrida UkladGrida() const override { return TFirmaKontroler::UstawGrida(); }
-    QString PoleKlucza() const override { return QStringLiteral("firma_id"); }
-    void PobierzListe() override;
-    int DodajRekord() override;
-    bool EdytujRekord(int AKlucz) override;
-    void UsunRekord(int AKlucz) override;
+    void UstawFiltr(TFiltrFirma &AFiltr) override { AFiltr.Rodzaj = RodzajFirma; }
+    std::unique_ptr<TFirmaForm> NowyDialog(const TFirma *ARekord) override
+    {
+        return std::make_unique<TFirmaForm>(m_baza, ARekord, RodzajFirma, this);
+    }
+    QList<QPair<QString, QString>> KolumnySzybkiegoFiltru() const override;
+    bool MoznaUsunacWybrane(const QList<QVariant> &AKlucze) override;
     bool MoznaUsunac(int AKlucz) override;
     QString BrakZaznaczenia() const override { return QStringLiteral("Nie wybrano kartotek do usunięcia."); }
-
-    void keyPressEvent(QKeyEvent *e) override;
+    QString BrakWyboru() const override { return KomunikatBrakWyboru; }
 
 private:
-    // Why the firm may not go (empty when it may), from what the grid shows.
+    // Why the firm may not go (empty when it may).
     QString PowodOdmowy(int AKlucz, int ADomyslna) const;
-
-    TDataManager *m_baza;
-    TFirmaKontroler m_kontroler;
-    TFirma m_wybrana;
 };
 
 // The own-firm list opened last from the main window (cleared when it closes).

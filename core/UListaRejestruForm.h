@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 #include <memory>
+#include <stdexcept>
+#include <type_traits>
 
 // The edit dialog of a register K (a controller of TKontrolerRejestru's
 // shape): its controls are described once in PolaRekordu; saving copies them into
@@ -141,8 +143,15 @@ public:
 protected:
     // The filter of the list beyond the working firm (the window's own choices).
     virtual void UstawFiltr(F &) {}
-    // A new dialog for the record (none: a new record).
-    virtual std::unique_ptr<D> NowyDialog(const R *ARekord) { return std::make_unique<D>(m_baza, ARekord, this); }
+    // A new dialog for the record (none: a new record). A register whose
+    // dialog takes more than the database, the record and its parent makes it here.
+    virtual std::unique_ptr<D> NowyDialog(const R *ARekord)
+    {
+        if constexpr (std::is_constructible_v<D, TDataManager *, const R *, QWidget *>)
+            return std::make_unique<D>(m_baza, ARekord, this);
+        else
+            throw std::logic_error("NowyDialog: the register's window makes its dialog");
+    }
     // The warning of a picker confirmed without a row (none: it says nothing).
     virtual QString BrakWyboru() const { return QString(); }
 

@@ -187,12 +187,10 @@ void TListaForm::UstawInterfejs()
             Grid->setImageList(int(TKolumnaGrida::Obrazki::Liczby), &numberedTagPictures());
             const TUkladGrida uklad = UkladGrida();
             Grid->setGridLayout(uklad.DoGrida());
-            // The quick filter searches the columns that show text.
             const QSignalBlocker blokada(ComboBoxFiltruj);
             ComboBoxFiltruj->clear();
-            for (const TKolumnaGrida &k : uklad.Kolumny)
-                if (k.Widoczna && !k.Pole.isEmpty() && !k.Tytul.isEmpty() && k.ListaObrazkow == TKolumnaGrida::Obrazki::Brak)
-                    ComboBoxFiltruj->addItem(k.Tytul, k.Pole);
+            for (const auto &[tytul, pole] : KolumnySzybkiegoFiltru())
+                ComboBoxFiltruj->addItem(tytul, pole);
         }
         PobierzListe();
         if (!m_ulozony) {
@@ -205,6 +203,16 @@ void TListaForm::UstawInterfejs()
         UstawFiltr();
     });
     Grid->setEnabled(true);
+}
+
+QList<QPair<QString, QString>> TListaForm::KolumnySzybkiegoFiltru() const
+{
+    // The columns that show text.
+    QList<QPair<QString, QString>> kolumny;
+    for (const TKolumnaGrida &k : UkladGrida().Kolumny)
+        if (k.Widoczna && !k.Pole.isEmpty() && !k.Tytul.isEmpty() && k.ListaObrazkow == TKolumnaGrida::Obrazki::Brak)
+            kolumny.append({k.Tytul, k.Pole});
+    return kolumny;
 }
 
 void TListaForm::Odswiez(const QVariant &AKlucz)
@@ -257,6 +265,8 @@ void TListaForm::Usun()
         TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), BrakZaznaczenia());
         return;
     }
+    if (!MoznaUsunacWybrane(klucze))
+        return;
     if (!TKomunikat::Pytanie(this, QStringLiteral("Czy na pewno chcesz usunąć wybraną pozycję?")))
         return;
     const QVariant biezacy = Grid->currentKey();

@@ -3,6 +3,8 @@
 #include "core/UKolumnaGrida.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QVariant>
 #include <functional>
 
@@ -84,8 +86,15 @@ protected:
     virtual void UsunRekord(int AKlucz) = 0;
     // The warning when no row is selected for deletion.
     virtual QString BrakZaznaczenia() const { return QStringLiteral("Nie wybrano pozycji do usunięcia."); }
-    // Whether a row may go (a register may refuse with a message of its own).
+    // Whether the selected rows may go at all, asked before the question (a
+    // register that refuses says why itself).
+    virtual bool MoznaUsunacWybrane(const QList<QVariant> &) { return true; }
+    // Whether a row may go, asked just before it is deleted (a register may
+    // refuse with a message of its own).
     virtual bool MoznaUsunac(int) { return true; }
+    // What the quick filter offers: {title, field}; by default every column
+    // that shows text, in grid order.
+    virtual QList<QPair<QString, QString>> KolumnySzybkiegoFiltru() const;
     // Called before the picker closes with Accepted.
     virtual void PrzedUzyciem() {}
     // A register whose list has no keys of its own (Ctrl+Insert, Ctrl+Enter,

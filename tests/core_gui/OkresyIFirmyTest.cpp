@@ -614,7 +614,7 @@ TEST_F(OknaTest, TheFirmSwitchTakesTheChosenFirmAndRefusesAnEmptyChoice)
         p->EditFiltruj->setText(QStringLiteral("nie ma takiej"));
         ASSERT_EQ(p->Grid->model()->rowCount(), 0);
         QTest::mouseClick(p->ButtonUzyj, Qt::LeftButton);
-        EXPECT_EQ(komunikaty, QStringList{TFirmyForm::BrakWyboru});
+        EXPECT_EQ(komunikaty, QStringList{TFirmyForm::KomunikatBrakWyboru});
         EXPECT_TRUE(p->isVisible());
         // A firm removed meanwhile: said, and the list is read again.
         QTest::mouseClick(p->ButtonWyczysc, Qt::LeftButton);
