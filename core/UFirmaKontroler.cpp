@@ -173,16 +173,6 @@ bool TFirmaKontroler::Usun(TDataManager *ABaza, int AId)
     return true;
 }
 
-bool TFirmaKontroler::PobierzListe(TDataManager *ABaza, const TFiltrFirma *AFiltr, TListaTekstow *ALista,
-                                   QList<TFirma> *AListaObiektow)
-{
-    if (!AFiltr)
-        return false;
-    TFiltrFirma f = *AFiltr;
-    f.Id.clear();
-    return TKontrolerRejestru::PobierzListe(ABaza, &f, ALista, AListaObiektow);
-}
-
 bool TFirmaKontroler::UstawDomyslna(TDataManager *ABaza, int AId, int AStatus)
 {
     if (!ABaza || !ABaza->Polaczenie().isOpen())

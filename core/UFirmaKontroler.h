@@ -42,10 +42,6 @@ public:
     // otherwise included, becomes "Wystąpił błąd podczas usuwania wartości : .".
     bool Usun(TDataManager *ABaza, int AId);
 
-    // The list ignores the filter's Id; otherwise as the generic register.
-    bool PobierzListe(TDataManager *ABaza, const TFiltrFirma *AFiltr, TListaTekstow *ALista = nullptr,
-                      QList<TFirma> *AListaObiektow = nullptr);
-
     // The default flag. AStatus 0 clears it on firm AId, or on every firm
     // when AId ≤ 0. Any other AStatus makes firm AId (> 0) the one default
     // firm: every other firm loses the flag in the same transaction, so

@@ -35,11 +35,7 @@ TOpisRejestru<TOkres, TFiltrOkres> opisOkresu()
         {u"okres_miesiac"_s, &O::Miesiac, &Filtr::Miesiac, Like},
     };
     o.KomunikatBledu = TOkresKontroler::KomunikatDuplikatu;
-    o.BladDodaj = TKontroler::BladDodawania;
-    o.BladAktualizuj = TKontroler::BladDodawania;
-    o.BladUsun = TKontroler::BladDodawania;
-    o.BladPobierz = TKontroler::BladDodawania;
-    o.BladListy = TKontroler::BladDodawania;
+    o.UstawBledy(TKontroler::BladDodawania);
     o.Tekst = [](const TOkres &p) { return p.Nazwa; };
     return o;
 }
@@ -47,16 +43,6 @@ TOpisRejestru<TOkres, TFiltrOkres> opisOkresu()
 } // namespace
 
 TOkresKontroler::TOkresKontroler() : TKontrolerRejestru(opisOkresu()) {}
-
-bool TOkresKontroler::PobierzListe(TDataManager *ABaza, const TFiltrOkres *AFiltr, TListaTekstow *ALista,
-                                   QList<TOkres> *AListaObiektow)
-{
-    if (!AFiltr)
-        return false;
-    TFiltrOkres f = *AFiltr;
-    f.Id.clear();
-    return TKontrolerRejestru::PobierzListe(ABaza, &f, ALista, AListaObiektow);
-}
 
 bool TOkresKontroler::PobierzListeLat(TDataManager *ABaza, const TFiltrOkres *AFiltr, TListaTekstow *ALista,
                                       QList<TOkres> *AListaObiektow)

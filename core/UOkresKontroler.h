@@ -23,9 +23,6 @@ class TOkresKontroler : public TKontrolerRejestru<TOkres, TFiltrOkres>
 public:
     TOkresKontroler();
 
-    bool PobierzListe(TDataManager *ABaza, const TFiltrOkres *AFiltr, TListaTekstow *ALista = nullptr,
-                      QList<TOkres> *AListaObiektow = nullptr);
-
     // The years that have periods, each once, in Kwerenda(); only the filter's
     // FirmaId and Aktywny select ("="). ALista gets each year as text with the
     // year as its key, AListaObiektow one period per year with only Rok set.

@@ -36,16 +36,6 @@ TOpisRejestru<TUstawienia, TFiltrUstawienia> opisUstawien()
 
 TUstawieniaKontroler::TUstawieniaKontroler() : TKontrolerRejestru(opisUstawien()) {}
 
-bool TUstawieniaKontroler::PobierzListe(TDataManager *ABaza, const TFiltrUstawienia *AFiltr, TListaTekstow *ALista,
-                                        QList<TUstawienia> *AListaObiektow)
-{
-    if (!AFiltr)
-        return false;
-    TFiltrUstawienia f = *AFiltr;
-    f.Id.clear();
-    return TKontrolerRejestru::PobierzListe(ABaza, &f, ALista, AListaObiektow);
-}
-
 bool TUstawieniaKontroler::PobierzUstawieniaProgramu(TDataManager *ABaza, TUstawienia *AUstawienia)
 {
     TFiltrUstawienia filtr;

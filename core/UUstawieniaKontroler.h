@@ -14,10 +14,6 @@ class TUstawieniaKontroler : public TKontrolerRejestru<TUstawienia, TFiltrUstawi
 public:
     TUstawieniaKontroler();
 
-    // The list ignores the filter's Id; otherwise as the generic register.
-    bool PobierzListe(TDataManager *ABaza, const TFiltrUstawienia *AFiltr, TListaTekstow *ALista = nullptr,
-                      QList<TUstawienia> *AListaObiektow = nullptr);
-
     // The settings row in use, found by its text key alone; false (the object
     // untouched) when there is no such row or more than one.
     bool PobierzUstawieniaProgramu(TDataManager *ABaza, TUstawienia *AUstawienia);

@@ -115,12 +115,7 @@ bool TUzytkownikKontroler::Usun(TDataManager *ABaza, int AId)
 
 bool TUzytkownikKontroler::PobierzListe(TDataManager *ABaza, const TFiltrUzytkownik *AFiltr, TListaTekstow *ALista)
 {
-    if (!AFiltr)
-        return false;
-    // The list does not select by key.
-    TFiltrUzytkownik filtr = *AFiltr;
-    filtr.Id.clear();
-    return m_rejestr.PobierzListe(ABaza, &filtr, ALista);
+    return m_rejestr.PobierzListe(ABaza, AFiltr, ALista);
 }
 
 bool TUzytkownikKontroler::PobierzWybrany(TDataManager *ABaza, const TFiltrUzytkownik *AFiltr, const QString &AWarunek,

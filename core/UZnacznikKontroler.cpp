@@ -36,33 +36,17 @@ Opis opisWgNumeru()
 }
 
 // The list's filter without the key: tag lists never select by it.
-TFiltrZnacznik bezKlucza(const TFiltrZnacznik &f)
-{
-    TFiltrZnacznik wynik = f;
-    wynik.Id.clear();
-    return wynik;
-}
-
 } // namespace
 
 TZnacznikKontroler::TZnacznikKontroler() : TKontrolerRejestru(opisZnacznika()), m_wgNumeru(opisWgNumeru()) {}
-
-bool TZnacznikKontroler::PobierzListe(TDataManager *ABaza, const TFiltrZnacznik *AFiltr, TListaTekstow *ALista)
-{
-    if (!AFiltr)
-        return false;
-    const TFiltrZnacznik filtr = bezKlucza(*AFiltr);
-    return TKontrolerRejestru::PobierzListe(ABaza, &filtr, ALista);
-}
 
 bool TZnacznikKontroler::LadujImageComboBox(TDataManager *ABaza, const TFiltrZnacznik *AFiltr, TListaTekstow *ALista,
                                             QList<TPozycjaZnacznika> *AComboBox, QList<TPozycjaZnacznika> *AMenu)
 {
     if (!AFiltr)
         return false;
-    const TFiltrZnacznik filtr = bezKlucza(*AFiltr);
     QList<TZnacznik> znaczniki;
-    if (!m_wgNumeru.PobierzListe(ABaza, &filtr, ALista, &znaczniki))
+    if (!m_wgNumeru.PobierzListe(ABaza, AFiltr, ALista, &znaczniki))
         return false;
     auto wypelnij = [&](QList<TPozycjaZnacznika> *pozycje, const QString &pierwsza) {
         if (!pozycje)

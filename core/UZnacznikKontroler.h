@@ -22,9 +22,8 @@ class TZnacznikKontroler : public TKontrolerRejestru<TZnacznik, TFiltrZnacznik>
 public:
     TZnacznikKontroler();
 
-    // The filtered tags into Kwerenda(), in the order read; ALista gets each
-    // description with its key (no "Nie wybrano").
-    bool PobierzListe(TDataManager *ABaza, const TFiltrZnacznik *AFiltr, TListaTekstow *ALista = nullptr);
+    // PobierzListe: the filtered tags into Kwerenda(), in the order read;
+    // ALista gets each description with its key (no "Nie wybrano").
 
     // The filtered tags ordered by number, for the tag chooser and sub-menu
     // of the mileage list: ALista gets "Nie wybrano" (0) then each
