@@ -106,6 +106,18 @@ bool TOkresKontroler::UstawAktywny(TDataManager *ABaza, int AId, int AStatus)
     return true;
 }
 
+bool TOkresKontroler::UstawAktywne(TDataManager *ABaza, const QList<int> &AId, int AStatus)
+{
+    if (!ABaza || !ABaza->Polaczenie().isOpen())
+        return false;
+    TTransakcjaZapisu t(ABaza->Polaczenie());
+    for (int id : AId)
+        if (id > 0)
+            UstawAktywny(ABaza, id, AStatus);
+    t.Zatwierdz();
+    return true;
+}
+
 TOkres TOkresKontroler::NowyOkres(int ARok, int AMiesiac, int AFirmaId, const QDate &ADzis)
 {
     const QDate pierwszy(ARok, AMiesiac, 1);

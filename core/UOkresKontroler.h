@@ -34,6 +34,8 @@ public:
     // one when set). A database error becomes "Wystąpił błąd podczas edycji
     // wartości : .".
     bool UstawAktywny(TDataManager *ABaza, int AId, int AStatus);
+    // The active flag of several periods (keys above 0), changed together or not at all.
+    bool UstawAktywne(TDataManager *ABaza, const QList<int> &AId, int AStatus);
 
     // Brings the periods of firm AFirmaId up to ADzis: every month from
     // PierwszyRok to the year after ADzis's that the firm has no period for

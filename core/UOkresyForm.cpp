@@ -3,7 +3,6 @@
 #include "core/UMainForm.h"
 #include "core/UOknaKomunikaty.h"
 #include "core/UOkresForm.h"
-#include "core/UTransakcjaZapisu.h"
 
 #include "platform/grid/DataGrid.h"
 #include "platform/widgets/ProgramPictures.h"
@@ -17,7 +16,7 @@
 
 QPointer<QWidget> OkresyForm;
 
-TOkresyForm::TOkresyForm(TDataManager *ABaza, QWidget *parent) : TListaForm(parent), m_baza(ABaza)
+TOkresyForm::TOkresyForm(TDataManager *ABaza, QWidget *parent) : TListaRejestruForm(ABaza, parent)
 {
     setWindowTitle(QStringLiteral("Okresy"));
     resize(640, 480);
@@ -74,27 +73,24 @@ TOkresyForm *TOkresyForm::Pokaz(QWidget *)
 void TOkresyForm::Wyszukaj()
 {
     UstawInterfejs();
-    // The quick filter offers the name, the description and the year (a
-    // column the grid does not show).
-    if (ComboBoxFiltruj->findData(QStringLiteral("okres_rok")) < 0) {
-        const QSignalBlocker blokada(ComboBoxFiltruj);
-        ComboBoxFiltruj->clear();
-        ComboBoxFiltruj->addItem(QStringLiteral("Nazwa"), QStringLiteral("okres_nazwa"));
-        ComboBoxFiltruj->addItem(QStringLiteral("Opis"), QStringLiteral("okres_opis"));
-        ComboBoxFiltruj->addItem(QStringLiteral("Rok"), QStringLiteral("okres_rok"));
-    }
 }
 
-void TOkresyForm::PobierzListe()
+QList<QPair<QString, QString>> TOkresyForm::KolumnySzybkiegoFiltru() const
 {
-    TFiltrOkres filtr;
-    filtr.FirmaId = QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
+    // The year is a column the grid does not show.
+    return {{QStringLiteral("Nazwa"), QStringLiteral("okres_nazwa")},
+            {QStringLiteral("Opis"), QStringLiteral("okres_opis")},
+            {QStringLiteral("Rok"), QStringLiteral("okres_rok")}};
+}
+
+void TOkresyForm::UstawFiltr(TFiltrOkres &AFiltr)
+{
+    AFiltr.FirmaId = QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
     switch (ComboBoxAktywne->currentIndex()) {
-    case 0: filtr.Aktywny = QStringLiteral("1"); break;
-    case 1: filtr.Aktywny = QStringLiteral("0"); break;
+    case 0: AFiltr.Aktywny = QStringLiteral("1"); break;
+    case 1: AFiltr.Aktywny = QStringLiteral("0"); break;
     default: break; // every period
     }
-    m_kontroler.PobierzListe(m_baza, &filtr);
 }
 
 void TOkresyForm::ZmienAktywnosc(int AWartosc)
@@ -109,27 +105,9 @@ void TOkresyForm::ZmienAktywnosc(int AWartosc)
     if (!TKomunikat::Pytanie(this, QStringLiteral("Czy zmienić aktywność wybranych okresów ?")))
         return;
     const QVariant biezacy = Grid->currentKey();
-    Bezpiecznie(this, [&] {
-        if (!m_baza || !m_baza->Polaczenie().isOpen())
-            return;
-        // The selected periods change together or not at all.
-        TTransakcjaZapisu t(m_baza->Polaczenie());
-        for (const QVariant &k : klucze)
-            if (k.toInt() > 0)
-                m_kontroler.UstawAktywny(m_baza, k.toInt(), AWartosc);
-        t.Zatwierdz();
-    });
+    QList<int> okresy;
+    for (const QVariant &k : klucze)
+        okresy.append(k.toInt());
+    Bezpiecznie(this, [&] { m_kontroler.UstawAktywne(m_baza, okresy, AWartosc); });
     Odswiez(biezacy);
-}
-
-bool TOkresyForm::EdytujRekord(int AKlucz)
-{
-    TFiltrOkres filtr;
-    filtr.Id = QString::number(AKlucz);
-    TOkres okres;
-    if (!m_kontroler.PobierzWybrany(m_baza, &filtr, QString(), &okres))
-        return false; // removed meanwhile: never opened as a new period
-    TOkresForm dialog(m_baza, &okres, this);
-    dialog.exec();
-    return true;
 }

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "core/UOknaRejestru.h"
-#include "core/UOkresKontroler.h"
+#include "core/UOkresForm.h"
 
 #include <QPointer>
 
 class QAction;
 class QLabel;
 class QMenu;
-class TDataManager;
 
 // The list window of the selected own firm's settlement periods. Periods are
 // made by the generation, never added or deleted by hand: the window only
 // switches them between active and inactive, for the selected rows at once
 // or one at a time in the period dialog.
-class TOkresyForm : public TListaForm
+class TOkresyForm : public TListaRejestruForm<TOkresKontroler, TOkresForm>
 {
     Q_OBJECT
 public:
@@ -38,17 +36,10 @@ public:
     QAction *ActionZmienAktywnoscNieaktywny = nullptr;
 
 protected:
-    fbdb::Query &Kwerenda() override { return m_kontroler.Kwerenda(); }
-    TUkladGrida UkladGrida() const override { return TOkresKontroler::UstawGrida(); }
-    QString PoleKlucza() const override { return QStringLiteral("okres_id"); }
-    void PobierzListe() override;
+    void UstawFiltr(TFiltrOkres &AFiltr) override;
+    QList<QPair<QString, QString>> KolumnySzybkiegoFiltru() const override;
     int DodajRekord() override { return 0; }
-    bool EdytujRekord(int AKlucz) override;
     void UsunRekord(int) override {}
-
-private:
-    TDataManager *m_baza;
-    TOkresKontroler m_kontroler;
 };
 
 // The one open list window of periods (cleared when it closes).
