@@ -29,7 +29,7 @@ void zapiszStyl(const QString &ANazwa)
 } // namespace
 
 TUstawieniaForm::TUstawieniaForm(TDataManager *ABaza, const TUstawienia &AUstawienia, QWidget *parent)
-    : TEdycjaForm(parent), m_baza(ABaza), m_ustawienia(AUstawienia)
+    : TEdycjaRejestruForm(ABaza, &AUstawienia, parent)
 {
     setWindowTitle(QStringLiteral("Ustawienia"));
     resize(560, 250);
@@ -91,10 +91,12 @@ TUstawieniaForm::TUstawieniaForm(TDataManager *ABaza, const TUstawienia &AUstawi
     if (indeks >= 0)
         ComboBoxStyles->setCurrentIndex(indeks);
     ComboBoxStyles->setEditText(styl);
-    EditStawkaDo900->setValue(m_ustawienia.StawkaSamochodDo900);
-    EditStawkaPow900->setValue(m_ustawienia.StawkaSamochodOd900);
-    EditStawkaMotocykl->setValue(m_ustawienia.StawkaMotocykl);
-    EditStawkaMotorower->setValue(m_ustawienia.StawkaMotorower);
+    using U = TUstawienia;
+    PolaRekordu.Kwota(EditStawkaDo900, &U::StawkaSamochodDo900)
+        .Kwota(EditStawkaPow900, &U::StawkaSamochodOd900)
+        .Kwota(EditStawkaMotocykl, &U::StawkaMotocykl)
+        .Kwota(EditStawkaMotorower, &U::StawkaMotorower);
+    Wyswietl();
     connect(ComboBoxStyles, &QComboBox::activated, this, &TUstawieniaForm::ZmianaSkorki);
     // Typed text is taken once the box has completed it to a listed name (typing "G" picks "Glossy").
     connect(ComboBoxStyles->lineEdit(), &QLineEdit::textEdited, this, &TUstawieniaForm::ZmianaSkorki,
@@ -123,24 +125,13 @@ void TUstawieniaForm::ZmianaSkorki()
         TKomunikat::Blad(this, QStringLiteral("Trasomat"), KomunikatSkorki);
 }
 
-void TUstawieniaForm::Zapisz()
+void TUstawieniaForm::PrzepiszWlasne(TUstawienia &u)
 {
     zapiszStyl(ComboBoxStyles->currentText());
-    TUstawienia u = m_ustawienia;
     u.NazwaSkorkiBaza = ComboBoxStyles->currentText();
     if (DataWspolne && DataWspolne->Zalogowany())
         u.IdUzytkownikaSkorki = DataWspolne->Zalogowany()->Id;
-    u.StawkaSamochodDo900 = EditStawkaDo900->value();
-    u.StawkaSamochodOd900 = EditStawkaPow900->value();
-    u.StawkaMotocykl = EditStawkaMotocykl->value();
-    u.StawkaMotorower = EditStawkaMotorower->value();
-    if (u.Id != 0) {
-        m_kontroler.Aktualizuj(m_baza, &u);
-    } else {
-        // No settings row yet: this one becomes the program's.
-        if (u.IdTekstowy.isEmpty())
-            u.IdTekstowy = TUstawieniaKontroler::IdUstawienProgramu;
-        m_kontroler.Dodaj(m_baza, &u);
-    }
-    m_ustawienia = u;
+    // No settings row yet: this one becomes the program's.
+    if (u.Id == 0 && u.IdTekstowy.isEmpty())
+        u.IdTekstowy = TUstawieniaKontroler::IdUstawienProgramu;
 }

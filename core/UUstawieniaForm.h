@@ -1,19 +1,16 @@
 #pragma once
 
-#include "core/UOknaRejestru.h"
+#include "core/UListaRejestruForm.h"
 #include "core/UUstawieniaKontroler.h"
 
-class MoneyEdit;
-class QComboBox;
 class QLabel;
 class QTabWidget;
-class TDataManager;
 
 // The settings dialog ("Ustawienia"): the four per-kilometre rates, with four
 // decimals, and the program's look. Choosing a look applies it and writes it
 // to ust_trasomat.ini at once, also when the dialog is then left; the rates
 // are saved only by "Zapisz".
-class TUstawieniaForm : public TEdycjaForm
+class TUstawieniaForm : public TEdycjaRejestruForm<TUstawieniaKontroler>
 {
     Q_OBJECT
 public:
@@ -24,7 +21,7 @@ public:
     // Accepted after a save.
     static int Pokaz(const TUstawienia &AObiekt);
 
-    const TUstawienia &Ustawienia() const { return m_ustawienia; }
+    const TUstawienia &Ustawienia() const { return Rekord(); }
 
     // The combo's text was chosen or typed: write it and apply the look.
     void ZmianaSkorki();
@@ -44,11 +41,5 @@ public:
     static inline const QString KomunikatSkorki = QStringLiteral("Skórka została zmieniona");
 
 protected:
-    void SprawdzDane(TKomunikaty &) override {} // nothing to check
-    void Zapisz() override;
-
-private:
-    TDataManager *m_baza;
-    TUstawienia m_ustawienia;
-    TUstawieniaKontroler m_kontroler;
+    void PrzepiszWlasne(TUstawienia &AUstawienia) override;
 };

@@ -21,13 +21,13 @@ TUzytkownicyForm::TUzytkownicyForm(TDataManager *ABaza, int ATrybUzyj, QWidget *
     resize(700, 450);
     UstawTrybWyboru(ATrybUzyj != 0);
     UstawInterfejs();
-    // The quick filter searches these columns, in this order.
-    const QSignalBlocker blokada(ComboBoxFiltruj);
-    ComboBoxFiltruj->clear();
-    ComboBoxFiltruj->addItem(QStringLiteral("Login"), QStringLiteral("uz_login"));
-    ComboBoxFiltruj->addItem(QStringLiteral("Nazwisko"), QStringLiteral("uz_nazwisko"));
-    ComboBoxFiltruj->addItem(QStringLiteral("Imie"), QStringLiteral("uz_imie"));
-    ComboBoxFiltruj->setCurrentIndex(0);
+}
+
+QList<QPair<QString, QString>> TUzytkownicyForm::KolumnySzybkiegoFiltru() const
+{
+    return {{QStringLiteral("Login"), QStringLiteral("uz_login")},
+            {QStringLiteral("Nazwisko"), QStringLiteral("uz_nazwisko")},
+            {QStringLiteral("Imie"), QStringLiteral("uz_imie")}};
 }
 
 TUzytkownicyForm *TUzytkownicyForm::Pokaz(QWidget *, int)

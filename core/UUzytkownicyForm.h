@@ -29,6 +29,7 @@ public:
 protected:
     QString BrakZaznaczenia() const override { return QStringLiteral("Nie wybrano kartotek do usunięcia."); }
     bool MoznaUsunac(int AKlucz) override;
+    QList<QPair<QString, QString>> KolumnySzybkiegoFiltru() const override;
 };
 
 // The one open list window of users (cleared when it closes).
