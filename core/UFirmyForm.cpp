@@ -121,18 +121,3 @@ void TFirmyForm::UstawDomyslna()
         Bezpiecznie(this, [&] { m_kontroler.UstawDomyslna(m_baza, klucz, 1); });
     Odswiez();
 }
-
-namespace TOknaRejestrow {
-
-void PodlaczOkresyIFirmy(TMainForm &AOkno)
-{
-    TMainForm *okno = &AOkno;
-    okno->UstawAkcje(QStringLiteral("ActionPokazOkresy"),
-                     [okno] { okno->PokazJedno(OkresyForm, [okno] { return TOkresyForm::Pokaz(okno); }); });
-    okno->UstawAkcje(QStringLiteral("ActionPokazFirmyWlasne"),
-                     [okno] { TFirmyForm::Pokaz(okno, 0, QStringLiteral("Firmy własne")); });
-    okno->UstawWyborFirmy(
-        [](TFirma &AFirma) { return TFirmyForm::Pokaz(AFirma, 0, QStringLiteral("Nasze firmy")) == QDialog::Accepted; });
-}
-
-} // namespace TOknaRejestrow

@@ -5,7 +5,6 @@
 #include <QPointer>
 
 class QAction;
-class TMainForm;
 
 // The list of the own firms (kind 0): add, edit, delete, the default firm,
 // and, shown modally, the picker of the main window's firm switch.
@@ -61,9 +60,3 @@ private:
 
 // The own-firm list opened last from the main window (cleared when it closes).
 extern QPointer<QWidget> FirmyForm;
-
-namespace TOknaRejestrow {
-// Makes the main window's "Okresy" open the one period list, "Firmy Własne"
-// a new own-firm list each time, and its firm switch pick from the own firms.
-void PodlaczOkresyIFirmy(TMainForm &AOkno);
-} // namespace TOknaRejestrow

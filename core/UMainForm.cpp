@@ -13,6 +13,7 @@
 #include "platform/widgets/ProgramPictures.h"
 
 #include <QAction>
+#include <stdexcept>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -162,10 +163,20 @@ void TMainForm::UstawAkcje(const QString &ANazwaAkcji, const std::function<void(
 {
     QAction *a = Akcja(ANazwaAkcji);
     if (!a)
-        return;
+        throw std::logic_error("UstawAkcje: the main window has no action " + ANazwaAkcji.toStdString());
     disconnect(a, &QAction::triggered, nullptr, nullptr);
     connect(a, &QAction::triggered, this, [AOtworz] { AOtworz(); });
     a->setEnabled(true);
+}
+
+void TMainForm::UstawAkcje(const QList<TAkcjaOkna> &ATabela)
+{
+    for (const TAkcjaOkna &a : ATabela) {
+        if (a.Jedno)
+            UstawAkcje(a.Akcja, [this, a] { PokazJedno(*a.Jedno, a.Utworz); });
+        else
+            UstawAkcje(a.Akcja, [a] { a.Utworz(); });
+    }
 }
 
 void TMainForm::UtworzGornyPanel()

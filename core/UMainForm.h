@@ -17,6 +17,14 @@ class TDataManager;
 class TFirma;
 class TSprawdzanieWersji;
 
+// One action of the main window that opens a window of a subsystem.
+struct TAkcjaOkna
+{
+    QString Akcja;                      // "ActionPokazStawkiVat"
+    std::function<QWidget *()> Utworz;  // makes and shows the window (a modal dialog: runs it, none returned)
+    QPointer<QWidget> *Jedno = nullptr; // a window kept once: brought forward while it is open
+};
+
 // The program's multi-document main window: the side menu and the main menu
 // open the registers as child windows; it owns the run's database manager,
 // starts the login, shows the selected firm, the user and the version, lets
@@ -40,8 +48,12 @@ public:
     QMdiSubWindow *DodajOkno(QWidget *AOkno);
     // Brings `AOkno` to the front when it is open, else creates it with `AUtworz` and keeps it in `AOkno`.
     void PokazJedno(QPointer<QWidget> &AOkno, const std::function<QWidget *()> &AUtworz);
-    // Makes an action open its window; actions of windows the program does not have stay disabled.
+    // Makes an action run AOtworz and enables it; actions of windows the
+    // program does not have stay disabled. An action name the window does not
+    // have is a programming error (std::logic_error).
     void UstawAkcje(const QString &ANazwaAkcji, const std::function<void()> &AOtworz);
+    // The same for every action of a subsystem's table of windows.
+    void UstawAkcje(const QList<TAkcjaOkna> &ATabela);
     QAction *Akcja(const QString &ANazwaAkcji) const;
 
     // The picker of the firm switch: fills the firm and answers true when one was chosen.

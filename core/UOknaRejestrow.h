@@ -2,8 +2,8 @@
 
 class TMainForm;
 
-// Attaches the registers' windows to the main window's actions and the firm
-// switch to the own-firm picker.
+// The application core's table of windows: which main-window action opens
+// which register window, and the firm switch's picker of own firms.
 namespace TOknaRejestrow {
 void Podlacz(TMainForm &AOkno);
 }

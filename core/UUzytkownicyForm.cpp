@@ -54,22 +54,3 @@ bool TUzytkownicyForm::MoznaUsunac(int AKlucz)
     }
     return true;
 }
-
-namespace TOknaRejestrow {
-
-void PodlaczUzytkownikowIUstawienia(TMainForm &AOkno)
-{
-    TMainForm *okno = &AOkno;
-    okno->UstawAkcje(QStringLiteral("ActionUzytkownicy"), [okno] {
-        okno->PokazJedno(UzytkownicyForm, [okno] { return TUzytkownicyForm::Pokaz(okno, 0); });
-    });
-    okno->UstawAkcje(QStringLiteral("ActionPokazUstawienia"), [okno] {
-        Bezpiecznie(okno, [okno] {
-            TUstawienia ustawienia;
-            TUstawieniaKontroler().PobierzUstawieniaProgramu(okno->Baza(), &ustawienia);
-            TUstawieniaForm::Pokaz(ustawienia);
-        });
-    });
-}
-
-} // namespace TOknaRejestrow

@@ -4,7 +4,6 @@
 
 #include <QPointer>
 
-class TMainForm;
 
 // The list window of the program's users ("Użytkownicy"), common to every
 // firm. The user "Admin" cannot be deleted.
@@ -34,9 +33,3 @@ protected:
 
 // The one open list window of users (cleared when it closes).
 extern QPointer<QWidget> UzytkownicyForm;
-
-namespace TOknaRejestrow {
-// Makes the main window's "Użytkownicy" open the single user list and
-// "Ustawienia" load the settings row and open the settings dialog.
-void PodlaczUzytkownikowIUstawienia(TMainForm &AOkno);
-} // namespace TOknaRejestrow

@@ -38,7 +38,6 @@ protected:
         ShellTest::SetUp();
         okno = std::make_unique<TMainForm>();
         TOknaRejestrow::Podlacz(*okno);
-        TOknaRejestrow::PodlaczOkresyIFirmy(*okno);
         gdyLogowanie();
         ASSERT_TRUE(okno->Uruchom());
         ASSERT_GT(firma(), 0);

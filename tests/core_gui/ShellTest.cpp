@@ -245,3 +245,35 @@ TEST_F(ShellTest, AnUpgradeThatStopsShowsItsReasonAndTheDialogStays)
 }
 
 } // namespace
+
+TEST_F(ShellTest, ATableOfWindowsOpensEachWindowOnceWhereAskedAndRefusesAnUnknownAction)
+{
+    TMainForm okno;
+    QPointer<QWidget> jedno;
+    int utworzone = 0;
+    okno.UstawAkcje({
+        {QStringLiteral("ActionPokazStawkiVat"),
+         [&]() -> QWidget * {
+             ++utworzone;
+             okno.DodajOkno(new QLabel(QStringLiteral("raz")));
+             return nullptr;
+         }},
+        {QStringLiteral("ActionPokazOkresy"),
+         [&]() -> QWidget * {
+             auto *w = new QLabel(QStringLiteral("jedno"));
+             okno.DodajOkno(w);
+             return w;
+         },
+         &jedno},
+    });
+    okno.Akcja(QStringLiteral("ActionPokazStawkiVat"))->trigger();
+    okno.Akcja(QStringLiteral("ActionPokazStawkiVat"))->trigger();
+    EXPECT_EQ(utworzone, 2); // a new window at each use
+    okno.Akcja(QStringLiteral("ActionPokazOkresy"))->trigger();
+    okno.Akcja(QStringLiteral("ActionPokazOkresy"))->trigger();
+    EXPECT_EQ(okno.Okna()->subWindowList().size(), 3); // the single one only once
+    EXPECT_TRUE(okno.Akcja(QStringLiteral("ActionPokazOkresy"))->isEnabled());
+
+    EXPECT_THROW(okno.UstawAkcje({{QStringLiteral("ActionNieMaTakiej"), [] { return static_cast<QWidget *>(nullptr); }}}),
+                 std::logic_error);
+}

@@ -28,7 +28,6 @@ protected:
         arkusz = qApp->styleSheet();
         okno = std::make_unique<TMainForm>();
         TOknaRejestrow::Podlacz(*okno);
-        TOknaRejestrow::PodlaczUzytkownikowIUstawienia(*okno);
         gdyLogowanie();
         ASSERT_TRUE(okno->Uruchom());
     }

@@ -46,7 +46,6 @@ protected:
         TUzytkownikForm::UstawListePracownikow(pracownicy);
         okno = std::make_unique<TMainForm>();
         TOknaRejestrow::Podlacz(*okno);
-        TOknaRejestrow::PodlaczUzytkownikowIUstawienia(*okno);
         gdyLogowanie();
         ASSERT_TRUE(okno->Uruchom());
         // The employees offered above exist: a user may name only those.
