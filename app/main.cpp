@@ -6,6 +6,7 @@
 #include "core/UOknaAplikacja.h"
 #include "core/UOknaKomunikaty.h"
 #include "core/UOknaRejestrow.h"
+#include "mileage/UOknaKilometrowki.h"
 
 #include "platform/db/FbApi.h"
 #include "platform/widgets/VisualStyles.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     {
         TMainForm okno;
         TOknaRejestrow::Podlacz(okno);
+        TOknaKilometrowki::Podlacz(okno);
         bool zalogowano = false;
         try {
             zalogowano = okno.Uruchom();
