@@ -1,12 +1,28 @@
 #include "mileage/UOknaKilometrowki.h"
 
 #include "core/UMainForm.h"
+#include "core/UUzytkownikForm.h"
+#include "mileage/UPracownicyForm.h"
+#include "mileage/USamochodyForm.h"
 
 namespace TOknaKilometrowki {
 
 void Podlacz(TMainForm &AOkno)
 {
-    AOkno.UstawAkcje(QList<TAkcjaOkna>{});
+    TMainForm *okno = &AOkno;
+    AOkno.UstawAkcje(QList<TAkcjaOkna>{
+        {QStringLiteral("ActionPokazPracownikow"), [okno] { return TPracownicyForm::Pokaz(okno); }},
+        {QStringLiteral("ActionPokazSamochody"), [okno] { return TSamochodyForm::Pokaz(okno); }, &SamochodyForm},
+    });
+    // The user dialog's employee box offers the selected firm's employees.
+    TUzytkownikForm::UstawListePracownikow([](TDataManager *ABaza, int AFirmaId) {
+        TFiltrPracownik filtr;
+        filtr.FirmaId = QString::number(AFirmaId);
+        TListaTekstow lista;
+        if (!TPracownikKontroler().PobierzListe(ABaza, &filtr, &lista))
+            lista.Dodaj(TListaTekstow::NieWybrano, 0);
+        return lista;
+    });
 }
 
 } // namespace TOknaKilometrowki
