@@ -106,8 +106,8 @@ void TZnacznikiForm::ZapiszOpis(int AWiersz, const QVariant &AOpis)
         znacznik.OpisZnacznika = opis;
         m_kontroler.Aktualizuj(m_baza, &znacznik);
     });
-    if (!m_bladZapisu)
-        GridLista->refresh();
+    if (!m_bladZapisu) // once the editor is closed: the grid shows what the table holds now
+        QMetaObject::invokeMethod(this, [this] { GridLista->refresh(); }, Qt::QueuedConnection);
 }
 
 bool TZnacznikiForm::ZapiszEdytowany()
@@ -121,8 +121,12 @@ bool TZnacznikiForm::ZapiszEdytowany()
     // Through the view, as leaving the cell does: while the value is written the
     // editor does not react to losing the focus (to a message box), so it
     // stays open with its text when the write fails.
-    emit GridLista->itemDelegateForIndex(indeks)->commitData(edytor);
-    return !m_bladZapisu;
+    QAbstractItemDelegate *delegat = GridLista->itemDelegateForIndex(indeks);
+    emit delegat->commitData(edytor);
+    if (m_bladZapisu)
+        return false;
+    emit delegat->closeEditor(edytor);
+    return true;
 }
 
 void TZnacznikiForm::done(int r)
