@@ -2,8 +2,10 @@
 
 #include "core/UMainForm.h"
 #include "core/UUzytkownikForm.h"
+#include "mileage/UCeleWyjazduForm.h"
 #include "mileage/UPracownicyForm.h"
 #include "mileage/USamochodyForm.h"
+#include "mileage/UTrasyForm.h"
 
 namespace TOknaKilometrowki {
 
@@ -13,6 +15,8 @@ void Podlacz(TMainForm &AOkno)
     AOkno.UstawAkcje(QList<TAkcjaOkna>{
         {QStringLiteral("ActionPokazPracownikow"), [okno] { return TPracownicyForm::Pokaz(okno); }},
         {QStringLiteral("ActionPokazSamochody"), [okno] { return TSamochodyForm::Pokaz(okno); }, &SamochodyForm},
+        {QStringLiteral("ActionPokazTrasy"), [okno] { return TTrasyForm::Pokaz(okno); }},
+        {QStringLiteral("ActionPokazCeleWyjazdu"), [okno] { return TCeleWyjazduForm::Pokaz(okno); }},
     });
     // The user dialog's employee box offers the selected firm's employees.
     TUzytkownikForm::UstawListePracownikow([](TDataManager *ABaza, int AFirmaId) {
