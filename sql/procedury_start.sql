@@ -6,7 +6,8 @@
 ;   (nothing for January), so option 1 always equals option 0 plus option 2.
 ; KILOMETROWKA_SUMA - the values of the mileage-log entries, by trip date;
 ; RACHUNKI_SUMA     - the bills, by bill date: the gross amount less the VAT
-;                     share that may be deducted;
+;                     share that may be deducted (VAT x share, rounded half away
+;                     from zero to the grosz);
 ; EWIDENCJA_SUMA    - the amounts already included in costs (ewid_wyd_ujeto)
 ;                     of the register rows whose period lies in those months.
 SET TERM ^ ;
@@ -43,7 +44,7 @@ BEGIN
      WHERE km_pojazd_id = :POJAZDID AND km_data_wyjazdu >= :DATA_OD AND km_data_wyjazdu < :DATA_DO
       INTO :KILOMETROWKA_SUMA;
 
-    SELECT COALESCE(SUM(CAST(rach_wartosc_brutto - rach_wartosc_vat * rach_procent_odliczenia AS DECIMAL(18,4))), 0)
+    SELECT COALESCE(SUM(rach_wartosc_brutto - CAST(ROUND(rach_wartosc_vat * rach_procent_odliczenia, 2) AS DECIMAL(18,4))), 0)
       FROM rachunek
      WHERE rach_pojazd_id = :POJAZDID AND rach_data_rachunku >= :DATA_OD AND rach_data_rachunku < :DATA_DO
       INTO :RACHUNKI_SUMA;

@@ -46,7 +46,7 @@ TEST_F(UpgradedDatabaseTest, ANewDatabaseReachesTheProgramsVersionOnce)
     EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM wersjabazy")).toInt(), 1);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'")).toInt(), 1);
-    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 9);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 10);
 
     const QStringList przed = stan(c);
     TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
@@ -147,7 +147,7 @@ TEST_F(UpgradedDatabaseTest, AMissingOrFailingScriptStopsTheUpgradeUntilItIsTher
         EXPECT_EQ(procedura(), p.procedur);
         EXPECT_EQ(kluczOkresu(), p.kluczy);
     }
-    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 9);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 10);
 }
 
 TEST_F(UpgradedDatabaseTest, ANewerSchemaIsUsedAsItIs)
