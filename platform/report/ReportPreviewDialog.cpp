@@ -1,0 +1,44 @@
+#include "platform/report/ReportPreviewDialog.h"
+
+#include "platform/report/Report.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolBar>
+
+ReportPreviewDialog::ReportPreviewDialog(Report &report, QWidget *parent)
+    : QPrintPreviewDialog(parent), m_report(report)
+{
+    printer()->setFullPage(true);
+    printer()->setPageLayout(report.pageLayout());
+    printer()->setDocName(report.reportTemplate().title);
+    setWindowTitle(report.reportTemplate().title);
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
+        if (p->printRange() == QPrinter::PageRange)
+            m_report.paint(*p, p->fromPage(), p->toPage());
+        else
+            m_report.paint(*p);
+    });
+
+    m_savePdf = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Zapisz jako PDF"), this);
+    m_savePdf->setObjectName(QStringLiteral("ActionZapiszPdf"));
+    connect(m_savePdf, &QAction::triggered, this, &ReportPreviewDialog::savePdf);
+    if (QToolBar *toolBar = findChild<QToolBar *>()) {
+        toolBar->addSeparator();
+        toolBar->addAction(m_savePdf);
+    }
+}
+
+void ReportPreviewDialog::savePdf()
+{
+    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako PDF"),
+                                                    m_report.reportTemplate().title + QStringLiteral(".pdf"),
+                                                    QStringLiteral("Pliki PDF (*.pdf)"));
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".pdf");
+    m_report.exportPdf(fileName);
+}

@@ -1,0 +1,471 @@
+// The report engine: templates read with clear errors, values formatted the
+// Polish way, pages laid out with their sums, and reports written as PDF and
+// read back with pdftotext.
+#include "platform/money/Money.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportFormat.h"
+#include "platform/report/ReportPreviewDialog.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+Money amount(const char *text)
+{
+    return *Money::parse(QString::fromUtf8(text));
+}
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Runs one of poppler's tools on a file and returns what it printed.
+QString runTool(const char *tool, QStringList arguments)
+{
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+    if (program.isEmpty())
+        ADD_FAILURE() << tool << " is missing (poppler-utils, see tools/install-deps)";
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        ADD_FAILURE() << tool << " failed: " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The pages of a PDF as pdftotext reads them, layout kept.
+QStringList pdfPages(const QString &pdf)
+{
+    QStringList pages = runTool("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                            .split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QString pdfPath(const char *name)
+{
+    return QDir(trs::test::newTempDir(QStringLiteral("rpt"))).filePath(QString::fromLatin1(name));
+}
+
+// A template from the bands between <report> and </report>.
+ReportTemplate reportTemplate(const char *bands, const char *page = R"(<page size="A4"/>)")
+{
+    const QByteArray xml = QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><report title="Próba">)") + page +
+                           bands + "</report>";
+    return ReportTemplate::parse(xml, QStringLiteral("Proba.xml"));
+}
+
+// Rows "Wiersz 1".."Wiersz n" with kilometres 100·i and an amount of 111.11·i.
+std::shared_ptr<MemoryTable> numberedRows(int count)
+{
+    auto table = std::make_shared<MemoryTable>(QStringList{u8("OPIS"), u8("KM"), u8("KWOTA")});
+    for (int i = 1; i <= count; ++i)
+        table->addRow({u8("Wiersz %1").arg(i), QVariant::fromValue<qint64>(100 * i),
+                       QVariant::fromValue(amount("111.11") * i)});
+    return table;
+}
+
+// A4 portrait has 277 mm inside its margins: the footer leaves 267, the page
+// header and the column header 240 of them, twelve rows of 20 mm; on page 1
+// the title takes two of them.
+const char *const PagedBands = R"(
+  <band kind="title" height="40">
+    <memo name="MemoTytul" x="0" y="0" width="190" height="10" font-size="14" bold="true" align="center"/>
+    <memo name="MemoFirma" x="0" y="12" width="190" height="6"/>
+  </band>
+  <band kind="page-header" height="17"><text x="0" y="0" width="190" height="6">Nagłówek strony</text></band>
+  <band kind="column-header" height="10" bold="true">
+    <text x="0" y="0" width="15" height="10" frame="all">Lp.</text>
+    <text x="15" y="0" width="75" height="10" frame="all">Opis</text>
+    <text x="90" y="0" width="50" height="10" frame="all" align="right">Kilometry</text>
+    <text x="140" y="0" width="50" height="10" frame="all" align="right">Kwota</text>
+  </band>
+  <band kind="data" dataset="Wiersze" height="20">
+    <line-number x="0" y="0" width="15" height="20" frame="all" pattern="%1."/>
+    <field name="OPIS" x="15" y="0" width="75" height="20" frame="all"/>
+    <field name="km" x="90" y="0" width="50" height="20" frame="all" align="right" format="integer"/>
+    <field name="KWOTA" x="140" y="0" width="50" height="20" frame="all" align="right" format="amount"/>
+  </band>
+  <band kind="page-footer" height="10">
+    <page-sum field="KM" x="60" y="0" width="80" height="5" align="right" format="integer" pattern="Suma km strony: %1"/>
+    <page-sum field="KWOTA" x="140" y="0" width="50" height="5" align="right" format="amount" pattern="Suma strony: %1"/>
+    <page-number x="0" y="5" width="190" height="5" align="center" pattern="strona %1 z %2"/>
+  </band>
+  <band kind="summary" height="20">
+    <total field="KM" x="60" y="2" width="80" height="6" align="right" format="integer" pattern="Razem km: %1"/>
+    <total field="KWOTA" x="140" y="2" width="50" height="6" align="right" format="amount" pattern="Razem: %1"/>
+  </band>)";
+
+TEST(ReportFormat, ValuesAsTheObjectFormatsThem)
+{
+    struct Case
+    {
+        QVariant value;
+        const char *attributes;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {QVariant::fromValue(amount("1234567.891")), R"(format="amount")", "1 234 567,89"},
+        {QVariant::fromValue(amount("-1234.5")), R"(format="amount")", "-1 234,50"},
+        {QVariant::fromValue(amount("1234.5")), "", "1 234,50"},
+        {QVariant::fromValue(amount("0.8358")), R"(format="number" decimals="4")", "0,8358"},
+        {QVariant::fromValue<qint64>(1234567), R"(format="integer")", "1 234 567"},
+        {QVariant::fromValue<qint64>(1234567), "", "1234567"},
+        {QVariant::fromValue<qint64>(25), R"(format="amount")", "25,00"},
+        {QVariant(1234.5), R"(format="amount")", "1 234,50"},
+        {QVariant(u8("1234,5")), R"(format="amount")", "1 234,50"},
+        {QVariant(QDate(2018, 3, 5)), "", "2018-03-05"},
+        {QVariant(QDateTime(QDate(2018, 3, 5), QTime(14, 30))), R"(format="date")", "2018-03-05"},
+        {QVariant(QDateTime(QDate(2018, 3, 5), QTime(0, 0))), "", "2018-03-05"},
+        {QVariant(u8("Łódź")), R"(empty="-")", "Łódź"},
+        {QVariant(), R"(empty="-")", "-"},
+        {QVariant(u8("  ")), R"(empty="-")", "-"},
+        {QVariant::fromValue(Money()), R"(format="amount" empty="-")", "-"},
+        {QVariant::fromValue<qint64>(0), R"(empty="-")", "-"},
+        {QVariant::fromValue<qint64>(0), "", "0"},
+        {QVariant(), "", ""},
+        {QVariant::fromValue(amount("12.5")), R"(format="amount" pattern="Suma: %1 zł")", "Suma: 12,50 zł"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const ReportTemplate t = reportTemplate(
+            (std::string(R"(<band kind="title" height="5"><memo name="M" x="0" y="0" width="9" height="5" )") +
+             c.attributes + "/></band>")
+                .c_str());
+        EXPECT_EQ(ReportFormat::display(c.value, *t.memo(u8("M"))).toStdString(), c.expected);
+    }
+}
+
+TEST(ReportFormat, SumsStayExact)
+{
+    ReportSum amounts;
+    for (int i = 0; i < 10; ++i)
+        amounts.add(QVariant::fromValue(amount("0.1")), u8("KWOTA"));
+    amounts.add(QVariant(), u8("KWOTA"));
+    EXPECT_EQ(amounts.value().value<Money>(), amount("1"));
+
+    ReportSum whole;
+    whole.add(QVariant::fromValue<qint64>(120), u8("KM"));
+    whole.add(7, u8("KM"));
+    EXPECT_EQ(whole.value().metaType(), QMetaType::fromType<qint64>());
+    EXPECT_EQ(whole.value().toLongLong(), 127);
+    whole.add(QVariant::fromValue(amount("0.0001")), u8("KM"));
+    EXPECT_EQ(whole.value().value<Money>(), amount("127.0001"));
+
+    ReportSum text;
+    EXPECT_THROW(text.add(u8("abc"), u8("OPIS")), ReportError);
+}
+
+TEST(ReportTemplateLoad, ErrorsNameTheFileAndTheLine)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"<raport/>", "brak elementu <report>"},
+        {"<report><band kind=\"data\" height=\"5\"/></report>", "wymaga atrybutu dataset"},
+        {"<report><band kind=\"stopka\" height=\"5\"/></report>", "nieznany rodzaj pasma stopka"},
+        {"<report><band kind=\"title\" height=\"5\"/><band kind=\"title\" height=\"5\"/></report>",
+         "pasmo title występuje drugi raz"},
+        {"<report>\n<band kind=\"title\" height=\"5\">\n<text x=\"0\" y=\"0\" width=\"9\" height=\"5\" "
+         "colour=\"red\"/></band></report>",
+         "wiersz 3: nieznany atrybut colour"},
+        {"<report><band kind=\"title\" height=\"5\"><text x=\"a\" y=\"0\" width=\"9\" height=\"5\"/></band></report>",
+         "atrybut x=\"a\" nie jest liczbą"},
+        {"<report><band kind=\"title\" height=\"5\"><field name=\"A\" x=\"0\" y=\"0\" width=\"9\" height=\"5\"/>"
+         "</band></report>",
+         "może stać tylko w paśmie data"},
+        {"<report><band kind=\"title\" height=\"5\"><memo name=\"A\" x=\"0\" y=\"0\" width=\"9\" height=\"5\"/>"
+         "<memo name=\"a\" x=\"0\" y=\"0\" width=\"9\" height=\"5\"/></band></report>",
+         "obiekt a występuje drugi raz"},
+        {"<report><band kind=\"title\" height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\" "
+         "format=\"kwota\"/></band></report>",
+         "nieznany format kwota"},
+        {"<report><page size=\"B52\"/></report>", "nieznany rozmiar strony B52"},
+        {"<report><band kind=\"title\" height=\"5\"></report>", "wiersz 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.xml);
+        try {
+            ReportTemplate::parse(c.xml, u8("Zly.xml"));
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.message().startsWith(u8("Szablon raportu Zly.xml, wiersz "))) << e.what();
+            EXPECT_TRUE(e.message().contains(u8(c.message))) << e.what();
+        }
+    }
+    const QString missing = QDir(trs::test::newTempDir()).filePath(u8("Brak.xml"));
+    try {
+        ReportTemplate::load(missing);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().contains(missing)) << e.what();
+    }
+}
+
+TEST(Report, MissingMemoUnboundDatasetAndUnknownFieldAreErrors)
+{
+    Report report;
+    report.setTemplate(reportTemplate(PagedBands));
+    EXPECT_THROW(report.setMemo(u8("MemoNieMa"), u8("x")), ReportError);
+    report.setMemo(u8("memotytul"), u8("Tytuł")); // names compare without regard to case
+
+    try {
+        report.prepare();
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().contains(u8("Wiersze"))) << e.what();
+    }
+
+    auto wrongFields = std::make_shared<MemoryTable>(QStringList{u8("OPIS"), u8("KM")});
+    report.setDataset(u8("wiersze"), wrongFields);
+    try {
+        report.exportPdf(pdfPath("zly.pdf"));
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().contains(u8("nie ma pola KWOTA"))) << e.what();
+    }
+
+    report.setDataset(u8("Wiersze"), numberedRows(2));
+    EXPECT_EQ(report.pageCount(), 1);
+    const QString unwritable = QDir(trs::test::newTempDir()).filePath(u8("brak/raport.pdf"));
+    EXPECT_THROW(report.exportPdf(unwritable), ReportError);
+}
+
+TEST(Report, PdfHoldsMemosAndRowsInOrderWithPolishLetters)
+{
+    const QString polish = u8("Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ");
+    auto rows = std::make_shared<MemoryTable>(QStringList{u8("OPIS"), u8("KM"), u8("KWOTA")});
+    rows->addRow({u8("Kraków – Łódź"), QVariant::fromValue<qint64>(270), QVariant::fromValue(amount("1234.5"))});
+    rows->addRow({polish, QVariant(), QVariant::fromValue(Money())});
+    rows->addRow({u8("Źródło"), QVariant::fromValue<qint64>(5), QVariant::fromValue(amount("0.01"))});
+    Report report;
+    report.setTemplate(reportTemplate(PagedBands));
+    report.setDataset(u8("Wiersze"), rows);
+    report.setMemo(u8("MemoTytul"), u8("Ewidencja przebiegu pojazdu"));
+    report.setMemo(u8("MemoFirma"), u8("Przedsiębiorstwo Usługowe „Żuraw” sp. z o.o."));
+    const QString pdf = pdfPath("polskie.pdf");
+    report.exportPdf(pdf);
+
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QString &page = pages[0];
+    qsizetype at = 0;
+    for (const QString &expected :
+         {u8("Ewidencja przebiegu pojazdu"), u8("Przedsiębiorstwo Usługowe „Żuraw” sp. z o.o."),
+          u8("Nagłówek strony"), u8("Lp."), u8("1."), u8("Kraków – Łódź"), u8("270"), u8("1 234,50"), u8("2."),
+          polish, u8("0,00"), u8("3."), u8("Źródło"), u8("0,01"), u8("Razem km: 275"),
+          u8("Razem: 1 234,51"), u8("Suma strony: 1 234,51"), u8("strona 1 z 1")}) {
+        const qsizetype found = page.indexOf(expected, at);
+        EXPECT_GE(found, 0) << expected.toStdString() << " after position " << at << " in\n"
+                            << page.toStdString();
+        if (found >= 0)
+            at = found + expected.size();
+    }
+
+    // Every font is embedded, so the letters print the same everywhere.
+    const QStringList fonts = runTool("pdffonts", {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString &line : fonts) {
+        const QStringList columns = line.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_GE(columns.size(), 5) << line.toStdString();
+        EXPECT_EQ(columns[columns.size() - 5], u8("yes")) << "not embedded: " << line.toStdString();
+    }
+}
+
+TEST(Report, RowsBreakAcrossPagesWithHeadersAndPageSums)
+{
+    Report report;
+    report.setTemplate(reportTemplate(PagedBands));
+    report.setDataset(u8("Wiersze"), numberedRows(30));
+    report.setMemo(u8("MemoTytul"), u8("Tytuł raportu"));
+    const QString pdf = pdfPath("strony.pdf");
+    report.exportPdf(pdf);
+    EXPECT_EQ(report.pageCount(), 3);
+
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    struct Expected
+    {
+        int first, last;
+        const char *kmSum, *amountSum;
+    };
+    // Rows 1-10, 11-22 and 23-30: kilometres 100·i, amounts 111.11·i.
+    const Expected expected[] = {{1, 10, "5 500", "6 111,05"}, {11, 22, "19 800", "21 999,78"},
+                                 {23, 30, "21 200", "23 555,32"}};
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p + 1);
+        const QString &page = pages[p];
+        const Expected &e = expected[p];
+        EXPECT_EQ(page.contains(u8("Tytuł raportu")), p == 0);
+        EXPECT_EQ(page.count(u8("Nagłówek strony")), 1);
+        EXPECT_EQ(page.count(u8("Kilometry")), 1);
+        for (int row = 1; row <= 30; ++row) {
+            const bool here = row >= e.first && row <= e.last;
+            EXPECT_EQ(page.contains(QRegularExpression(u8("\\b%1\\.\\s+Wiersz %1\\b").arg(row))), here) << row;
+        }
+        EXPECT_LT(page.indexOf(u8("Wiersz %1").arg(e.first)), page.indexOf(u8("Wiersz %1").arg(e.last)));
+        EXPECT_TRUE(page.contains(u8("Suma km strony: ") + u8(e.kmSum))) << page.toStdString();
+        EXPECT_TRUE(page.contains(u8("Suma strony: ") + u8(e.amountSum))) << page.toStdString();
+        EXPECT_TRUE(page.contains(u8("strona %1 z 3").arg(p + 1)));
+        EXPECT_EQ(page.contains(u8("Razem: 51 666,15")), p == 2);
+        EXPECT_EQ(page.contains(u8("Razem km: 46 500")), p == 2);
+    }
+}
+
+TEST(Report, SummaryThatDoesNotFitGoesToAPageOfItsOwn)
+{
+    // Rows 1-10 fill page 1 and 12 rows fill page 2: the summary follows on page 3.
+    Report report;
+    report.setTemplate(reportTemplate(PagedBands));
+    report.setDataset(u8("Wiersze"), numberedRows(22));
+    const QString pdf = pdfPath("podsumowanie.pdf");
+    report.exportPdf(pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[1].contains(u8("Wiersz 22")));
+    EXPECT_TRUE(pages[2].contains(u8("Razem: 28 110,83")));
+    EXPECT_TRUE(pages[2].contains(u8("Nagłówek strony")));
+    EXPECT_FALSE(pages[2].contains(u8("Kilometry"))) << "no column header above no rows";
+    EXPECT_TRUE(pages[2].contains(u8("Suma strony: 0,00")));
+}
+
+TEST(Report, EmptyDatasetPrintsHeadersAndZeroTotals)
+{
+    Report report;
+    report.setTemplate(reportTemplate(PagedBands));
+    report.setDataset(u8("Wiersze"), numberedRows(0));
+    const QString pdf = pdfPath("pusty.pdf");
+    report.exportPdf(pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(u8("Kilometry")));
+    EXPECT_TRUE(pages[0].contains(u8("Razem: 0,00")));
+    EXPECT_TRUE(pages[0].contains(u8("strona 1 z 1")));
+}
+
+TEST(Report, EmptyValuesShowTheTemplatesText)
+{
+    Report report;
+    report.setTemplate(reportTemplate(R"(
+      <band kind="title" height="20">
+        <text x="0" y="0" width="60" height="6">Koniec ewidencji:</text>
+        <memo name="MemoKoniec" x="60" y="0" width="40" height="6" empty="-"/>
+        <text x="0" y="8" width="60" height="6">Wykonano:</text>
+        <memo name="MemoWykonano" x="60" y="8" width="40" height="6" empty="brak"/>
+      </band>
+      <band kind="data" dataset="D" height="6">
+        <field name="OPIS" x="0" y="0" width="60" height="6"/>
+        <field name="KM" x="60" y="0" width="40" height="6" empty="-" format="integer"/>
+        <field name="KWOTA" x="100" y="0" width="40" height="6" empty="-" format="amount"/>
+      </band>)"));
+    auto rows = std::make_shared<MemoryTable>(QStringList{u8("OPIS"), u8("KM"), u8("KWOTA")});
+    rows->addRow({u8("niezakończony"), QVariant(), QVariant::fromValue(Money())});
+    rows->addRow({u8("zakończony"), QVariant::fromValue<qint64>(1500), QVariant::fromValue(amount("3.5"))});
+    report.setDataset(u8("D"), rows);
+    report.setMemo(u8("MemoKoniec"), QString());
+    report.setMemo(u8("MemoWykonano"), u8("Jan Kowalski"));
+    const QString pdf = pdfPath("puste.pdf");
+    report.exportPdf(pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QString &page = pages[0];
+    EXPECT_TRUE(page.contains(QRegularExpression(u8("Koniec ewidencji:\\s+-\\n")))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression(u8("Wykonano:\\s+Jan Kowalski\\n")))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression(u8("niezakończony\\s+-\\s+-\\n")))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression(u8("zakończony\\s+1 500\\s+3,50\\n")))) << page.toStdString();
+}
+
+TEST(Report, WrappedTextMakesItsRowTallerAndIsPrintedWhole)
+{
+    const QString longRoute = u8("Kraków ul. Długa 1 – Wieliczka – Bochnia – Brzesko – Tarnów – Dębica – "
+                                 "Ropczyce – Rzeszów ul. Piłsudskiego 12 i z powrotem tą samą drogą");
+    auto rows = std::make_shared<MemoryTable>(QStringList{u8("OPIS")});
+    for (int i = 0; i < 40; ++i)
+        rows->addRow({i == 1 ? longRoute : u8("Krótki %1").arg(i)});
+    const char *bands = R"(
+      <band kind="data" dataset="D" height="6">
+        <field name="OPIS" x="0" y="0" width="40" height="6" wrap="true" frame="all"/>
+        <text x="40" y="0" width="20" height="6" frame="all">obok</text>
+      </band>)";
+    Report report;
+    report.setTemplate(reportTemplate(bands));
+    report.setDataset(u8("D"), rows);
+    const QString pdf = pdfPath("zawijanie.pdf");
+    report.exportPdf(pdf);
+    const QString page = pdfPages(pdf).value(0);
+    qsizetype at = page.indexOf(u8("Krótki 0"));
+    for (const QString &word : longRoute.split(u' ')) {
+        const qsizetype found = page.indexOf(word, at);
+        EXPECT_GE(found, 0) << word.toStdString() << " in\n" << page.toStdString();
+        at = std::max(at, found);
+    }
+    EXPECT_GT(page.indexOf(u8("Krótki 2")), at);
+
+    // 40 rows of 6 mm fit one page of 277 mm; the wrapped row alone would not push them over.
+    EXPECT_EQ(report.pageCount(), 1);
+    rows->addRow({longRoute});
+    for (int i = 0; i < 5; ++i)
+        rows->addRow({longRoute});
+    report.setDataset(u8("D"), rows);
+    EXPECT_EQ(report.pageCount(), 2) << "six more wrapped rows no longer fit";
+}
+
+TEST(Report, PrinterPrintsTheChosenPagesOnTheTemplatesPaper)
+{
+    Report report;
+    report.setTemplate(reportTemplate(PagedBands, R"(<page size="A4" orientation="landscape"/>)"));
+    report.setDataset(u8("Wiersze"), numberedRows(30));
+    const int pages = report.pageCount();
+    ASSERT_GE(pages, 3);
+
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = pdfPath("drukarka.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    report.print(printer);
+
+    const QStringList printed = pdfPages(pdf);
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_TRUE(printed[0].contains(u8("strona 2 z %1").arg(pages)));
+    EXPECT_TRUE(printed[1].contains(u8("strona 3 z %1").arg(pages)));
+    const QString info = runTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(u8("842 x 595 pts (A4)"))) << info.toStdString();
+}
+
+TEST(Report, PreviewShowsEveryPageAndOffersPdf)
+{
+    Report report;
+    report.setTemplate(reportTemplate(PagedBands));
+    report.setDataset(u8("Wiersze"), numberedRows(30));
+    ReportPreviewDialog dialog(report);
+    dialog.show();
+    auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+    ASSERT_NE(preview, nullptr);
+    preview->updatePreview();
+    EXPECT_EQ(preview->pageCount(), 3);
+    ASSERT_NE(dialog.savePdfAction(), nullptr);
+    auto *toolBar = dialog.findChild<QToolBar *>();
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_TRUE(toolBar->actions().contains(dialog.savePdfAction()));
+    EXPECT_EQ(dialog.savePdfAction()->text(), u8("Zapisz jako PDF"));
+}
+
+} // namespace
