@@ -3,6 +3,7 @@
 #include "core/UMainForm.h"
 #include "core/UUzytkownikForm.h"
 #include "mileage/UCeleWyjazduForm.h"
+#include "mileage/UKilometrowkiForm.h"
 #include "mileage/UPracownicyForm.h"
 #include "mileage/USamochodyForm.h"
 #include "mileage/UTrasyForm.h"
@@ -17,6 +18,7 @@ void Podlacz(TMainForm &AOkno)
         {QStringLiteral("ActionPokazSamochody"), [okno] { return TSamochodyForm::Pokaz(okno); }, &SamochodyForm},
         {QStringLiteral("ActionPokazTrasy"), [okno] { return TTrasyForm::Pokaz(okno); }},
         {QStringLiteral("ActionPokazCeleWyjazdu"), [okno] { return TCeleWyjazduForm::Pokaz(okno); }},
+        {QStringLiteral("ActionPokazKilometrowka"), [okno] { return TKilometrowkiForm::Pokaz(okno); }},
     });
     // The user dialog's employee box offers the selected firm's employees.
     TUzytkownikForm::UstawListePracownikow([](TDataManager *ABaza, int AFirmaId) {

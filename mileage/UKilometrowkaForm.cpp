@@ -1,0 +1,517 @@
+#include "mileage/UKilometrowkaForm.h"
+
+#include "core/UAppHelper.h"
+#include "core/UDataWspolne.h"
+#include "core/UGlobalnyHelper.h"
+#include "core/UOkresKontroler.h"
+#include "core/UUstawieniaKontroler.h"
+#include "mileage/UCelWyjazduKontroler.h"
+#include "mileage/UCeleWyjazduForm.h"
+#include "mileage/UKilometrowkaHelper.h"
+#include "mileage/UPracownicyForm.h"
+#include "mileage/UPracownikKontroler.h"
+#include "mileage/USamochodKontroler.h"
+#include "mileage/USamochodyForm.h"
+#include "mileage/UTrasaKontroler.h"
+#include "mileage/UTrasyForm.h"
+
+#include "platform/widgets/MoneyEdit.h"
+#include "platform/widgets/WholeNumberEdit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
+#include <stdexcept>
+
+namespace {
+
+int firma()
+{
+    return DataWspolne ? DataWspolne->Firma().Id : 0;
+}
+
+QString tekstFirmy()
+{
+    return QString::number(firma());
+}
+
+// Replaces a combo box's items (keys attached) without a signal.
+void wypelnij(QComboBox *ACombo, const TListaTekstow &ALista, bool APrzytnij = false)
+{
+    const QSignalBlocker blokada(ACombo);
+    ACombo->clear();
+    for (const TElementListy &e : ALista)
+        ACombo->addItem(APrzytnij ? e.Tekst.trimmed() : e.Tekst, e.Id);
+}
+
+void wybierz(QComboBox *ACombo, int AKlucz)
+{
+    const QSignalBlocker blokada(ACombo);
+    ACombo->setCurrentIndex(ACombo->findData(AKlucz));
+}
+
+// A whole number of the numeric fields as an amount; one beyond the range
+// of amounts is refused with ABlad.
+Money kwota(qint64 AWartosc, const QString &ABlad)
+{
+    try {
+        return Money::fromInt(AWartosc);
+    } catch (const std::overflow_error &) {
+        throw TBlad(ABlad);
+    }
+}
+
+// The whole number a numeric field shows for an amount.
+qint64 calkowite(Money AKwota)
+{
+    return AKwota.round(0, Money::Rounding::HalfAwayFromZero).raw() / Money::One;
+}
+
+QPushButton *przyciskWyboru(QWidget *ARodzic, const char *ANazwa)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), ARodzic);
+    b->setObjectName(QString::fromLatin1(ANazwa));
+    b->setAutoDefault(false);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    return b;
+}
+
+} // namespace
+
+TKilometrowkaForm::TKilometrowkaForm(TDataManager *ABaza, const TKilometrowka *AKilometrowka, QWidget *parent,
+                                     int AWybranyPojazd, int AWybranyPracownik)
+    : TEdycjaRejestruForm(ABaza, AKilometrowka, parent), m_wybranyPojazd(AWybranyPojazd),
+      m_wybranyPracownik(AWybranyPracownik)
+{
+    if (!AKilometrowka)
+        m_rekord.DataWyjazdu = QDateTime(TGlobalnyHelper::Dzis(), QTime(0, 0));
+    ZbudujOkno();
+
+    WczytajSamochody();
+    WczytajPracownikow();
+    WczytajCeleWyjazdu();
+    WczytajTrasy();
+    WczytajOkresy();
+    m_saUstawienia = TUstawieniaKontroler().PobierzUstawieniaProgramu(m_baza, &Ustawienia);
+
+    PokazWpis();
+
+    // Only the user's own changes run the reactions: the signals below are
+    // the user-only ones, and the date is set from code under a blocker.
+    auto reakcja = [this](void (TKilometrowkaForm::*AReakcja)()) {
+        return [this, AReakcja] { Bezpiecznie(this, [this, AReakcja] { (this->*AReakcja)(); }); };
+    };
+    connect(ComboBoxPojazd, &QComboBox::activated, this, reakcja(&TKilometrowkaForm::ActionDajStawkeDlaPojazduExecute));
+    connect(EditTrasaLicznikStart, &WholeNumberEdit::valueEdited, this,
+            reakcja(&TKilometrowkaForm::ActionObliczIloscKilometrowExecute));
+    connect(EditTrasaLicznikStop, &WholeNumberEdit::valueEdited, this,
+            reakcja(&TKilometrowkaForm::ActionObliczIloscKilometrowExecute));
+    // Every edit of the kilometres by the user (typing, pasting, undo), not only a key release.
+    connect(EditTrasaKilometry, &WholeNumberEdit::valueEdited, this,
+            reakcja(&TKilometrowkaForm::EditTrasaKilometryKeyUp));
+    connect(DateTimePickerDataWyjazdu, &QDateEdit::dateChanged, this, reakcja(&TKilometrowkaForm::ActionUstawOkresExecute));
+    connect(ButtonPokazPojazdy, &QPushButton::clicked, this, reakcja(&TKilometrowkaForm::ButtonPokazPojazdyClick));
+    connect(ButtonPokazOsoby, &QPushButton::clicked, this, reakcja(&TKilometrowkaForm::ButtonPokazOsobyClick));
+    connect(ButtonPokazCeleWyjazdu, &QPushButton::clicked, this, reakcja(&TKilometrowkaForm::ButtonPokazCeleWyjazduClick));
+    connect(ButtonPokazTrasy, &QPushButton::clicked, this, reakcja(&TKilometrowkaForm::ButtonPokazTrasyClick));
+
+    DateTimePickerDataWyjazdu->setFocus();
+}
+
+void TKilometrowkaForm::ZbudujOkno()
+{
+    setWindowTitle(QStringLiteral("Kilometrówka"));
+    setFixedSize(604, 434);
+
+    PageControlGlowny = new QTabWidget(this);
+    PageControlGlowny->setObjectName(QStringLiteral("PageControlGlowny"));
+    auto *strona = new QWidget(PageControlGlowny);
+    auto *g = new QGridLayout(strona);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setColumnStretch(5, 1);
+
+    auto etykieta = [strona](const QString &ATekst, QWidget *APole) {
+        auto *l = new QLabel(ATekst, strona);
+        l->setBuddy(APole);
+        return l;
+    };
+    auto lista = [strona](const char *ANazwa, bool AEdytowalna) {
+        auto *c = new QComboBox(strona);
+        c->setObjectName(QString::fromLatin1(ANazwa));
+        c->setEditable(AEdytowalna);
+        if (AEdytowalna) {
+            c->setInsertPolicy(QComboBox::NoInsert); // typed text is the trip's own, never a new item
+            c->lineEdit()->setMaxLength(DlugoscTekstu);
+        }
+        c->setMinimumContentsLength(20);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        return c;
+    };
+    auto liczba = [strona](const char *ANazwa) {
+        auto *e = new WholeNumberEdit(strona);
+        e->setObjectName(QString::fromLatin1(ANazwa));
+        return e;
+    };
+    auto kwotaEdit = [strona](const char *ANazwa, int AMiejsca) {
+        auto *e = new MoneyEdit(strona);
+        e->setObjectName(QString::fromLatin1(ANazwa));
+        e->setDecimals(AMiejsca);
+        e->setRounding(Money::Rounding::HalfAwayFromZero);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+        return e;
+    };
+
+    DateTimePickerDataWyjazdu = new QDateEdit(strona);
+    DateTimePickerDataWyjazdu->setObjectName(QStringLiteral("DateTimePickerDataWyjazdu"));
+    ComboBoxOkres = lista("ComboBoxOkres", false);
+    ComboBoxOkres->setMinimumContentsLength(14);
+    ComboBoxOkres->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    ComboBoxPojazd = lista("ComboBoxPojazd", false);
+    ButtonPokazPojazdy = przyciskWyboru(strona, "ButtonPokazPojazdy");
+    ComboBoxPracownik = lista("ComboBoxPracownik", false);
+    ButtonPokazOsoby = przyciskWyboru(strona, "ButtonPokazOsoby");
+    ComboBoxCelWyjazdu = lista("ComboBoxCelWyjazdu", true);
+    ButtonPokazCeleWyjazdu = przyciskWyboru(strona, "ButtonPokazCeleWyjazdu");
+    ComboBoxTrasaSkad = lista("ComboBoxTrasaSkad", true);
+    ButtonPokazTrasy = przyciskWyboru(strona, "ButtonPokazTrasy");
+    EditTrasaLicznikStart = liczba("EditTrasaLicznikStart");
+    EditTrasaLicznikStop = liczba("EditTrasaLicznikStop");
+    EditTrasaKilometry = liczba("EditTrasaKilometry");
+    {
+        // The kilometres stand out in the colours of a hint.
+        QPalette p = EditTrasaKilometry->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
+        p.setColor(QPalette::Text, p.color(QPalette::ToolTipText));
+        EditTrasaKilometry->setPalette(p);
+    }
+    EditStawka = kwotaEdit("EditStawka", 4);
+    EditWartosc = kwotaEdit("EditWartosc", 2);
+    EditOpis = new QLineEdit(strona);
+    EditOpis->setObjectName(QStringLiteral("EditOpis"));
+
+    int w = 0;
+    g->addWidget(etykieta(QStringLiteral("Data"), DateTimePickerDataWyjazdu), w, 0);
+    g->addWidget(DateTimePickerDataWyjazdu, w, 1);
+    g->addWidget(etykieta(QStringLiteral("Okres"), ComboBoxOkres), w, 2, Qt::AlignRight);
+    g->addWidget(ComboBoxOkres, w, 3, 1, 3);
+    ++w;
+    const std::pair<QString, std::pair<QComboBox *, QPushButton *>> wiersze[] = {
+        {QStringLiteral("Pojazd"), {ComboBoxPojazd, ButtonPokazPojazdy}},
+        {QStringLiteral("Osoba kierująca"), {ComboBoxPracownik, ButtonPokazOsoby}},
+        {QStringLiteral("Cel wyjazdu"), {ComboBoxCelWyjazdu, ButtonPokazCeleWyjazdu}},
+        {QStringLiteral("Trasa (skąd - dokąd)"), {ComboBoxTrasaSkad, ButtonPokazTrasy}},
+    };
+    for (const auto &[podpis, pola] : wiersze) {
+        g->addWidget(etykieta(podpis, pola.first), w, 0);
+        g->addWidget(pola.first, w, 1, 1, 5);
+        g->addWidget(pola.second, w, 6);
+        ++w;
+    }
+    g->addWidget(etykieta(QStringLiteral("Licznik start"), EditTrasaLicznikStart), w, 0);
+    g->addWidget(EditTrasaLicznikStart, w, 1);
+    g->addWidget(etykieta(QStringLiteral("Licznik stop"), EditTrasaLicznikStop), w, 2, Qt::AlignRight);
+    g->addWidget(EditTrasaLicznikStop, w, 3);
+    ++w;
+    g->addWidget(etykieta(QStringLiteral("Kilometry"), EditTrasaKilometry), w, 0);
+    g->addWidget(EditTrasaKilometry, w, 1);
+    g->addWidget(etykieta(QStringLiteral("Stawka"), EditStawka), w, 2, Qt::AlignRight);
+    g->addWidget(EditStawka, w, 3);
+    g->addWidget(etykieta(QStringLiteral("Wartość"), EditWartosc), w, 4, Qt::AlignRight);
+    g->addWidget(EditWartosc, w, 5);
+    ++w;
+    g->addWidget(etykieta(QStringLiteral("Opis"), EditOpis), w, 0);
+    g->addWidget(EditOpis, w, 1, 1, 6);
+    g->setRowStretch(w + 1, 1);
+    PageControlGlowny->addTab(strona, QStringLiteral("Szczegóły przejazdu"));
+    Pola->addWidget(PageControlGlowny);
+
+    const QList<QWidget *> kolejnosc{DateTimePickerDataWyjazdu, ComboBoxPojazd, ButtonPokazPojazdy,
+                                     ComboBoxPracownik, ButtonPokazOsoby, ComboBoxCelWyjazdu,
+                                     ButtonPokazCeleWyjazdu, ComboBoxTrasaSkad, ButtonPokazTrasy,
+                                     EditTrasaLicznikStart, EditTrasaLicznikStop, EditTrasaKilometry,
+                                     EditOpis, ButtonZapisz, ButtonWyjdz};
+    for (qsizetype i = 1; i < kolejnosc.size(); ++i)
+        setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
+
+    using K = TKilometrowka;
+    PolaRekordu.Data(DateTimePickerDataWyjazdu, &K::DataWyjazdu)
+        .Wybor(ComboBoxPojazd, &K::PojazdId, {KomunikatPojazd})
+        .Wybor(ComboBoxPracownik, &K::PracownikId, {KomunikatPracownik})
+        .Kontrola([this](const auto &AKomunikat) {
+            if (EditTrasaKilometry->value() <= 0)
+                AKomunikat(KomunikatKilometry, true);
+        })
+        .Wybor(ComboBoxOkres, &K::OkresId)
+        .Kontrola([this](const auto &AKomunikat) {
+            const int i = ComboBoxOkres->currentIndex();
+            if (i < 0 || i >= ListaOkresow.size()) {
+                AKomunikat(KomunikatBrakOkresu, true);
+                return;
+            }
+            const QDate data = DateTimePickerDataWyjazdu->date();
+            if (ListaOkresow[i].Rok != data.year() || ListaOkresow[i].Miesiac != data.month())
+                AKomunikat(KomunikatOkres, false);
+        })
+        .Kontrola([this](const auto &AKomunikat) {
+            if (ComboBoxCelWyjazdu->currentText().trimmed().isEmpty())
+                AKomunikat(KomunikatCelWyjazdu, false);
+        })
+        .Kontrola([this](const auto &AKomunikat) {
+            if (ComboBoxTrasaSkad->currentText().trimmed().isEmpty())
+                AKomunikat(KomunikatTrasa, false);
+        })
+        .Kwota(EditStawka, &K::TrasaStawka)
+        .Kwota(EditWartosc, &K::TrasaWartosc)
+        .Tekst(EditOpis, &K::TrasaOpis, DlugoscTekstu);
+}
+
+// --- lists ---
+
+void TKilometrowkaForm::WczytajSamochody()
+{
+    TFiltrSamochod filtr;
+    filtr.FirmaId = tekstFirmy();
+    TSamochodKontroler kontroler;
+    kontroler.PobierzListe(m_baza, &filtr, nullptr, &ListaSamochodow);
+    TListaTekstow pozycje;
+    kontroler.WyswietlComboBoxSamochodow(ListaSamochodow, pozycje);
+    wypelnij(ComboBoxPojazd, pozycje, true);
+}
+
+void TKilometrowkaForm::WczytajPracownikow()
+{
+    TFiltrPracownik filtr;
+    filtr.FirmaId = tekstFirmy();
+    TListaTekstow pozycje;
+    TPracownikKontroler().PobierzListe(m_baza, &filtr, &pozycje);
+    wypelnij(ComboBoxPracownik, pozycje);
+}
+
+void TKilometrowkaForm::WczytajCeleWyjazdu()
+{
+    TFiltrCelWyjazdu filtr;
+    filtr.FirmaId = tekstFirmy();
+    TCelWyjazduKontroler().PobierzListe(m_baza, &filtr, &ListaCelowWyjazdu);
+    const QString tekst = ComboBoxCelWyjazdu->currentText();
+    wypelnij(ComboBoxCelWyjazdu, ListaCelowWyjazdu);
+    const QSignalBlocker blokada(ComboBoxCelWyjazdu);
+    ComboBoxCelWyjazdu->setCurrentIndex(-1);
+    ComboBoxCelWyjazdu->setEditText(tekst);
+}
+
+void TKilometrowkaForm::WczytajTrasy()
+{
+    TFiltrTrasa filtr;
+    filtr.FirmaId = tekstFirmy();
+    TListaTekstow pozycje;
+    TTrasaKontroler().PobierzListe(m_baza, &filtr, &pozycje);
+    wypelnij(ComboBoxTrasaSkad, pozycje, true);
+}
+
+void TKilometrowkaForm::WczytajOkresy()
+{
+    TFiltrOkres filtr;
+    filtr.FirmaId = tekstFirmy();
+    filtr.Aktywny = QStringLiteral("1");
+    TOkresKontroler kontroler;
+    kontroler.PobierzListe(m_baza, &filtr, nullptr, &ListaOkresow);
+    // A stored trip keeps its period also when it is no longer active.
+    if (m_rekord.Id != 0 && m_rekord.OkresId > 0
+        && TOkresKontroler::DajIndexListyOkresu(m_rekord.OkresId, ListaOkresow) < 0) {
+        TFiltrOkres jeden;
+        jeden.Id = QString::number(m_rekord.OkresId);
+        TOkres okres;
+        if (kontroler.PobierzWybrany(m_baza, &jeden, QString(), &okres))
+            ListaOkresow.append(okres);
+    }
+    TListaTekstow pozycje;
+    TOkresKontroler::WyswietlComboBoxOkresow(ListaOkresow, pozycje);
+    wypelnij(ComboBoxOkres, pozycje);
+}
+
+// --- showing ---
+
+void TKilometrowkaForm::PokazWpis()
+{
+    Wyswietl(); // date, vehicle, driver, period, rate, value, description
+    {
+        const QSignalBlocker b1(EditTrasaKilometry), b2(EditTrasaLicznikStart), b3(EditTrasaLicznikStop);
+        EditTrasaKilometry->setValue(calkowite(m_rekord.TrasaKilometry));
+        EditTrasaLicznikStart->setValue(calkowite(m_rekord.TrasaLicznikStart));
+        EditTrasaLicznikStop->setValue(calkowite(m_rekord.TrasaLicznikStop));
+    }
+    if (Nowy()) {
+        if (m_wybranyPojazd > 0 && ComboBoxPojazd->findData(m_wybranyPojazd) > 0) {
+            wybierz(ComboBoxPojazd, m_wybranyPojazd);
+            ActionDajStawkeDlaPojazduExecute();
+        } else {
+            wybierz(ComboBoxPojazd, 0);
+        }
+        // The preset driver, or none, replaces the one the vehicle proposed.
+        wybierz(ComboBoxPracownik, m_wybranyPracownik > 0 ? m_wybranyPracownik : 0);
+    }
+    {
+        const QSignalBlocker b1(ComboBoxCelWyjazdu), b2(ComboBoxTrasaSkad);
+        const int cel = ComboBoxCelWyjazdu->findData(m_rekord.CelWyjazduId);
+        ComboBoxCelWyjazdu->setCurrentIndex(m_rekord.CelWyjazduId == 0 && !m_rekord.CelWyjazduOpis.isEmpty() ? -1 : cel);
+        if (ComboBoxCelWyjazdu->currentIndex() < 0)
+            ComboBoxCelWyjazdu->setEditText(m_rekord.CelWyjazduOpis);
+        ComboBoxTrasaSkad->setCurrentIndex(-1);
+        ComboBoxTrasaSkad->setEditText(m_rekord.TrasaSkad);
+    }
+    m_celPokazany = ComboBoxCelWyjazdu->currentText();
+    ActionUstawOkresExecute();
+}
+
+void TKilometrowkaForm::showEvent(QShowEvent *e)
+{
+    TEdycjaRejestruForm::showEvent(e);
+    if (!m_saUstawienia && !m_powiedzianoOUstawieniach) {
+        m_powiedzianoOUstawieniach = true;
+        // Over the dialog, once it is on the screen.
+        QTimer::singleShot(0, this, [this] {
+            TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), KomunikatBrakUstawien);
+        });
+    }
+}
+
+int TKilometrowkaForm::WybranyKlucz(const QComboBox *ACombo) const
+{
+    return ACombo->currentIndex() >= 0 ? ACombo->currentData().toInt() : 0;
+}
+
+// --- reactions ---
+
+void TKilometrowkaForm::ActionDajStawkeDlaPojazduExecute()
+{
+    const int i = ComboBoxPojazd->currentIndex();
+    const TSamochod *pojazd = i > 0 && i < ListaSamochodow.size() ? &ListaSamochodow[i] : nullptr;
+    EditStawka->setValue(pojazd ? TAppHelper::DajStawkeDlaPojazdu(pojazd, m_saUstawienia ? &Ustawienia : nullptr)
+                                : Money());
+    if (Nowy()) {
+        // A new trip starts where the vehicle's last one ended (or at its
+        // initial odometer), with no kilometres yet, driven by its driver.
+        // A stored trip keeps its readings and its driver.
+        const Money start = m_kontroler.PobierzLicznikStartowy(m_baza, pojazd ? pojazd->Id : 0);
+        EditTrasaLicznikStart->setValue(calkowite(start));
+        EditTrasaLicznikStop->setValue(calkowite(start));
+        EditTrasaKilometry->setValue(0);
+        wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
+    }
+    ActionObliczWartoscKilometrowkiExecute();
+}
+
+void TKilometrowkaForm::ActionObliczIloscKilometrowExecute()
+{
+    const Money start = kwota(EditTrasaLicznikStart->value(), TKilometrowkaHelper::BladLicznika);
+    const Money stop = kwota(EditTrasaLicznikStop->value(), TKilometrowkaHelper::BladLicznika);
+    EditTrasaKilometry->setValue(calkowite(TKilometrowkaHelper::ObliczKilometry(start, stop)));
+    ActionObliczWartoscKilometrowkiExecute();
+}
+
+void TKilometrowkaForm::EditTrasaKilometryKeyUp()
+{
+    const Money start = kwota(EditTrasaLicznikStart->value(), TKilometrowkaHelper::BladLicznika);
+    const Money kilometry = kwota(EditTrasaKilometry->value(), TKilometrowkaHelper::BladKilometrow);
+    EditTrasaLicznikStop->setValue(calkowite(TKilometrowkaHelper::ObliczLicznikStop(start, kilometry)));
+    ActionObliczWartoscKilometrowkiExecute();
+}
+
+void TKilometrowkaForm::ActionObliczWartoscKilometrowkiExecute()
+{
+    const Money kilometry = kwota(EditTrasaKilometry->value(), TKilometrowkaHelper::BladKilometrow);
+    EditWartosc->setValue(TKilometrowkaHelper::ObliczWartosc(kilometry, EditStawka->value()));
+}
+
+void TKilometrowkaForm::ActionUstawOkresExecute()
+{
+    const QSignalBlocker blokada(ComboBoxOkres);
+    if (!Nowy())
+        ComboBoxOkres->setCurrentIndex(TOkresKontroler::DajIndexListyOkresu(m_rekord.OkresId, ListaOkresow));
+    else if (!ListaOkresow.isEmpty())
+        ComboBoxOkres->setCurrentIndex(TOkresKontroler::DajIndexListyOkresu(DateTimePickerDataWyjazdu->date(), ListaOkresow));
+}
+
+// --- pickers ---
+
+void TKilometrowkaForm::ButtonPokazPojazdyClick()
+{
+    TSamochodyForm okno(m_baza, this);
+    TSamochod wybrany;
+    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+        return;
+    WczytajSamochody();
+    wybierz(ComboBoxPojazd, wybrany.Id);
+    WczytajPracownikow(); // its choice goes; a new trip gets the vehicle's driver below
+    {
+        const QSignalBlocker blokada(ComboBoxPracownik);
+        ComboBoxPracownik->setCurrentIndex(-1);
+    }
+    ActionDajStawkeDlaPojazduExecute();
+}
+
+void TKilometrowkaForm::ButtonPokazOsobyClick()
+{
+    TPracownicyForm okno(m_baza, this);
+    TPracownik wybrany;
+    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+        return;
+    WczytajPracownikow();
+    wybierz(ComboBoxPracownik, wybrany.Id);
+}
+
+void TKilometrowkaForm::ButtonPokazCeleWyjazduClick()
+{
+    TCeleWyjazduForm okno(m_baza, this);
+    TCelWyjazdu wybrany;
+    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+        return;
+    WczytajCeleWyjazdu();
+    wybierz(ComboBoxCelWyjazdu, wybrany.Id);
+}
+
+void TKilometrowkaForm::ButtonPokazTrasyClick()
+{
+    TTrasyForm okno(m_baza, this);
+    TTrasa wybrana;
+    if (okno.Wybierz(wybrana) != QDialog::Accepted)
+        return;
+    const QSignalBlocker blokada(ComboBoxTrasaSkad);
+    ComboBoxTrasaSkad->setEditText(wybrana.Skad);
+}
+
+// --- saving ---
+
+void TKilometrowkaForm::PrzepiszWlasne(TKilometrowka &AKilometrowka)
+{
+    AKilometrowka.TrasaLicznikStart = kwota(EditTrasaLicznikStart->value(), TKilometrowkaHelper::BladLicznika);
+    AKilometrowka.TrasaLicznikStop = kwota(EditTrasaLicznikStop->value(), TKilometrowkaHelper::BladLicznika);
+    AKilometrowka.TrasaKilometry = kwota(EditTrasaKilometry->value(), TKilometrowkaHelper::BladKilometrow);
+    if (ComboBoxPojazd->currentIndex() < 0)
+        AKilometrowka.PojazdId = 0;
+    if (ComboBoxPracownik->currentIndex() < 0)
+        AKilometrowka.PracownikId = 0;
+    AKilometrowka.TrasaSkad = ComboBoxTrasaSkad->currentText();
+
+    // The purpose: what the user left as it was shown stays as stored; an
+    // item chosen is that item; a text typed is the item it equals, or the
+    // trip's own text.
+    const QString cel = ComboBoxCelWyjazdu->currentText();
+    const int i = ComboBoxCelWyjazdu->currentIndex();
+    if (cel == m_celPokazany)
+        return;
+    if (i >= 0 && ComboBoxCelWyjazdu->itemText(i) == cel) {
+        AKilometrowka.CelWyjazduId = ComboBoxCelWyjazdu->itemData(i).toInt();
+        AKilometrowka.CelWyjazduOpis.clear();
+    } else {
+        TKilometrowkaHelper::UstawCelWyjazdu(AKilometrowka, cel, ListaCelowWyjazdu);
+    }
+}

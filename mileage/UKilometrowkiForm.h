@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/UOkresModel.h"
+#include "mileage/UKilometrowkaForm.h"
+
+class ImageComboBox;
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QMenu;
+class QRadioButton;
+
+// The mileage list ("Kilometrówki"): the working firm's trips of a
+// settlement period or of a date range, narrowed by vehicle, driver and tag
+// when "Wyszukaj" reads the list (choosing them alone reads nothing; a
+// change of the dates, or a date template, reads at once). The quick filter
+// looks at the driver's surname, the registration number, the make, the
+// route or the purpose of the rows read; the totals of kilometres and value
+// are those of the rows shown.
+//
+// Adds (the vehicle and the driver chosen above start a new trip when
+// "Przypisuj do nowych" is ticked), edits and deletes trips through the
+// entry dialog; tags the selected rows (or the current one) with a tag
+// number, each row in a transaction of its own. The grid's columns are
+// kept per user. Each use of the main window's action opens another list.
+class TKilometrowkiForm : public TListaRejestruForm<TKilometrowkaKontroler, TKilometrowkaForm>
+{
+    Q_OBJECT
+public:
+    explicit TKilometrowkiForm(TDataManager *ABaza, QWidget *parent = nullptr);
+
+    // Opens a new list, maximised, as a child window of the main window.
+    static TKilometrowkiForm *Pokaz(QWidget *AOwner);
+
+    // Reads the list with the window's choices.
+    void Wyszukaj();
+    // Applies date template AIndex (of ComboBoxSzablonDaty) to the date pickers and reads the list once.
+    void UstawSzablonDaty(int AIndex);
+    // Enables the group of the mode whose radio button is on.
+    void UstawWidocznoscKontrolek();
+    // Tags the selected rows (the current one when none is selected) with
+    // tag number ANumer (0 removes the tag) and reads the list again.
+    void UstawZnacznik(int ANumer);
+    // Shows the tag window; when it is closed by "Zamknij" the tag chooser
+    // and the sub-menu are read again.
+    void PokazZnaczniki();
+    // Deletes every user's layout of this window and lays the grid out anew.
+    void ResetujUkladGrida();
+
+    ImageComboBox *ComboBoxZnaczniki = nullptr;
+    QPushButton *ButtonZnaczniki = nullptr;
+    QComboBox *ComboBoxPojazd = nullptr;
+    QPushButton *ButtonPokazPojazdy = nullptr;
+    QCheckBox *CheckBoxPrzypisujPojazd = nullptr;
+    QComboBox *ComboBoxPracownik = nullptr;
+    QPushButton *ButtonPokazOsoby = nullptr;
+    QCheckBox *CheckBoxPrzypisujPracownika = nullptr;
+    QRadioButton *RadioButtonDataWyjazdu = nullptr;
+    QGroupBox *GroupBoxDataWyjazdu = nullptr;
+    QComboBox *ComboBoxSzablonDaty = nullptr;
+    QDateEdit *DateTimePickerStart = nullptr;
+    QDateEdit *DateTimePickerStop = nullptr;
+    QRadioButton *RadioButtonOkresWyjazdu = nullptr;
+    QGroupBox *GroupBoxOkresWyjazdu = nullptr;
+    QComboBox *ComboBoxOkres = nullptr;
+    QPushButton *ButtonWyszukaj = nullptr;
+
+    QMenu *PopupMenuKilometrowka = nullptr;
+    QMenu *Znaczniki1 = nullptr; // the tag sub-menu
+    QAction *ActionDodaj = nullptr;
+    QAction *ActionEdytuj = nullptr;
+    QAction *ActionUsun = nullptr;
+    QAction *ActionSzukaj = nullptr;
+    QAction *ActionPokazZnaczniki = nullptr;
+    QAction *ActionUstawGrida = nullptr;
+    QAction *MenuItemResetujSiatkeDanych = nullptr;
+
+    QList<TOkres> ListaOkresow;
+    // Whether a change of the date pickers reads the list (not while a template sets them).
+    bool DzialajZmianyDaty = true;
+
+    static inline const QString Tytul = QStringLiteral("Kilometrówki");
+    static inline const QStringList SzablonyDaty{
+        QStringLiteral("Dzisiaj"),        QStringLiteral("Wczoraj"),           QStringLiteral("Ostatni tydzień"),
+        QStringLiteral("Ostatni miesiąc"), QStringLiteral("Ten miesiąc"),      QStringLiteral("Poprzedni miesiąc"),
+        QStringLiteral("Ten rok"),        QStringLiteral("Poprzedni rok")};
+    static constexpr int SzablonPoczatkowy = 3; // "Ostatni miesiąc"
+    static inline const QString KomunikatBrakOkresu = QStringLiteral(
+        "Nie wybrano okresu wyjazdu - firma nie ma aktywnych okresów. Wyszukaj według daty wyjazdu "
+        "albo ustaw okres jako aktywny w oknie okresów.");
+
+protected:
+    void UstawFiltr(TFiltrKilometrowka &AFiltr) override;
+    std::unique_ptr<TKilometrowkaForm> NowyDialog(const TKilometrowka *ARekord) override;
+    QList<QPair<QString, QString>> KolumnySzybkiegoFiltru() const override;
+    QString BrakZaznaczenia() const override { return QStringLiteral("Nie wybrano kartotek do usunięcia."); }
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
+private:
+    void ZbudujPanel();
+    void ZbudujMenu();
+    void UstawInterfejsFiltrow();
+    void WczytajPojazdy();
+    void WczytajPracownikow();
+    void WczytajZnaczniki();
+    void ButtonPokazPojazdyClick();
+    void ButtonPokazOsobyClick();
+};

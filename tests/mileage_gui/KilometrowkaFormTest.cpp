@@ -1,0 +1,323 @@
+#include "tests/mileage_gui/KilometrowkaOknaFixture.h"
+
+#include "mileage/UKilometrowkaForm.h"
+
+#include "platform/widgets/MoneyEdit.h"
+#include "platform/widgets/WholeNumberEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using TKF = TKilometrowkaForm;
+
+class KilometrowkaForm : public trs::test::KilometrowkaOkna
+{
+protected:
+    void SetUp() override
+    {
+        KilometrowkaOkna::SetUp();
+        if (HasFatalFailure())
+            return;
+        kowalski = pracownik(u"Jan"_s, u"Kowalski"_s);
+        nowak = pracownik(u"Anna"_s, u"Nowak"_s);
+    }
+
+    // The dialog on the screen, as the list opens it.
+    std::unique_ptr<TKF> otworz(const TKilometrowka *AWpis, int APojazd = TKF::BrakWyboru,
+                                int APracownik = TKF::BrakWyboru)
+    {
+        auto d = std::make_unique<TKF>(baza(), AWpis, okno.get(), APojazd, APracownik);
+        d->show();
+        return d;
+    }
+    std::unique_ptr<TKF> otworz(int AId) { return otworz(&(wczytany = wczytaj(AId))); }
+
+    static Money kwota(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+    static void zapisz(TKF &d) { QTest::mouseClick(d.ButtonZapisz, Qt::LeftButton); }
+    // The readings and kilometres as the three fields hold them.
+    static std::tuple<qint64, qint64, qint64> liczniki(const TKF &d)
+    {
+        return {d.EditTrasaLicznikStart->value(), d.EditTrasaLicznikStop->value(), d.EditTrasaKilometry->value()};
+    }
+
+    int kowalski = 0;
+    int nowak = 0;
+    TKilometrowka wczytany;
+};
+
+TEST_F(KilometrowkaForm, ANewTripOfAPresetVehicleStartsAtItsOdometerWithNoDriverUntilTheUserChoosesTheVehicle)
+{
+    const int skoda = pojazd(u"KR 12500"_s, 12500, kowalski);
+    const int fiat = pojazd(u"KR 126"_s, 0, nowak, 650);
+    const auto d = otworz(nullptr, skoda);
+
+    EXPECT_EQ(d->windowTitle(), u"Kilometrówka"_s);
+    EXPECT_EQ(d->size(), QSize(604, 434));
+    EXPECT_EQ(d->ComboBoxPojazd->currentData().toInt(), skoda);
+    EXPECT_EQ(liczniki(*d), std::make_tuple(12500, 12500, 0));
+    EXPECT_EQ(d->EditStawka->value(), kwota("0.8358"));
+    EXPECT_EQ(d->EditStawka->text(), u"0,8358"_s);
+    EXPECT_EQ(d->EditWartosc->value(), Money());
+    // A preset vehicle without a preset driver: "Nie wybrano", not the vehicle's driver.
+    EXPECT_EQ(d->ComboBoxPracownik->currentText(), u"Nie wybrano"_s);
+    EXPECT_EQ(d->DateTimePickerDataWyjazdu->date(), TGlobalnyHelper::Dzis());
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    EXPECT_EQ(d->ComboBoxOkres->currentData().toInt(), okres(dzis.year(), dzis.month()));
+
+    zapisz(*d);
+    ASSERT_EQ(tytuly.size(), 1);
+    EXPECT_EQ(tytuly.last(), TEdycjaForm::TytulBledu);
+    EXPECT_EQ(komunikaty.last(), TKF::KomunikatPracownik + u'\n' + TKF::KomunikatKilometry + u'\n' + TKF::KomunikatTrasa);
+    EXPECT_TRUE(d->isVisible());
+
+    // The user's choice of a vehicle proposes its rate, odometer and driver.
+    wybierzKlawiszami(d->ComboBoxPojazd, fiat);
+    EXPECT_EQ(d->EditStawka->value(), kwota("0.5214"));
+    EXPECT_EQ(d->ComboBoxPracownik->currentData().toInt(), nowak);
+    EXPECT_EQ(liczniki(*d), std::make_tuple(0, 0, 0));
+    wybierzKlawiszami(d->ComboBoxPojazd, skoda);
+    EXPECT_EQ(d->ComboBoxPracownik->currentData().toInt(), kowalski);
+    EXPECT_EQ(liczniki(*d), std::make_tuple(12500, 12500, 0));
+
+    // 120 km at 0,8358 = 100,296 → 100,30, stored as shown.
+    wpisz(d->EditTrasaLicznikStop, u"12620"_s);
+    EXPECT_EQ(liczniki(*d), std::make_tuple(12500, 12620, 120));
+    EXPECT_EQ(d->EditWartosc->text(), u"100,30"_s);
+    wpisz(d->ComboBoxTrasaSkad->lineEdit(), u"Kraków - Tarnów"_s);
+    komunikaty.clear();
+    const QDateTime przed = QDateTime::currentDateTime().addMSecs(-1);
+    zapisz(*d);
+    ASSERT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+    EXPECT_FALSE(d->isVisible());
+
+    const TKilometrowka k = wczytaj(d->Kilometrowka().Id);
+    EXPECT_EQ(k.FirmaId, firma);
+    EXPECT_EQ(k.PojazdId, skoda);
+    EXPECT_EQ(k.PracownikId, kowalski);
+    EXPECT_EQ(k.OkresId, okres(dzis.year(), dzis.month()));
+    EXPECT_EQ(k.DataWyjazdu, QDateTime(dzis, QTime(0, 0)));
+    EXPECT_EQ(k.TrasaLicznikStart, Money::fromInt(12500));
+    EXPECT_EQ(k.TrasaLicznikStop, Money::fromInt(12620));
+    EXPECT_EQ(k.TrasaKilometry, Money::fromInt(120));
+    EXPECT_EQ(k.TrasaStawka, kwota("0.8358"));
+    EXPECT_EQ(k.TrasaWartosc, kwota("100.30"));
+    EXPECT_EQ(k.TrasaSkad, u"Kraków - Tarnów"_s);
+    EXPECT_EQ(k.CelWyjazduId, 0);
+    EXPECT_TRUE(k.CelWyjazduOpis.isEmpty());
+    // The stamps of a new trip: both, now, by the logged-in user.
+    EXPECT_EQ(k.Utworzyl, u"Admin"_s);
+    EXPECT_EQ(k.Modyfikowal, u"Admin"_s);
+    EXPECT_GE(k.DataUtworzenia, przed);
+    EXPECT_LE(k.DataUtworzenia, QDateTime::currentDateTime());
+    EXPECT_EQ(k.DataModyfikacji, k.DataUtworzenia);
+}
+
+TEST_F(KilometrowkaForm, TheOdometerContinuesFromTheLastTripAndEveryEditOfTheKilometresMovesTheStop)
+{
+    const int skoda = pojazd(u"KR 40210"_s, 1000, kowalski);
+    const QDate dawno = TGlobalnyHelper::Dzis().addMonths(-2);
+    wpis(skoda, kowalski, dawno, 40000, 40210);
+    const auto d = otworz(nullptr, skoda, nowak);
+    EXPECT_EQ(liczniki(*d), std::make_tuple(40210, 40210, 0)); // whatever the current period
+    EXPECT_EQ(d->ComboBoxPracownik->currentData().toInt(), nowak); // the preset driver wins
+
+    wpisz(d->EditTrasaKilometry, u"35"_s);
+    EXPECT_EQ(liczniki(*d), std::make_tuple(40210, 40245, 35));
+    EXPECT_EQ(d->EditWartosc->text(), u"29,25"_s); // 29,253
+
+    // Pasting is an edit too.
+    QApplication::clipboard()->setText(u"50"_s);
+    QTest::keyClick(d->EditTrasaKilometry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d->EditTrasaKilometry, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(liczniki(*d), std::make_tuple(40210, 40260, 50));
+
+    // A stop below the start: negative kilometres in parentheses, and no save.
+    wpisz(d->EditTrasaLicznikStop, u"40200"_s);
+    EXPECT_EQ(liczniki(*d), std::make_tuple(40210, 40200, -10));
+    EXPECT_EQ(d->EditTrasaKilometry->text(), u"(10)"_s);
+    zapisz(*d);
+    EXPECT_EQ(komunikaty.last(), TKF::KomunikatKilometry + u'\n' + TKF::KomunikatTrasa);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->Kilometrowka().Id, 0);
+}
+
+TEST_F(KilometrowkaForm, AStoredTripIsShownAsStoredAndAVehicleChangeMovesOnlyRateAndValue)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const int fiat = pojazd(u"KR 2"_s, 0, nowak, 650);
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    const int id = wpis(skoda, kowalski, dzis, 12500, 12620).Id;
+    // The settings' rates change after the trip was stored.
+    sql(u"UPDATE ustawienia SET ustaw_stawka_samochod_od900 = 0.9, ustaw_stawka_samochod_do900 = 0.6"_s);
+
+    {
+        const auto d = otworz(id);
+        EXPECT_EQ(d->EditStawka->value(), kwota("0.8358"));
+        EXPECT_EQ(d->EditWartosc->value(), kwota("100.30"));
+        EXPECT_EQ(liczniki(*d), std::make_tuple(12500, 12620, 120));
+        EXPECT_EQ(d->ComboBoxPracownik->currentData().toInt(), kowalski);
+        zapisz(*d);
+        ASSERT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+        const TKilometrowka k = wczytaj(id);
+        EXPECT_EQ(k.TrasaStawka, kwota("0.8358"));
+        EXPECT_EQ(k.TrasaWartosc, kwota("100.30"));
+    }
+
+    const auto d = otworz(id);
+    wybierzKlawiszami(d->ComboBoxPojazd, fiat);
+    EXPECT_EQ(d->EditStawka->value(), kwota("0.6"));
+    EXPECT_EQ(d->EditWartosc->value(), kwota("72"));
+    EXPECT_EQ(liczniki(*d), std::make_tuple(12500, 12620, 120));
+    EXPECT_EQ(d->ComboBoxPracownik->currentData().toInt(), kowalski);
+    zapisz(*d);
+    const TKilometrowka k = wczytaj(id);
+    EXPECT_EQ(k.PojazdId, fiat);
+    EXPECT_EQ(k.PracownikId, kowalski);
+    EXPECT_EQ(k.TrasaLicznikStart, Money::fromInt(12500));
+    EXPECT_EQ(k.TrasaWartosc, kwota("72"));
+}
+
+TEST_F(KilometrowkaForm, ADateChangeKeepsTheStoredTripsPeriodAndAsks)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const QDate styczen(TGlobalnyHelper::Dzis().year(), 1, 10);
+    const int id = wpis(skoda, kowalski, styczen, 100, 150).Id;
+    const auto d = otworz(id);
+    d->DateTimePickerDataWyjazdu->setDate(styczen.addMonths(1));
+    EXPECT_EQ(d->ComboBoxOkres->currentData().toInt(), okres(styczen.year(), 1));
+
+    odpowiedz = false;
+    zapisz(*d);
+    EXPECT_EQ(tytuly.last(), u"Pytanie"_s);
+    EXPECT_EQ(komunikaty.last(), TKF::KomunikatOkres + u'\n' + TEdycjaForm::PytanieMimoTo);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(wczytaj(id).DataWyjazdu.date(), styczen);
+
+    odpowiedz = true;
+    zapisz(*d);
+    EXPECT_FALSE(d->isVisible());
+    const TKilometrowka k = wczytaj(id);
+    EXPECT_EQ(k.DataWyjazdu.date(), styczen.addMonths(1));
+    EXPECT_EQ(k.OkresId, okres(styczen.year(), 1));
+}
+
+TEST_F(KilometrowkaForm, AStoredTripInAnInactivePeriodIsCorrectedAndStaysThere)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const QDate data(TGlobalnyHelper::Dzis().year(), 2, 3);
+    const int luty = okres(data.year(), 2);
+    const int id = wpis(skoda, kowalski, data, 100, 150).Id;
+    sql(u"UPDATE okres SET okres_aktywny = 0 WHERE okres_id = %1"_s.arg(luty));
+
+    const auto d = otworz(id);
+    EXPECT_EQ(d->ComboBoxOkres->currentData().toInt(), luty);
+    EXPECT_FALSE(d->ComboBoxOkres->currentText().isEmpty());
+    wpisz(d->EditTrasaLicznikStop, u"160"_s);
+    zapisz(*d);
+    ASSERT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+    const TKilometrowka k = wczytaj(id);
+    EXPECT_EQ(k.OkresId, luty);
+    EXPECT_EQ(k.TrasaKilometry, Money::fromInt(60));
+
+    // A new trip is never offered the inactive period.
+    const auto nowy = otworz(nullptr);
+    EXPECT_EQ(nowy->ComboBoxOkres->findData(luty), -1);
+}
+
+TEST_F(KilometrowkaForm, AnEditStampsTheChangeAndKeepsTheCreationAndTheTag)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const TKilometrowka stary = wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 100, 150, u"0.8358"_s, 0, 0,
+                                     u"Kraków - Tarnów"_s, 4);
+    const auto d = otworz(stary.Id);
+    wpisz(d->EditOpis, u"Spotkanie"_s);
+    const QDateTime przed = QDateTime::currentDateTime().addMSecs(-1);
+    zapisz(*d);
+    ASSERT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+    const TKilometrowka k = wczytaj(stary.Id);
+    EXPECT_EQ(k.TrasaOpis, u"Spotkanie"_s);
+    EXPECT_EQ(k.Modyfikowal, u"Admin"_s);
+    EXPECT_GE(k.DataModyfikacji, przed);
+    EXPECT_EQ(k.Utworzyl, u"Jan"_s);
+    EXPECT_EQ(k.DataUtworzenia, stary.DataUtworzenia);
+    EXPECT_EQ(k.Znacznik, 4);
+}
+
+TEST_F(KilometrowkaForm, ThePurposeIsAnItemOrTheTripsOwnTextAndComesBackOnReopening)
+{
+    const int skoda = pojazd(u"KR 1"_s, 100, kowalski);
+    const int delegacja = cel(u"Delegacja"_s);
+    struct Przypadek
+    {
+        const char *jak;
+        std::function<void(TKF &)> zrob;
+        int klucz;
+        QString tekst;
+        bool ostrzezenie;
+    };
+    const Przypadek przypadki[] = {
+        {"item chosen", [&](TKF &d) { wybierzKlawiszami(d.ComboBoxCelWyjazdu, delegacja); }, delegacja, {}, false},
+        {"new text", [](TKF &d) { wpisz(d.ComboBoxCelWyjazdu->lineEdit(), u"Wizyta u klienta"_s); }, 0,
+         u"Wizyta u klienta"_s, false},
+        {"an item's text", [](TKF &d) { wpisz(d.ComboBoxCelWyjazdu->lineEdit(), u"  DELEGACJA "_s); }, delegacja, {},
+         false},
+        {"left at the placeholder", [](TKF &) {}, 0, {}, false},
+        {"cleared", [](TKF &d) { wpisz(d.ComboBoxCelWyjazdu->lineEdit(), QString()); }, 0, {}, true},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.jak);
+        komunikaty.clear();
+        const auto d = otworz(nullptr, skoda, kowalski);
+        wpisz(d->EditTrasaKilometry, u"10"_s);
+        wpisz(d->ComboBoxTrasaSkad->lineEdit(), u"Kraków"_s);
+        p.zrob(*d);
+        zapisz(*d);
+        EXPECT_EQ(komunikaty, p.ostrzezenie ? QStringList{TKF::KomunikatCelWyjazdu + u'\n' + TEdycjaForm::PytanieMimoTo}
+                                            : QStringList{});
+        const TKilometrowka k = wczytaj(d->Kilometrowka().Id);
+        EXPECT_EQ(k.CelWyjazduId, p.klucz);
+        EXPECT_EQ(k.CelWyjazduOpis, p.tekst);
+
+        // Reopened and saved untouched, the trip keeps its purpose and shows it.
+        const auto znowu = otworz(k.Id);
+        EXPECT_EQ(znowu->ComboBoxCelWyjazdu->currentText(),
+                  p.klucz ? u"Delegacja"_s : p.tekst.isEmpty() ? u"Nie wybrano"_s : p.tekst);
+        zapisz(*znowu);
+        EXPECT_EQ(wczytaj(k.Id).CelWyjazduId, p.klucz);
+        EXPECT_EQ(wczytaj(k.Id).CelWyjazduOpis, p.tekst);
+    }
+}
+
+TEST_F(KilometrowkaForm, AMissingSettingsRowIsSaidWhenTheDialogOpens)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    sql(u"DELETE FROM ustawienia"_s);
+    const auto d = otworz(nullptr, skoda);
+    EXPECT_FALSE(d->SaUstawienia());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !komunikaty.isEmpty(); }));
+    EXPECT_EQ(komunikaty, QStringList{TKF::KomunikatBrakUstawien});
+    EXPECT_EQ(d->EditStawka->value(), Money());
+}
+
+TEST_F(KilometrowkaForm, AnEntryChangedByAnotherStationIsNotOverwritten)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const int id = wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 100, 150).Id;
+    const auto d = otworz(id);
+    sql(u"UPDATE kilometrowka SET km_trasa_opis = 'inne stanowisko', km_data_modyfikacji = CURRENT_TIMESTAMP"
+        " WHERE km_id = %1"_s.arg(id));
+    wpisz(d->EditOpis, u"moja zmiana"_s);
+    zapisz(*d);
+    EXPECT_EQ(komunikaty, QStringList{TKilometrowkaKontroler::BladZmienionyRekord});
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(wczytaj(id).TrasaOpis, u"inne stanowisko"_s);
+}
+
+} // namespace

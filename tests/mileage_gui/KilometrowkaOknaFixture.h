@@ -1,0 +1,154 @@
+#pragma once
+
+#include "tests/core_gui/ShellFixture.h"
+
+#include "core/UGlobalnyHelper.h"
+#include "core/UMainForm.h"
+#include "core/UOknaRejestrow.h"
+#include "mileage/UKilometrowkaHelper.h"
+#include "mileage/UKilometrowkaKontroler.h"
+#include "mileage/UOknaKilometrowki.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTest>
+
+namespace trs::test {
+
+// The main window after a login with the windows of the core and the
+// mileage log attached, on a database of its own; the seeded firm with its
+// periods and the settings' rates (0,5214 up to 900 cm3, 0,8358 over), plus
+// what a test adds through the helpers below.
+class KilometrowkaOkna : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        okno = std::make_unique<TMainForm>();
+        TOknaRejestrow::Podlacz(*okno);
+        TOknaKilometrowki::Podlacz(*okno);
+        gdyLogowanie();
+        ASSERT_TRUE(okno->Uruchom());
+        firma = DataWspolne->Firma().Id;
+        ASSERT_GT(firma, 0);
+    }
+    void TearDown() override
+    {
+        okno.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TGlobalnyHelper::UstawZegar({});
+        ShellTest::TearDown();
+    }
+
+    TDataManager *baza() const { return okno->Baza(); }
+    fbdb::Connection &c() const { return okno->Baza()->Polaczenie(); }
+
+    int pracownik(const QString &imie, const QString &nazwisko, int AFirma = 0)
+    {
+        return insertRow(c(), QStringLiteral("pracownik"),
+                         {{QStringLiteral("prac_imie"), imie},
+                          {QStringLiteral("prac_nazwisko"), nazwisko},
+                          {QStringLiteral("prac_status"), 1},
+                          {QStringLiteral("prac_firma_id"), AFirma ? AFirma : firma}});
+    }
+    // A passenger car over 900 cm3 (rate 0,8358) unless said otherwise.
+    int pojazd(const QString &nrRej, int licznikStart = 0, int kierowca = 0, int pojemnosc = 1598, int AFirma = 0,
+               const QString &marka = QStringLiteral("Skoda"))
+    {
+        return insertRow(c(), QStringLiteral("samochod"),
+                         {{QStringLiteral("sam_marka"), marka},
+                          {QStringLiteral("sam_model"), QStringLiteral("Octavia")},
+                          {QStringLiteral("sam_nr_rejestracyjny"), nrRej},
+                          {QStringLiteral("sam_pojemnosc"), pojemnosc},
+                          {QStringLiteral("sam_licznik_start"), licznikStart},
+                          {QStringLiteral("sam_prac_id"), kierowca},
+                          {QStringLiteral("sam_aktywny"), 1},
+                          {QStringLiteral("sam_firma_id"), AFirma ? AFirma : firma}});
+    }
+    int cel(const QString &opis, int AFirma = 0)
+    {
+        return insertRow(c(), QStringLiteral("celwyjazdu"),
+                         {{QStringLiteral("celwyjazdu_opis"), opis},
+                          {QStringLiteral("celwyjazdu_aktywny"), 1},
+                          {QStringLiteral("celwyjazdu_firma_id"), AFirma ? AFirma : firma}});
+    }
+    // The key of a firm's period of a month.
+    int okres(int rok, int miesiac, int AFirma = 0)
+    {
+        return scalar(c(), QStringLiteral("SELECT okres_id FROM okres WHERE okres_firma_id = %1 AND okres_rok = %2"
+                                          " AND okres_miesiac = %3")
+                               .arg(AFirma ? AFirma : firma)
+                               .arg(rok)
+                               .arg(miesiac))
+            .toInt();
+    }
+    void sql(const QString &ATekst) { runScript(*okno->Baza(), ATekst + u';'); }
+
+    // A stored trip of whole kilometres at the rate; the value as the dialog computes it.
+    TKilometrowka wpis(int APojazd, int APracownik, QDate data, qint64 start, qint64 stop,
+                       const QString &stawka = QStringLiteral("0.8358"), int AOkres = 0, int AFirma = 0,
+                       const QString &trasa = QStringLiteral("Kraków - Tarnów"), int AZnacznik = 0)
+    {
+        TKilometrowka k;
+        k.FirmaId = AFirma ? AFirma : firma;
+        k.PojazdId = APojazd;
+        k.PracownikId = APracownik;
+        k.OkresId = AOkres ? AOkres : okres(data.year(), data.month(), k.FirmaId);
+        k.DataWyjazdu = QDateTime(data, QTime(0, 0));
+        k.TrasaSkad = trasa;
+        k.TrasaLicznikStart = Money::fromInt(start);
+        k.TrasaLicznikStop = Money::fromInt(stop);
+        k.TrasaKilometry = Money::fromInt(stop - start);
+        k.TrasaStawka = *Money::parse(stawka);
+        k.TrasaWartosc = TKilometrowkaHelper::ObliczWartosc(k.TrasaKilometry, k.TrasaStawka);
+        k.Znacznik = AZnacznik;
+        k.DataUtworzenia = k.DataModyfikacji = QDateTime(QDate(2018, 3, 1), QTime(12, 0, 0, 250));
+        k.Utworzyl = k.Modyfikowal = QStringLiteral("Jan");
+        EXPECT_GT(TKilometrowkaKontroler().Dodaj(baza(), &k), 0);
+        return k;
+    }
+    // The stored trip with the key, as the list reads it for the dialog.
+    TKilometrowka wczytaj(int id)
+    {
+        TFiltrKilometrowka f;
+        f.Id = QString::number(id);
+        TKilometrowka k;
+        EXPECT_TRUE(TKilometrowkaKontroler().PobierzWybrany(baza(), &f, QString(), &k)) << id;
+        return k;
+    }
+
+    // Chooses the item with the key as the user does, by the arrow keys.
+    static void wybierzKlawiszami(QComboBox *ACombo, int AKlucz)
+    {
+        const int cel = ACombo->findData(AKlucz);
+        ASSERT_GE(cel, 0) << AKlucz;
+        wybierzPozycjeKlawiszami(ACombo, cel);
+    }
+    static void wybierzPozycjeKlawiszami(QComboBox *ACombo, int AIndeks)
+    {
+        for (int krok = 0; ACombo->currentIndex() != AIndeks && krok <= ACombo->count(); ++krok)
+            QTest::keyClick(ACombo, ACombo->currentIndex() < AIndeks ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(ACombo->currentIndex(), AIndeks);
+    }
+    // Replaces a field's text as the user does: select all, type.
+    static void wpisz(QWidget *APole, const QString &ATekst)
+    {
+        QTest::keyClick(APole, Qt::Key_A, Qt::ControlModifier);
+        if (ATekst.isEmpty())
+            QTest::keyClick(APole, Qt::Key_Delete);
+        else
+            for (const QChar z : ATekst) // Polish letters too, which keyClicks cannot type
+                QTest::sendKeyEvent(QTest::Click, APole, z.isDigit() ? Qt::Key(Qt::Key_0 + z.digitValue()) : Qt::Key_unknown,
+                                    QString(z), Qt::NoModifier);
+    }
+
+    std::unique_ptr<TMainForm> okno;
+    int firma = 0;
+};
+
+} // namespace trs::test

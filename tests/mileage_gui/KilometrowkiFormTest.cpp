@@ -1,0 +1,322 @@
+#include "tests/mileage_gui/KilometrowkaOknaFixture.h"
+
+#include "core/UAppHelper.h"
+#include "core/UOkresKontroler.h"
+#include "mileage/UKilometrowkaForm.h"
+#include "mileage/UKilometrowkiForm.h"
+#include "mileage/UZnacznikiForm.h"
+
+#include "platform/db/Query.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridModel.h"
+#include "platform/widgets/ImageComboBox.h"
+#include "platform/widgets/WholeNumberEdit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using trs::test::insertRow;
+using trs::test::scalar;
+
+class KilometrowkiForm : public trs::test::KilometrowkaOkna
+{
+protected:
+    void SetUp() override
+    {
+        KilometrowkaOkna::SetUp();
+        if (HasFatalFailure())
+            return;
+        kowalski = pracownik(u"Jan"_s, u"Kowalski"_s);
+        nowak = pracownik(u"Anna"_s, u"Nowak"_s);
+        skoda = pojazd(u"KR 1001"_s, 0, kowalski);
+        fiat = pojazd(u"KR 2002"_s, 0, nowak, 650, 0, u"Fiat"_s);
+    }
+
+    // A new list window from the main window's action.
+    TKilometrowkiForm *otworz()
+    {
+        okno->Akcja(u"ActionPokazKilometrowka"_s)->trigger();
+        const auto okna = okno->Okna()->subWindowList();
+        return okna.isEmpty() ? nullptr : qobject_cast<TKilometrowkiForm *>(okna.last()->widget());
+    }
+    static QList<int> klucze(TKilometrowkiForm *l)
+    {
+        QList<int> k;
+        for (int r = 0; r < l->Grid->model()->rowCount(); ++r)
+            k << l->Grid->gridModel()->value(r, u"km_id"_s).toInt();
+        std::sort(k.begin(), k.end());
+        return k;
+    }
+    static QString suma(TKilometrowkiForm *l, const QString &pole)
+    {
+        return l->Grid->gridModel()->totalText(l->Grid->gridModel()->columnOfField(pole)).trimmed();
+    }
+    static QAction *pozycjaZnacznika(TKilometrowkiForm *l, int nr)
+    {
+        for (QAction *a : l->Znaczniki1->actions())
+            if (TZnacznikiForm::NrZnacznika(a) == nr)
+                return a;
+        return nullptr;
+    }
+    int znacznik(int id) { return wczytaj(id).Znacznik; }
+    static void trybDat(TKilometrowkiForm *l) { QTest::mouseClick(l->RadioButtonDataWyjazdu, Qt::LeftButton); }
+
+    int kowalski = 0, nowak = 0, skoda = 0, fiat = 0;
+};
+
+TEST_F(KilometrowkiForm, OpensOnTodaysPeriodWithTheLastMonthsDatesAndShowsOnlyTheFirmsTrips)
+{
+    const int rok = QDate::currentDate().year();
+    TGlobalnyHelper::UstawZegar([rok] { return QDate(rok, 3, 31); });
+    const int marzec1 = wpis(skoda, kowalski, QDate(rok, 3, 31), 100, 200).Id;
+    const int marzec2 = wpis(fiat, nowak, QDate(rok, 3, 1), 10, 20).Id;
+    const QDate odMiesiaca = QDate(rok, 3, 31).addDays(-31);
+    const int luty = wpis(skoda, kowalski, odMiesiaca, 50, 100).Id;
+    wpis(skoda, kowalski, odMiesiaca.addDays(-1), 40, 50);
+    // Another firm's vehicle, driver and trips are never offered.
+    const int inna = insertRow(c(), u"firma"_s, {{u"firma_nazwa"_s, u"Inna"_s}, {u"firma_skrot"_s, u"Inna"_s}});
+    TOkresKontroler().GenerujOkresyDlaFirmy(baza(), inna);
+    const int obcy = pojazd(u"WA 1"_s, 0, 0, 1598, inna);
+    wpis(obcy, pracownik(u"Obcy"_s, u"Kierowca"_s, inna), QDate(rok, 3, 15), 1, 2, u"0.8358"_s, 0, inna);
+
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->windowTitle(), u"Kilometrówki"_s);
+    EXPECT_TRUE(l->parentWidget()->isMaximized());
+    EXPECT_TRUE(l->RadioButtonOkresWyjazdu->isChecked());
+    EXPECT_TRUE(l->GroupBoxOkresWyjazdu->isEnabled());
+    EXPECT_FALSE(l->GroupBoxDataWyjazdu->isEnabled());
+    EXPECT_EQ(l->ComboBoxOkres->currentData().toInt(), okres(rok, 3));
+    EXPECT_EQ(l->ComboBoxSzablonDaty->currentText(), u"Ostatni miesiąc"_s);
+    EXPECT_EQ(l->DateTimePickerStart->date(), odMiesiaca);
+    EXPECT_EQ(l->DateTimePickerStop->date(), QDate(rok, 3, 31));
+    EXPECT_EQ(klucze(l), (QList<int>{marzec1, marzec2}));
+    EXPECT_EQ(l->ComboBoxPojazd->count(), 3);
+    EXPECT_EQ(l->ComboBoxPojazd->findData(obcy), -1);
+    EXPECT_EQ(l->ComboBoxPracownik->count(), 3);
+    EXPECT_EQ(l->ComboBoxFiltruj->count(), 5);
+    EXPECT_EQ(l->ComboBoxFiltruj->currentText(), u"Nazwisko"_s);
+
+    // The date mode: the switch alone reads nothing, "Wyszukaj" the range with both ends.
+    trybDat(l);
+    EXPECT_TRUE(l->GroupBoxDataWyjazdu->isEnabled());
+    EXPECT_FALSE(l->GroupBoxOkresWyjazdu->isEnabled());
+    EXPECT_EQ(klucze(l), (QList<int>{marzec1, marzec2}));
+    QTest::mouseClick(l->ButtonWyszukaj, Qt::LeftButton);
+    EXPECT_EQ(klucze(l), (QList<int>{marzec1, marzec2, luty}));
+
+    // The vehicle narrows the next reading only.
+    wybierzKlawiszami(l->ComboBoxPojazd, fiat);
+    EXPECT_EQ(klucze(l).size(), 3);
+    QTest::mouseClick(l->ButtonWyszukaj, Qt::LeftButton);
+    EXPECT_EQ(klucze(l), QList<int>{marzec2});
+}
+
+TEST_F(KilometrowkiForm, DateTemplatesFollowTodayInJanuaryAndAtTheEndsOfMonths)
+{
+    struct Przypadek
+    {
+        QDate dzis;
+        const char *szablon;
+        QDate od, do_;
+    };
+    const Przypadek przypadki[] = {
+        {QDate(2019, 1, 15), "Poprzedni miesiąc", QDate(2018, 12, 1), QDate(2018, 12, 31)},
+        {QDate(2019, 1, 1), "Wczoraj", QDate(2018, 12, 31), QDate(2018, 12, 31)},
+        {QDate(2019, 1, 3), "Ostatni tydzień", QDate(2018, 12, 27), QDate(2019, 1, 3)},
+        {QDate(2019, 1, 15), "Poprzedni rok", QDate(2018, 1, 1), QDate(2018, 12, 31)},
+        {QDate(2019, 1, 15), "Ten rok", QDate(2019, 1, 1), QDate(2019, 12, 31)},
+        {QDate(2019, 3, 31), "Ostatni miesiąc", QDate(2019, 2, 28), QDate(2019, 3, 31)},
+        {QDate(2019, 3, 31), "Poprzedni miesiąc", QDate(2019, 2, 1), QDate(2019, 2, 28)},
+        {QDate(2020, 3, 31), "Poprzedni miesiąc", QDate(2020, 2, 1), QDate(2020, 2, 29)},
+        {QDate(2019, 4, 30), "Ten miesiąc", QDate(2019, 4, 1), QDate(2019, 4, 30)},
+        {QDate(2019, 12, 31), "Dzisiaj", QDate(2019, 12, 31), QDate(2019, 12, 31)},
+    };
+    // A trip on each border day: the range lists those within it, both ends included.
+    QMap<QDate, int> wpisy;
+    for (const Przypadek &p : przypadki)
+        for (const QDate &d : {p.od, p.do_, p.od.addDays(-1), p.do_.addDays(1)})
+            if (!wpisy.contains(d))
+                wpisy[d] = wpis(skoda, kowalski, d, 1, 2).Id;
+
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    trybDat(l);
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.dzis.toString(Qt::ISODate).toStdString() + ' ' + p.szablon);
+        TGlobalnyHelper::UstawZegar([d = p.dzis] { return d; });
+        // Chosen as the user does: the template that is not chosen yet, by the keys.
+        const int i = l->ComboBoxSzablonDaty->findText(QString::fromUtf8(p.szablon));
+        ASSERT_GE(i, 0);
+        if (l->ComboBoxSzablonDaty->currentIndex() == i)
+            QTest::keyClick(l->ComboBoxSzablonDaty, i > 0 ? Qt::Key_Up : Qt::Key_Down);
+        wybierzPozycjeKlawiszami(l->ComboBoxSzablonDaty, i);
+        EXPECT_EQ(l->DateTimePickerStart->date(), p.od);
+        EXPECT_EQ(l->DateTimePickerStop->date(), p.do_);
+        QList<int> oczekiwane;
+        for (auto it = wpisy.cbegin(); it != wpisy.cend(); ++it)
+            if (it.key() >= p.od && it.key() <= p.do_)
+                oczekiwane << it.value();
+        std::sort(oczekiwane.begin(), oczekiwane.end());
+        EXPECT_EQ(klucze(l), oczekiwane);
+    }
+}
+
+TEST_F(KilometrowkiForm, TagsGoOnTheSelectedRowsOrTheCurrentOneAndBrakRemovesThem)
+{
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    const int a = wpis(skoda, kowalski, dzis, 300, 400).Id;
+    const int b = wpis(skoda, kowalski, dzis, 200, 300).Id;
+    const int c = wpis(skoda, kowalski, dzis, 100, 200).Id;
+    const QDateTime stempel = wczytaj(a).DataModyfikacji;
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->Grid->model()->rowCount(), 3);
+    // The sub-menu: "Brak" and the twenty tags of the first category.
+    ASSERT_EQ(l->Znaczniki1->actions().size(), 21);
+    EXPECT_EQ(l->Znaczniki1->actions().front()->text(), u"Brak"_s);
+
+    // Rows a and c selected (the list is ordered by the stop reading, descending).
+    l->Grid->setCurrentRow(0);
+    l->Grid->selectionModel()->select(l->Grid->model()->index(2, 1),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pozycjaZnacznika(l, 3)->trigger();
+    EXPECT_EQ(znacznik(a), 3);
+    EXPECT_EQ(znacznik(b), 0);
+    EXPECT_EQ(znacznik(c), 3);
+    EXPECT_EQ(wczytaj(a).DataModyfikacji, stempel); // only the tag changes
+    EXPECT_EQ(l->Grid->gridModel()->value(l->Grid->gridModel()->findRow(u"km_id"_s, a), u"km_znacznik"_s).toInt(), 3);
+
+    // No selection: the current row only.
+    l->Grid->setCurrentRow(1);
+    l->Grid->clearSelection();
+    ASSERT_TRUE(l->Grid->selectedKeys().isEmpty());
+    pozycjaZnacznika(l, 5)->trigger();
+    EXPECT_EQ(znacznik(b), 5);
+    EXPECT_EQ(znacznik(a), 3);
+
+    // The tag chooser lists the trips of one tag number at the next reading.
+    ASSERT_EQ(l->ComboBoxZnaczniki->count(), 21);
+    l->ComboBoxZnaczniki->setCurrentIndex(l->ComboBoxZnaczniki->findData(3));
+    ASSERT_EQ(l->ComboBoxZnaczniki->value(l->ComboBoxZnaczniki->currentIndex()), 3);
+    QTest::mouseClick(l->ButtonWyszukaj, Qt::LeftButton);
+    EXPECT_EQ(klucze(l), (QList<int>{a, c}));
+
+    // "Brak" on both rows shown.
+    l->Grid->setCurrentRow(0);
+    l->Grid->selectionModel()->select(l->Grid->model()->index(1, 1),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pozycjaZnacznika(l, 0)->trigger();
+    EXPECT_EQ(znacznik(a), 0);
+    EXPECT_EQ(znacznik(c), 0);
+    EXPECT_EQ(znacznik(b), 5);
+}
+
+TEST_F(KilometrowkiForm, TheTotalsAreThoseOfTheRowsTheQuickFilterLeaves)
+{
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    wpis(skoda, kowalski, dzis, 1000, 1100);              // 100 km, 83,58
+    wpis(skoda, kowalski, dzis, 1100, 1125, u"0.5214"_s); // 25 km, 13,04
+    wpis(fiat, nowak, dzis, 10, 30);                      // 20 km, 16,72
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(suma(l, u"km_trasa_kilometry"_s), u"145"_s);
+    EXPECT_EQ(suma(l, u"km_trasa_wartosc"_s), u"113,34"_s);
+
+    wpisz(l->EditFiltruj, u"KOW"_s);
+    EXPECT_EQ(l->Grid->model()->rowCount(), 2);
+    EXPECT_EQ(suma(l, u"km_trasa_kilometry"_s), u"125"_s);
+    EXPECT_EQ(suma(l, u"km_trasa_wartosc"_s), u"96,62"_s);
+
+    // A new reading comes already filtered, with its totals.
+    QTest::mouseClick(l->ButtonWyszukaj, Qt::LeftButton);
+    EXPECT_EQ(l->Grid->model()->rowCount(), 2);
+    EXPECT_EQ(suma(l, u"km_trasa_wartosc"_s), u"96,62"_s);
+
+    QTest::mouseClick(l->ButtonWyczysc, Qt::LeftButton);
+    EXPECT_EQ(l->Grid->model()->rowCount(), 3);
+    EXPECT_EQ(suma(l, u"km_trasa_kilometry"_s), u"145"_s);
+}
+
+TEST_F(KilometrowkiForm, ANewTripTakesTheChosenVehicleAndDriverOnlyWhenAssigned)
+{
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    wpis(skoda, kowalski, dzis.addMonths(-1), 40000, 40210);
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    wybierzKlawiszami(l->ComboBoxPojazd, skoda);
+    wybierzKlawiszami(l->ComboBoxPracownik, nowak);
+
+    int nowy = 0;
+    gdyDialog<TKilometrowkaForm>([&](TKilometrowkaForm *d) {
+        EXPECT_EQ(d->ComboBoxPojazd->currentData().toInt(), skoda);
+        EXPECT_EQ(d->ComboBoxPracownik->currentData().toInt(), nowak);
+        EXPECT_EQ(d->EditTrasaLicznikStart->value(), 40210);
+        wpisz(d->EditTrasaKilometry, u"35"_s);
+        wpisz(d->ComboBoxTrasaSkad->lineEdit(), u"Kraków - Wieliczka"_s);
+        QTest::mouseClick(d->ButtonZapisz, Qt::LeftButton);
+        nowy = d->Kilometrowka().Id;
+    });
+    QTest::mouseClick(l->ButtonDodaj, Qt::LeftButton);
+    ASSERT_GT(nowy, 0) << komunikaty.join(u'|').toStdString();
+    EXPECT_EQ(l->BiezacyKlucz(), nowy); // the list shows it and stands on it
+    EXPECT_EQ(wczytaj(nowy).TrasaLicznikStop, Money::fromInt(40245));
+
+    l->CheckBoxPrzypisujPojazd->setChecked(false);
+    gdyDialog<TKilometrowkaForm>([&](TKilometrowkaForm *d) {
+        EXPECT_EQ(d->ComboBoxPojazd->currentIndex(), 0);
+        EXPECT_EQ(d->EditTrasaLicznikStart->value(), 0);
+        EXPECT_EQ(d->ComboBoxPracownik->currentData().toInt(), nowak);
+    });
+    QTest::mouseClick(l->ButtonDodaj, Qt::LeftButton);
+}
+
+TEST_F(KilometrowkiForm, EditingATripAnotherStationDeletedSaysSoAndOpensNothing)
+{
+    const int id = wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 1, 2).Id;
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->BiezacyKlucz(), id);
+    sql(u"DELETE FROM kilometrowka"_s);
+    gdyDialog<TKilometrowkaForm>([](TKilometrowkaForm *) { ADD_FAILURE() << "a dialog opened"; });
+    QTest::mouseClick(l->ButtonEdytuj, Qt::LeftButton);
+    EXPECT_EQ(komunikaty, QStringList{TKilometrowkiForm::RekordUsuniety});
+    EXPECT_EQ(l->Grid->model()->rowCount(), 0);
+    EXPECT_EQ(scalar(c(), u"SELECT COUNT(*) FROM kilometrowka"_s).toInt(), 0);
+}
+
+TEST_F(KilometrowkiForm, TheColumnsAreKeptPerUserUntilReset)
+{
+    wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 1, 2);
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    const int okresKol = l->Grid->gridModel()->columnOfField(u"okres_nazwa"_s);
+    l->Grid->setColumnHidden(okresKol, true);
+    const QString plik = l->PlikUkladu();
+    QTest::mouseClick(l->ButtonZamknij, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(plik));
+    EXPECT_TRUE(plik.contains(u"Admin_Kilometrówki_GridLista"_s));
+
+    l = otworz();
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->Grid->isColumnHidden(okresKol));
+    l->MenuItemResetujSiatkeDanych->trigger();
+    EXPECT_FALSE(QFile::exists(plik));
+    EXPECT_FALSE(l->Grid->isColumnHidden(okresKol));
+    EXPECT_EQ(l->Grid->model()->rowCount(), 1);
+}
+
+} // namespace
