@@ -70,6 +70,7 @@ TZnacznikiForm::TZnacznikiForm(TDataManager *ABaza, int ARodzajZnacznik, QWidget
     const int kolumnaOpisu = GridLista->gridModel()->columnOfField(PoleOpisu);
     if (kolumnaOpisu >= 0)
         GridLista->setItemDelegateForColumn(kolumnaOpisu, new DelegatOpisu(GridLista));
+    DoOpisu();
     GridLista->setEnabled(true);
     connect(GridLista, &DataGrid::cellEdited, this,
             [this](int AWiersz, const QString &APole, const QVariant &AWartosc) {
@@ -107,7 +108,19 @@ void TZnacznikiForm::ZapiszOpis(int AWiersz, const QVariant &AOpis)
         m_kontroler.Aktualizuj(m_baza, &znacznik);
     });
     if (!m_bladZapisu) // once the editor is closed: the grid shows what the table holds now
-        QMetaObject::invokeMethod(this, [this] { GridLista->refresh(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            GridLista->refresh();
+            DoOpisu();
+        }, Qt::QueuedConnection);
+}
+
+void TZnacznikiForm::DoOpisu()
+{
+    const int wiersz = GridLista->currentRow();
+    const int kolumna = GridLista->gridModel()->columnOfField(PoleOpisu);
+    if (wiersz >= 0 && kolumna >= 0)
+        GridLista->selectionModel()->setCurrentIndex(GridLista->model()->index(wiersz, kolumna),
+                                                     QItemSelectionModel::NoUpdate);
 }
 
 bool TZnacznikiForm::ZapiszEdytowany()

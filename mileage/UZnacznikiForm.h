@@ -60,6 +60,8 @@ protected:
 private:
     // Writes the description typed for the row; the error is shown.
     void ZapiszOpis(int AWiersz, const QVariant &AOpis);
+    // Makes the description the current cell of the current row, so that typing edits it.
+    void DoOpisu();
 
     TDataManager *m_baza;
     TZnacznikKontroler m_kontroler;

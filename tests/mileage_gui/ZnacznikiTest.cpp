@@ -109,11 +109,18 @@ TEST_F(Znaczniki, ADescriptionTypedInTheWindowReachesTheSubMenu)
         wpisz(d, 3, u"Wyjazd służbowy"_s);
         kliknij(d, 5);
         EXPECT_EQ(opis(3), u"Wyjazd służbowy"_s); // leaving the row wrote it
+        const int wiersz3 = d->GridLista->gridModel()->findRow(u"znacz_nr_znacznika"_s, 3);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return d->GridLista->gridModel()->value(wiersz3, u"znacz_opis_znacznika"_s).toString() == u"Wyjazd służbowy"_s;
+        }));
+        for (QChar znak : u"Serwis"_s) // typing on the row edits its description
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(znak), Qt::NoModifier);
         QTest::mouseClick(d->ButtonZamknij, Qt::LeftButton);
     });
     EXPECT_EQ(TZnacznikiForm::Pokaz(wybrany, 1), QDialog::Accepted);
     EXPECT_EQ(wybrany.NrZnacznika, 5); // the tag of the current row
     EXPECT_EQ(wybrany.Kategoria, 1);
+    EXPECT_EQ(wybrany.OpisZnacznika, u"Serwis"_s);
 
     QMenu menu;
     ImageComboBox wybor;
