@@ -5,7 +5,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +94,8 @@ TPracownikForm::TPracownikForm(TDataManager *ABaza, const TPracownik *ARekord, Q
     zakladki->addTab(kontakt, QStringLiteral("Kontakt, inne"));
     zakladki->addTab(notatka, QStringLiteral("Notatka"));
     zakladki->addTab(konta, QStringLiteral("Konta bankowe"));
+    // Every tab's title in sight, the fields wide enough for their texts.
+    zakladki->setMinimumWidth(std::max(440, zakladki->tabBar()->sizeHint().width() + 16));
     Pola->addWidget(zakladki);
 
     // Within "Podstawowe": the names, then the address.

@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -42,6 +44,7 @@ NullableSpinBox *nowaLiczba(QWidget *rodzic, const char *nazwa, int maks)
     auto *s = new NullableSpinBox(rodzic);
     s->setObjectName(QString::fromLatin1(nazwa));
     s->setRange(0, maks);
+    s->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // as wide as its largest number
     return s;
 }
 
@@ -138,8 +141,9 @@ TSamochodForm::TSamochodForm(TDataManager *ABaza, const TSamochod *ARekord, QWid
     auto *up = new QHBoxLayout(poczatek);
     EditLicznikStart = nowaLiczba(poczatek, "EditLicznikStart", MaksLicznik);
     DateTimePickerDataStart = nowaData(poczatek, "DateTimePickerDataStart");
-    up->addWidget(EditLicznikStart, 1);
+    up->addWidget(EditLicznikStart);
     up->addWidget(DateTimePickerDataStart);
+    up->addStretch();
     CheckBoxZakonczonoEwidencje = new QCheckBox(QStringLiteral("Zakończono prowadzenie ewidencji"), dodatkowe);
     CheckBoxZakonczonoEwidencje->setObjectName(QStringLiteral("CheckBoxZakonczonoEwidencje"));
     GroupBoxLicznikKoniec = new QGroupBox(QStringLiteral("Stan licznika - koniec prowadzenia ewidencji"), dodatkowe);
@@ -147,8 +151,9 @@ TSamochodForm::TSamochodForm(TDataManager *ABaza, const TSamochod *ARekord, QWid
     auto *uk = new QHBoxLayout(GroupBoxLicznikKoniec);
     EditLicznikStop = nowaLiczba(GroupBoxLicznikKoniec, "EditLicznikStop", MaksLicznik);
     DateTimePickerDataStop = nowaData(GroupBoxLicznikKoniec, "DateTimePickerDataStop");
-    uk->addWidget(EditLicznikStop, 1);
+    uk->addWidget(EditLicznikStop);
     uk->addWidget(DateTimePickerDataStop);
+    uk->addStretch();
     EditRokProdukcji = nowaLiczba(dodatkowe, "EditRokProdukcji", MaksRokProdukcji);
     DateTimePickerDataNabyciaPojazdu = nowaData(dodatkowe, "DateTimePickerDataNabyciaPojazdu");
     DateTimePickerDataPierwszegoWydatku = nowaData(dodatkowe, "DateTimePickerDataPierwszegoWydatku");
@@ -172,6 +177,8 @@ TSamochodForm::TSamochodForm(TDataManager *ABaza, const TSamochod *ARekord, QWid
     zakladki->addTab(podstawowe, QStringLiteral("Podstawowe"));
     zakladki->addTab(dodatkowe, QStringLiteral("Dodatkowe"));
     zakladki->addTab(terminy, QStringLiteral("Terminy"));
+    // Every tab's title in sight, the fields wide enough for their texts.
+    zakladki->setMinimumWidth(std::max(460, zakladki->tabBar()->sizeHint().width() + 16));
     Pola->addWidget(zakladki);
 
     const QList<QWidget *> kolejnosc{EditSkrot, ComboBoxRodzajStawki, EditMarka, EditModel, EditNrRejestracyjny,
