@@ -135,16 +135,29 @@ void TWersjaBazyHelper::UtworzObiekty(int AKrok)
         if (t.Krok == AKrok)
             TSchematBazy::UtworzTabele(c, t);
     if (AKrok == 19) {
-        // The stored procedures: the whole file as one script.
-        const QString nazwa = QStringLiteral("procedury_start.sql");
-        WykonajSkrypt(nazwa, Skrypt(nazwa));
+        Procedury();
     } else if (AKrok == 20) {
-        // The keys: each line a statement of its own. Every line may run
-        // again, so a step stopped halfway is simply repeated.
-        const QString nazwa = QStringLiteral("keys_start.sql");
-        for (const QString &linia : Skrypt(nazwa))
-            WykonajSkrypt(nazwa, {linia});
+        Klucze();
+    } else if (AKrok == 21) {
+        Procedury();
+        Klucze();
     }
+}
+
+void TWersjaBazyHelper::Procedury()
+{
+    // The stored procedures: the whole file as one script.
+    const QString nazwa = QStringLiteral("procedury_start.sql");
+    WykonajSkrypt(nazwa, Skrypt(nazwa));
+}
+
+void TWersjaBazyHelper::Klucze()
+{
+    // The keys: each line a statement of its own. Every line may run again,
+    // so a step stopped halfway is simply repeated.
+    const QString nazwa = QStringLiteral("keys_start.sql");
+    for (const QString &linia : Skrypt(nazwa))
+        WykonajSkrypt(nazwa, {linia});
 }
 
 void TWersjaBazyHelper::ZapiszKrok(int AKrok)

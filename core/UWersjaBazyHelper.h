@@ -16,10 +16,13 @@ class TDataManager;
 // step runs again at the next connect. The scripts of steps 19 (stored
 // procedures) and 20 (keys) are read from the program's "sql/" folder; a
 // script that is missing, unreadable, empty or fails stops the upgrade too.
+// Step 21 runs both scripts again (every statement in them may run again),
+// so that a database already at version 20 gets the links and the
+// procedure of this program's scripts.
 class TWersjaBazyHelper
 {
 public:
-    static constexpr int WersjaProgramu = 20;
+    static constexpr int WersjaProgramu = 21;
 
     // Throws TBlad when the schema cannot be brought up to date.
     bool SprawdzWersjeBazy(TDataManager *ABaza);
@@ -47,6 +50,8 @@ private:
     bool WyrownajWersje(int AWersjaWBazie, int AWersjaDocelowa = WersjaProgramu);
     bool UstawDoWersji(int AWersjaWymagana);
     void UtworzObiekty(int AKrok);
+    void Procedury();
+    void Klucze();
     void ZapiszKrok(int AKrok);
     // The statements of a script; throws when it cannot be had.
     QStringList Skrypt(const QString &ANazwaSkryptu) const;

@@ -54,7 +54,19 @@ TEST_F(UpgradedDatabaseTest, ANewDatabaseReachesTheProgramsVersionOnce)
     // Even when every step runs again, nothing is created or written twice.
     wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 12"));
     TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
-    EXPECT_EQ(wersja(baza), 20);
+    EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
+}
+
+TEST_F(UpgradedDatabaseTest, ADatabaseAtVersionTwentyGetsTheKeysAndProcedureOfTheInstalledScripts)
+{
+    auto &c = baza.Polaczenie();
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 20"));
+    wykonaj(c, QStringLiteral("DROP PROCEDURE P_SUMA_EWIDENCJI_PIT"));
+    wykonaj(c, QStringLiteral("ALTER TABLE okres DROP CONSTRAINT FK_OKRES_FIRMA"));
+    TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+    EXPECT_EQ(wersja(baza), 21);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'")).toInt(), 1);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 10);
 }
 
 TEST_F(UpgradedDatabaseTest, UnreadableVersionStopsTheUpgradeAndWritesNothing)
@@ -137,7 +149,7 @@ TEST_F(UpgradedDatabaseTest, AMissingOrFailingScriptStopsTheUpgradeUntilItIsTher
          krok(20, TWersjaBazyHelper::BrakSkryptu.arg(katalog + klucze)), 19, 1, 0},
         {"a key line that fails", [&] { zapisz(klucze, zainstalowany(klucze) + QStringLiteral("\nALTER TABLE nie_ma ADD x INTEGER\n")); },
          krok(20, TWersjaBazyHelper::BladSkryptu.arg(klucze)), 19, 1, 1},
-        {"every script", [&] { zapisz(klucze, zainstalowany(klucze)); }, std::string(), 20, 1, 1},
+        {"every script", [&] { zapisz(klucze, zainstalowany(klucze)); }, std::string(), TWersjaBazyHelper::WersjaProgramu, 1, 1},
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -153,11 +165,11 @@ TEST_F(UpgradedDatabaseTest, AMissingOrFailingScriptStopsTheUpgradeUntilItIsTher
 TEST_F(UpgradedDatabaseTest, ANewerSchemaIsUsedAsItIs)
 {
     auto &c = baza.Polaczenie();
-    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 21"));
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 22"));
     const QStringList przed = stan(c);
     EXPECT_TRUE(TWersjaBazyHelper().SprawdzWersjeBazy(&baza));
     EXPECT_EQ(stan(c), przed);
-    EXPECT_EQ(wersja(baza), 21);
+    EXPECT_EQ(wersja(baza), 22);
 }
 
 TEST(WersjaBazy, ADatabaseStoppedAtAnEarlierVersionIsUpgradedWithoutDuplicates)
@@ -169,7 +181,7 @@ TEST(WersjaBazy, ADatabaseStoppedAtAnEarlierVersionIsUpgradedWithoutDuplicates)
     EXPECT_EQ(wersja(baza), 12);
     EXPECT_FALSE(TSchematBazy::IstniejeTabela(baza.Polaczenie(), QStringLiteral("znacznik")));
     TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
-    EXPECT_EQ(wersja(baza), 20);
+    EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
 
     TDataManager wzor;
     wzor.Polaczenie().open(trs::test::embeddedSettings(trs::test::upgradedTemplate().copy()));
