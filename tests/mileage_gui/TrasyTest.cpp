@@ -80,12 +80,25 @@ TEST_F(Trasy, ThePickerGivesTheChosenRouteOfTheWorkingFirmAndCancellingGivesNoth
         const char *jak;
         std::function<void(TTrasyForm *)> krok;
         int wynik;
+        QString uwagi; // of the route chosen
     };
+    const QString stare = u"przez Bieżanów"_s;
     const Przypadek przypadki[] = {
-        {"Shift+Enter", [](TTrasyForm *d) { QTest::keyClick(d->Grid, Qt::Key_Return, Qt::ShiftModifier); }, QDialog::Accepted},
-        {"Użyj", [](TTrasyForm *d) { QTest::mouseClick(d->ButtonUzyj, Qt::LeftButton); }, QDialog::Accepted},
-        {"Esc", [](TTrasyForm *d) { QTest::keyClick(d->Grid, Qt::Key_Escape); }, QDialog::Rejected},
-        {"Zamknij", [](TTrasyForm *d) { QTest::mouseClick(d->ButtonZamknij, Qt::LeftButton); }, QDialog::Rejected},
+        {"Shift+Enter", [](TTrasyForm *d) { QTest::keyClick(d->Grid, Qt::Key_Return, Qt::ShiftModifier); },
+         QDialog::Accepted, stare},
+        {"Użyj", [](TTrasyForm *d) { QTest::mouseClick(d->ButtonUzyj, Qt::LeftButton); }, QDialog::Accepted, stare},
+        {"Esc", [](TTrasyForm *d) { QTest::keyClick(d->Grid, Qt::Key_Escape); }, QDialog::Rejected, {}},
+        {"Zamknij", [](TTrasyForm *d) { QTest::mouseClick(d->ButtonZamknij, Qt::LeftButton); }, QDialog::Rejected, {}},
+        // Edits the route, then takes it as saved.
+        {"Ctrl+Shift+Enter",
+         [](TTrasyForm *d) {
+             gdyDialog<TTrasaForm>([](TTrasaForm *e) {
+                 e->EditOpis->setText(u"przez Wieliczkę"_s);
+                 QTest::mouseClick(e->ButtonZapisz, Qt::LeftButton);
+             });
+             QTest::keyClick(d->Grid, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         QDialog::Accepted, u"przez Wieliczkę"_s},
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.jak);
@@ -103,7 +116,7 @@ TEST_F(Trasy, ThePickerGivesTheChosenRouteOfTheWorkingFirmAndCancellingGivesNoth
         if (p.wynik == QDialog::Accepted) {
             EXPECT_EQ(t.Id, druga);
             EXPECT_EQ(t.Skad, u"Kraków - Wieliczka"_s);
-            EXPECT_EQ(t.Opis, u"przez Bieżanów"_s);
+            EXPECT_EQ(t.Opis, p.uwagi);
             EXPECT_EQ(t.Kilometry, *Money::parse(u"14,5"_s));
         } else {
             EXPECT_EQ(t.Id, 0);
