@@ -4,12 +4,16 @@
 ; sums of one vehicle for the months of the option:
 ;   0 - the month, 1 - January to the month, 2 - January to the month before
 ;   (nothing for January), so option 1 always equals option 0 plus option 2.
-; KILOMETROWKA_SUMA - the values of the mileage-log entries, by trip date;
-; RACHUNKI_SUMA     - the bills, by bill date: the gross amount less the VAT
-;                     share that may be deducted (VAT x share, rounded half away
-;                     from zero to the grosz);
+; A trip, a bill and a register row belong to the month of their settlement
+; period (its okres_rok and okres_miesiac), whatever their date says, as the
+; printed reports and the odometer range select them; one without a period
+; belongs to no month.
+; KILOMETROWKA_SUMA - the values of the mileage-log entries;
+; RACHUNKI_SUMA     - the bills: the gross amount less the VAT share that may
+;                     be deducted (VAT x share, rounded half away from zero to
+;                     the grosz);
 ; EWIDENCJA_SUMA    - the amounts already included in costs (ewid_wyd_ujeto)
-;                     of the register rows whose period lies in those months.
+;                     of the register rows.
 SET TERM ^ ;
 CREATE OR ALTER PROCEDURE P_SUMA_EWIDENCJI_PIT (
   ROK INTEGER,
@@ -23,9 +27,6 @@ RETURNS (
 AS
 DECLARE VARIABLE M_OD INTEGER;
 DECLARE VARIABLE M_DO INTEGER;
-DECLARE VARIABLE POCZATEK_ROKU TIMESTAMP;
-DECLARE VARIABLE DATA_OD TIMESTAMP;
-DECLARE VARIABLE DATA_DO TIMESTAMP;
 BEGIN
   KILOMETROWKA_SUMA = 0;
   RACHUNKI_SUMA = 0;
@@ -36,17 +37,17 @@ BEGIN
   IF (M_DO > 12) THEN M_DO = 12;
   IF (M_DO >= M_OD) THEN
   BEGIN
-    POCZATEK_ROKU = CAST(LPAD(ROK, 4, '0') || '-01-01 00:00:00' AS TIMESTAMP);
-    DATA_OD = DATEADD((M_OD - 1) MONTH TO POCZATEK_ROKU);
-    DATA_DO = DATEADD(M_DO MONTH TO POCZATEK_ROKU);
-
-    SELECT COALESCE(SUM(km_trasa_wartosc), 0) FROM kilometrowka
-     WHERE km_pojazd_id = :POJAZDID AND km_data_wyjazdu >= :DATA_OD AND km_data_wyjazdu < :DATA_DO
+    SELECT COALESCE(SUM(k.km_trasa_wartosc), 0) FROM kilometrowka k
+      JOIN okres o ON o.okres_id = k.km_okres_id
+     WHERE k.km_pojazd_id = :POJAZDID AND o.okres_rok = :ROK
+       AND o.okres_miesiac >= :M_OD AND o.okres_miesiac <= :M_DO
       INTO :KILOMETROWKA_SUMA;
 
-    SELECT COALESCE(SUM(rach_wartosc_brutto - CAST(ROUND(rach_wartosc_vat * rach_procent_odliczenia, 2) AS DECIMAL(18,4))), 0)
-      FROM rachunek
-     WHERE rach_pojazd_id = :POJAZDID AND rach_data_rachunku >= :DATA_OD AND rach_data_rachunku < :DATA_DO
+    SELECT COALESCE(SUM(r.rach_wartosc_brutto - CAST(ROUND(r.rach_wartosc_vat * r.rach_procent_odliczenia, 2) AS DECIMAL(18,4))), 0)
+      FROM rachunek r
+      JOIN okres o ON o.okres_id = r.rach_okres_id
+     WHERE r.rach_pojazd_id = :POJAZDID AND o.okres_rok = :ROK
+       AND o.okres_miesiac >= :M_OD AND o.okres_miesiac <= :M_DO
       INTO :RACHUNKI_SUMA;
 
     SELECT COALESCE(SUM(e.ewid_wyd_ujeto), 0) FROM ewidencjapit e
