@@ -136,6 +136,7 @@ void TKilometrowkaForm::ZbudujOkno()
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 1);
+    g->setVerticalSpacing(14); // the rows spread over the fixed height
 
     auto etykieta = [strona](const QString &ATekst, QWidget *APole) {
         auto *l = new QLabel(ATekst, strona);

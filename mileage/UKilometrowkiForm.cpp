@@ -124,7 +124,7 @@ void TKilometrowkiForm::ZbudujPanel()
     auto lista = [this](const char *ANazwa) {
         auto *c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(ANazwa));
-        c->setMinimumContentsLength(28);
+        c->setMinimumContentsLength(18);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         return c;
     };
@@ -436,7 +436,9 @@ void TKilometrowkiForm::ResetujUkladGrida()
 {
     TAppHelper::KasujPlikUstawienGrida(windowTitle());
     Grid->setEnabled(false);
-    Grid->setGridLayout(UkladGrida().DoGrida());
-    Grid->setQuickFilter(ComboBoxFiltruj->currentData().toString(), EditFiltruj->text().trimmed());
+    Bezpiecznie(this, [this] {
+        Grid->setGridLayout(UkladGrida().DoGrida());
+        Grid->setQuickFilter(ComboBoxFiltruj->currentData().toString(), EditFiltruj->text().trimmed());
+    });
     Grid->setEnabled(true);
 }

@@ -1,6 +1,12 @@
 #include "tests/mileage_gui/KilometrowkaOknaFixture.h"
 
+#include "mileage/UCeleWyjazduForm.h"
 #include "mileage/UKilometrowkaForm.h"
+#include "mileage/UPracownicyForm.h"
+#include "mileage/USamochodyForm.h"
+#include "mileage/UTrasyForm.h"
+
+#include "platform/grid/DataGrid.h"
 
 #include "platform/widgets/MoneyEdit.h"
 #include "platform/widgets/WholeNumberEdit.h"
@@ -318,6 +324,53 @@ TEST_F(KilometrowkaForm, AnEntryChangedByAnotherStationIsNotOverwritten)
     EXPECT_EQ(komunikaty, QStringList{TKilometrowkaKontroler::BladZmienionyRekord});
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(wczytaj(id).TrasaOpis, u"inne stanowisko"_s);
+}
+
+TEST_F(KilometrowkaForm, ThePickersFillTheirBoxesAndTheVehiclePickerLeavesAStoredTripWithoutDriver)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const int fiat = pojazd(u"KR 2"_s, 0, nowak, 650);
+    const int delegacja = cel(u"Delegacja"_s);
+    const int trasa = trs::test::insertRow(c(), u"trasa"_s,
+                                           {{u"trasa_skad"_s, u"Kraków - Bochnia"_s}, {u"trasa_firma_id"_s, firma},
+                                            {u"trasa_aktywny"_s, 1}});
+    const int id = wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 100, 150).Id;
+    const auto d = otworz(id);
+    // Picks the row with the key and takes it.
+    auto wybierz = [](TListaForm *APicker, int AKlucz) {
+        ASSERT_TRUE(APicker->Grid->locate(AKlucz));
+        QTest::mouseClick(APicker->ButtonUzyj, Qt::LeftButton);
+    };
+
+    gdyDialog<TSamochodyForm>([&](TSamochodyForm *p) { wybierz(p, fiat); });
+    QTest::mouseClick(d->ButtonPokazPojazdy, Qt::LeftButton);
+    EXPECT_EQ(d->ComboBoxPojazd->currentData().toInt(), fiat);
+    EXPECT_EQ(d->ComboBoxPracownik->currentIndex(), -1);
+    EXPECT_EQ(d->EditStawka->value(), kwota("0.5214"));
+    EXPECT_EQ(liczniki(*d), std::make_tuple(100, 150, 50));
+    zapisz(*d);
+    EXPECT_EQ(komunikaty.last(), TKF::KomunikatPracownik);
+    EXPECT_EQ(wczytaj(id).PojazdId, skoda);
+
+    gdyDialog<TPracownicyForm>([&](TPracownicyForm *p) { wybierz(p, nowak); });
+    QTest::mouseClick(d->ButtonPokazOsoby, Qt::LeftButton);
+    EXPECT_EQ(d->ComboBoxPracownik->currentData().toInt(), nowak);
+    gdyDialog<TCeleWyjazduForm>([&](TCeleWyjazduForm *p) { wybierz(p, delegacja); });
+    QTest::mouseClick(d->ButtonPokazCeleWyjazdu, Qt::LeftButton);
+    EXPECT_EQ(d->ComboBoxCelWyjazdu->currentText(), u"Delegacja"_s);
+    gdyDialog<TTrasyForm>([&](TTrasyForm *p) { wybierz(p, trasa); });
+    QTest::mouseClick(d->ButtonPokazTrasy, Qt::LeftButton);
+    EXPECT_EQ(d->ComboBoxTrasaSkad->currentText(), u"Kraków - Bochnia"_s);
+
+    komunikaty.clear();
+    zapisz(*d);
+    ASSERT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+    const TKilometrowka k = wczytaj(id);
+    EXPECT_EQ(k.PojazdId, fiat);
+    EXPECT_EQ(k.PracownikId, nowak);
+    EXPECT_EQ(k.CelWyjazduId, delegacja);
+    EXPECT_EQ(k.TrasaSkad, u"Kraków - Bochnia"_s);
+    EXPECT_EQ(k.TrasaWartosc, kwota("26.07")); // 50 km at 0,5214
 }
 
 } // namespace
