@@ -23,6 +23,7 @@ protected:
     int trasa(int APojazd, int AOkres, QDate data, Money wartosc, qint64 start = 0, qint64 stop = 0,
               int APracownik = 0, const QString &skad = QString(), int ACel = 0)
     {
+        auto kwota = [](Money m) { return QVariant::fromValue(m); };
         return trs::test::insertRow(c(), QStringLiteral("kilometrowka"),
                                     {{QStringLiteral("km_firma_id"), firma},
                                      {QStringLiteral("km_pojazd_id"), APojazd},
@@ -31,10 +32,10 @@ protected:
                                      {QStringLiteral("km_data_wyjazdu"), QDateTime(data, QTime(0, 0))},
                                      {QStringLiteral("km_trasa_skad"), skad},
                                      {QStringLiteral("km_cel_wyjazdu_id"), ACel},
-                                     {QStringLiteral("km_trasa_kilometry"), QVariant::fromValue(Money::fromInt(stop - start))},
-                                     {QStringLiteral("km_trasa_licznik_start"), QVariant::fromValue(Money::fromInt(start))},
-                                     {QStringLiteral("km_trasa_licznik_stop"), QVariant::fromValue(Money::fromInt(stop))},
-                                     {QStringLiteral("km_trasa_wartosc"), QVariant::fromValue(wartosc)}});
+                                     {QStringLiteral("km_trasa_kilometry"), kwota(Money::fromInt(stop - start))},
+                                     {QStringLiteral("km_trasa_licznik_start"), kwota(Money::fromInt(start))},
+                                     {QStringLiteral("km_trasa_licznik_stop"), kwota(Money::fromInt(stop))},
+                                     {QStringLiteral("km_trasa_wartosc"), kwota(wartosc)}});
     }
 
     // A bill of the vehicle filed under period AOkres, whatever its date.

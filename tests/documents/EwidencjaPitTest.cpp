@@ -16,7 +16,7 @@ protected:
     {
         EwidencjaPitTestBase::SetUp();
         auto_ = pojazd(QStringLiteral("KR 4711"));
-        trs::test::runScript(baza, QStringLiteral("UPDATE samochod SET sam_model = 'Octavia' WHERE sam_id = %1").arg(auto_));
+        wykonaj(QStringLiteral("UPDATE samochod SET sam_model = 'Octavia' WHERE sam_id = %1").arg(auto_));
     }
 
     // Runs one DDL statement (no parameters) and drops the cached statements.
@@ -94,7 +94,8 @@ TEST_F(EwidencjaPitTest, JanuaryAloneAndTheWholeYear)
 {
     for (int m = 1; m <= 12; ++m) {
         trasa(auto_, okres(2018, m), QDate(2018, m, 5), kwota("250.00"));
-        rachunekWOkresie(auto_, okres(2018, m), QDate(2018, m, 6), QStringLiteral("F/%1").arg(m), kwota("200.00"), kwota("0.00"), kwota("0"));
+        rachunekWOkresie(auto_, okres(2018, m), QDate(2018, m, 6), QStringLiteral("F/%1").arg(m), kwota("200.00"),
+                         Money(), Money());
     }
     TFiltrEwidencjaPitRaport f = filtr(auto_, 2018, 1);
     ASSERT_TRUE(pit.EwidencjaPitRaportDataSet(&baza, &f));
@@ -128,10 +129,12 @@ TEST_F(EwidencjaPitTest, TripsAndBillsCountInTheMonthOfTheirPeriod)
 {
     trasa(auto_, okres(2018, 3), QDate(2018, 3, 30), kwota("80.00"), 1000, 1100);
     trasa(auto_, okres(2018, 4), QDate(2018, 3, 31), kwota("40.00"), 1100, 1150);
-    rachunekWOkresie(auto_, okres(2018, 3), QDate(2018, 3, 15), QStringLiteral("M/1"), kwota("30.00"), kwota("0.00"), kwota("0"));
-    rachunekWOkresie(auto_, okres(2018, 4), QDate(2018, 3, 31), QStringLiteral("K/31"), kwota("24.60"), kwota("4.60"), kwota("0.5"));
+    rachunekWOkresie(auto_, okres(2018, 3), QDate(2018, 3, 15), QStringLiteral("M/1"), kwota("30.00"), Money(),
+                     Money());
+    rachunekWOkresie(auto_, okres(2018, 4), QDate(2018, 3, 31), QStringLiteral("K/31"), kwota("24.60"), kwota("4.60"),
+                     kwota("0.5"));
     // Without a period a bill or a trip belongs to no month.
-    rachunekWOkresie(auto_, 0, QDate(2018, 4, 2), QStringLiteral("BEZ"), kwota("999.00"), kwota("0.00"), kwota("0"));
+    rachunekWOkresie(auto_, 0, QDate(2018, 4, 2), QStringLiteral("BEZ"), kwota("999.00"), Money(), Money());
     trasa(auto_, 0, QDate(2018, 4, 2), kwota("999.00"));
 
     TFiltrEwidencjaPitRaport f = filtr(auto_, 2018, 4);
@@ -158,7 +161,8 @@ TEST_F(EwidencjaPitTest, TripsAndBillsCountInTheMonthOfTheirPeriod)
 TEST_F(EwidencjaPitTest, AMonthWithoutAPeriodOfItsOwnIsMarked)
 {
     trasa(auto_, okres(2018, 2), QDate(2018, 2, 1), kwota("10.00"), 500, 600);
-    wykonaj(QStringLiteral("DELETE FROM okres WHERE okres_firma_id = %1 AND okres_rok = 2018 AND okres_miesiac IN (1, 3)")
+    wykonaj(QStringLiteral("DELETE FROM okres WHERE okres_firma_id = %1 AND okres_rok = 2018"
+                           " AND okres_miesiac IN (1, 3)")
                 .arg(firma));
     TFiltrEwidencjaPitRaport f = filtr(auto_, 2018, 3);
     ASSERT_TRUE(pit.EwidencjaPitRaportDataSet(&baza, &f));
@@ -217,7 +221,12 @@ TEST_F(EwidencjaPitTest, SumsThatCannotBeReadAreErrorsAndKeepTheTable)
     const QString dwaWiersze = QString(brakWiersza).replace(QStringLiteral("THEN SUSPEND;"),
                                                             QStringLiteral("THEN SUSPEND; SUSPEND;"));
     const Przypadek przypadki[] = {
-        {"month not a number", [] {}, [&] { auto x = filtr(auto_, 2018, 1); x.Miesiac = QStringLiteral("trzy"); return x; }(),
+        {"month not a number", [] {},
+         [&] {
+             auto x = filtr(auto_, 2018, 1);
+             x.Miesiac = QStringLiteral("trzy");
+             return x;
+         }(),
          TEwidencjaPitKontroler::BladLiczby.arg(QStringLiteral("trzy"))},
         {"empty year", [] {}, [&] { auto x = filtr(auto_, 2018, 1); x.Rok.clear(); return x; }(),
          TEwidencjaPitKontroler::BladLiczby.arg(QString())},
@@ -248,7 +257,7 @@ TEST_F(EwidencjaPitTest, OnePeriodTakesWhatTheRegisterIncludedBefore)
 {
     trasa(auto_, okres(2018, 1), QDate(2018, 1, 5), kwota("300.00"));
     trasa(auto_, okres(2018, 2), QDate(2018, 2, 5), kwota("300.00"));
-    rachunekWOkresie(auto_, okres(2018, 1), QDate(2018, 1, 9), QStringLiteral("A"), kwota("1000.00"), kwota("0.00"), kwota("0"));
+    rachunekWOkresie(auto_, okres(2018, 1), QDate(2018, 1, 9), QStringLiteral("A"), kwota("1000.00"), Money(), Money());
     for (const auto &[m, ujeto] : {std::pair{1, "250.00"}, std::pair{2, "99.00"}}) {
         TEwidencjaPit r;
         r.FirmaId = firma;

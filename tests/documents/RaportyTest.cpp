@@ -1,0 +1,360 @@
+// The three reports filled from a small database, written as PDF with the
+// program's templates and read back with pdftotext: memos, rows in order,
+// page sums and totals, Polish letters; a template that lacks a memo.
+#include "core/UAppHelper.h"
+#include "documents/URaportyHelper.h"
+#include "tests/documents/EwidencjaPitFixture.h"
+
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+QString u8(const char *tekst)
+{
+    return QString::fromUtf8(tekst);
+}
+
+// The pages of a PDF as pdftotext reads them, layout kept.
+QStringList stronyPdf(const QString &pdf)
+{
+    const QString program = QStandardPaths::findExecutable(u8("pdftotext"));
+    if (program.isEmpty()) {
+        ADD_FAILURE() << "pdftotext is missing (poppler-utils, see tools/install-deps)";
+        return {};
+    }
+    QProcess p;
+    p.start(program, {u8("-layout"), pdf, u8("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        ADD_FAILURE() << "pdftotext failed: " << p.readAllStandardError().toStdString();
+    QStringList strony = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!strony.isEmpty() && strony.last().trimmed().isEmpty())
+        strony.removeLast();
+    return strony;
+}
+
+// Each text found on the page after the one before it.
+void poKolei(const QString &strona, const QStringList &teksty)
+{
+    qsizetype od = 0;
+    for (const QString &t : teksty) {
+        const qsizetype i = strona.indexOf(t, od);
+        EXPECT_GE(i, 0) << t.toStdString() << " after position " << od << " in\n" << strona.toStdString();
+        if (i >= 0)
+            od = i + t.size();
+    }
+}
+
+// The numbered rows of a page: line number → the rest of its line.
+QMap<int, QString> wiersze(const QString &strona)
+{
+    QMap<int, QString> w;
+    static const QRegularExpression wzor(u8("^\\s*(\\d+)\\.\\s+(\\S.*)$"), QRegularExpression::MultilineOption);
+    for (auto it = wzor.globalMatch(strona); it.hasNext();) {
+        const auto m = it.next();
+        w.insert(m.captured(1).toInt(), m.captured(2));
+    }
+    return w;
+}
+
+class RaportyTest : public EwidencjaPitTestBase
+{
+protected:
+    void SetUp() override
+    {
+        EwidencjaPitTestBase::SetUp();
+        // The vehicle gets key 5, beside vehicles 15 and 50 whose rows must not show.
+        przenumeruj(u8("samochod"), u8("sam_id"), pojazd(u8("KR 4711")), 5);
+        przenumeruj(u8("samochod"), u8("sam_id"), pojazd(u8("KR 15")), 15);
+        przenumeruj(u8("samochod"), u8("sam_id"), pojazd(u8("KR 50")), 50);
+        kwiecien = okres(2018, 4);
+        kierowcaRaportu = trs::test::insertRow(c(), u8("pracownik"),
+                                               {{u8("prac_imie"), u8("Łukasz")},
+                                                {u8("prac_nazwisko"), u8("Żółkiewski")},
+                                                {u8("prac_firma_id"), firma}});
+        cel = trs::test::insertRow(c(), u8("celwyjazdu"),
+                                   {{u8("celwyjazdu_opis"), u8("Wizyta u klienta – Łódź")}});
+
+        TZestawienieNaglowek &n = naglowek;
+        n.Firma.Nazwa = u8("Przedsiębiorstwo Usługowe „Żuraw” Sp. z o.o.");
+        n.Firma.Adres = u8("ul. Źródlana 5");
+        n.Firma.KodPocztowy = u8("31-513");
+        n.Firma.Miejscowosc = u8("Kraków");
+        n.Firma.Nip = u8("676-000-11-22");
+        n.Pojazd.Id = 5;
+        n.Pojazd.Marka = u8("Skoda");
+        n.Pojazd.Model = u8("Octavia");
+        n.Pojazd.NrRejestracyjny = u8("KR 4711");
+        n.Pojazd.Pojemnosc = 1598;
+        n.Pojazd.LicznikStart = 9500;
+        n.Pojazd.DataStart = QDateTime(QDate(2017, 12, 1), QTime(0, 0));
+        n.Pojazd.ZakonczonoEwidencje = 0;
+        n.Pojazd.LicznikKoniec = 0;
+        n.Pracownik.Imie = u8("Łukasz");
+        n.Pracownik.Nazwisko = u8("Żółkiewski");
+        n.Pracownik.Adres = u8("ul. Wąska 3");
+        n.Pracownik.KodPocztowy = u8("30-001");
+        n.Pracownik.Miejscowosc = u8("Kraków");
+        n.Okres.Id = kwiecien;
+        n.Okres.Nazwa = trs::test::scalar(c(), u8("SELECT okres_nazwa FROM okres WHERE okres_id = %1").arg(kwiecien))
+                            .toString();
+    }
+
+    QString pdf(const char *nazwa) { return QDir(trs::test::newTempDir(u8("rpt"))).filePath(u8(nazwa)); }
+
+    // Runs one filler of the helper and writes its report as PDF.
+    using Wypelniacz = bool (TRaportyHelper::*)(Report *, const TZestawienieNaglowek &, TDataManager *, fbdb::Query &);
+    QStringList drukuj(Wypelniacz AWypelniacz, const char *nazwa, Report *ARaport = nullptr)
+    {
+        Report wlasny;
+        Report &raport = ARaport ? *ARaport : wlasny;
+        TRaportyHelper helper;
+        EXPECT_TRUE((helper.*AWypelniacz)(&raport, naglowek, &baza, kwerenda));
+        const QString plik = pdf(nazwa);
+        raport.exportPdf(plik);
+        return stronyPdf(plik);
+    }
+
+    TZestawienieNaglowek naglowek;
+    fbdb::Query kwerenda;
+    int kwiecien = 0;
+    int kierowcaRaportu = 0;
+    int cel = 0;
+};
+
+// Trips of 1..45 km, filed under April and stored out of order: two pages
+// with their own sums, the rows by date, start reading and key.
+TEST_F(RaportyTest, VatMileageLogListsThePeriodsTripsInOrderWithPageSums)
+{
+    naglowek.LicznikStart = 10050;
+    naglowek.LicznikStop = 12000;
+    for (int i = 45; i >= 1; --i) {
+        // Three trips a day from 31 March (filed under April) on.
+        const QDate dzien = QDate(2018, 3, 31).addDays((i - 1) / 3);
+        const qint64 start = 10000 + 50 * i;
+        trasa(5, kwiecien, dzien, Money::fromInt(i), start, start + i, kierowcaRaportu,
+              u8("Kraków – Wieliczka, odcinek %1").arg(i), cel);
+    }
+    trasa(15, kwiecien, QDate(2018, 4, 2), Money::fromInt(1), 1, 999, kierowcaRaportu, u8("INNY POJAZD 15"));
+    trasa(50, kwiecien, QDate(2018, 4, 2), Money::fromInt(1), 1, 999, kierowcaRaportu, u8("INNY POJAZD 50"));
+    trasa(5, okres(2018, 3), QDate(2018, 4, 2), Money::fromInt(1), 1, 999, kierowcaRaportu, u8("INNY OKRES"));
+
+    const QStringList strony = drukuj(&TRaportyHelper::RaportKilometrowkaVAT, "vat.pdf");
+    ASSERT_GE(strony.size(), 2);
+    const QString wszystko = strony.join(u'\f');
+    EXPECT_FALSE(wszystko.contains(u8("INNY"))) << "only vehicle 5 and the period";
+
+    poKolei(strony[0], {u8("Ewidencja przebiegu pojazdu"), u8("Za okres: ") + naglowek.Okres.Nazwa, u8("Lp."),
+                        u8("Kierujący")});
+    for (const QString &memo :
+         {u8("Przedsiębiorstwo Usługowe „Żuraw” Sp. z o.o."), u8("ul. Źródlana 5"), u8("31-513 Kraków"),
+          u8("NIP: 676-000-11-22"), u8("Skoda Octavia"), u8("KR 4711"), u8("1 598"), u8("Łukasz Żółkiewski"),
+          u8("ul. Wąska 3 30-001 Kraków")})
+        EXPECT_TRUE(strony[0].contains(memo)) << memo.toStdString() << " in\n" << strony[0].toStdString();
+    int wiersz = 0;
+    qint64 razem = 0;
+    for (int s = 0; s < strony.size(); ++s) {
+        SCOPED_TRACE(s + 1);
+        const QMap<int, QString> w = wiersze(strony[s]);
+        qint64 suma = 0;
+        for (auto it = w.begin(); it != w.end(); ++it) {
+            // Row n is the trip of n km: the order of date and start reading.
+            EXPECT_EQ(it.key(), ++wiersz);
+            const QDate dzien = QDate(2018, 3, 31).addDays((it.key() - 1) / 3);
+            const qint64 start = 10000 + 50 * it.key();
+            const QString wzor = u8("^%1\\s+Kraków – Wieliczka, odcinek %2\\s+Wizyta u klienta – Łódź"
+                                    "\\s+%2\\s+%3\\s+%4\\s+Łukasz Żółkiewski\\s*$")
+                                     .arg(dzien.toString(u8("yyyy-MM-dd")))
+                                     .arg(it.key())
+                                     .arg(Money::fromInt(start).toDisplayString(0),
+                                          Money::fromInt(start + it.key()).toDisplayString(0));
+            EXPECT_TRUE(it.value().contains(QRegularExpression(wzor))) << it.value().toStdString();
+            suma += it.key();
+        }
+        EXPECT_TRUE(strony[s].contains(QRegularExpression(u8("Suma strony:\\s+%1\\n").arg(suma))))
+            << strony[s].toStdString();
+        EXPECT_TRUE(strony[s].contains(u8("strona %1 z %2").arg(s + 1).arg(strony.size())));
+        razem += suma;
+    }
+    EXPECT_EQ(wiersz, 45);
+    EXPECT_EQ(razem, 45 * 46 / 2);
+    const QString ostatnia = strony.last();
+    poKolei(ostatnia, {u8("Razem km :"), u8("1 035"), u8("Podsumowanie raportu"),
+                       u8("Stan licznika - początek okresu"), u8("10 050"), u8("Stan licznika - koniec okresu"),
+                       u8("12 000"), u8("Razem przejechanych kilometrów w okresie:"), u8("1 035")});
+    // The log has not ended: its end shows "-".
+    EXPECT_TRUE(ostatnia.contains(QRegularExpression(u8("Początek prowadzenia ewidencji\\s+9 500\\s+2017-12-01"))))
+        << ostatnia.toStdString();
+    EXPECT_TRUE(ostatnia.contains(QRegularExpression(u8("Koniec prowadzenia ewidencji\\s+-\\s+-\\n"))))
+        << ostatnia.toStdString();
+}
+
+TEST_F(RaportyTest, EndedLogShowsItsEndReadingAndDate)
+{
+    naglowek.Pojazd.ZakonczonoEwidencje = 1;
+    naglowek.Pojazd.LicznikKoniec = 23456;
+    naglowek.Pojazd.DataStop = QDateTime(QDate(2018, 4, 30), QTime(0, 0));
+    const QStringList strony = drukuj(&TRaportyHelper::RaportKilometrowkaVAT, "zakonczona.pdf");
+    ASSERT_EQ(strony.size(), 1);
+    EXPECT_TRUE(strony[0].contains(QRegularExpression(u8("Koniec prowadzenia ewidencji\\s+23 456\\s+2018-04-30"))))
+        << strony[0].toStdString();
+    EXPECT_TRUE(strony[0].contains(QRegularExpression(u8("Razem km :\\s+0\\n")))) << "no trips is no error";
+}
+
+TEST_F(RaportyTest, PitMileageLogShowsRatesValuesAndTotals)
+{
+    const Money stawka = kwota("0.8358");
+    struct Trasa
+    {
+        QDate dzien;
+        qint64 start, km;
+        const char *skad, *notatka;
+    };
+    const Trasa trasy[] = {
+        {QDate(2018, 4, 20), 11000, 120, "Kraków – Rzeszów", "powrót następnego dnia"},
+        {QDate(2018, 4, 3), 10500, 35, "Kraków – Tarnów", ""},
+        {QDate(2018, 4, 3), 10400, 12, "Kraków – Skawina", "serwis"},
+    };
+    for (const Trasa &t : trasy)
+        trs::test::insertRow(c(), u8("kilometrowka"),
+                             {{u8("km_firma_id"), firma},
+                              {u8("km_pojazd_id"), 5},
+                              {u8("km_pracownik_id"), kierowcaRaportu},
+                              {u8("km_okres_id"), kwiecien},
+                              {u8("km_data_wyjazdu"), QDateTime(t.dzien, QTime(0, 0))},
+                              {u8("km_trasa_skad"), u8(t.skad)},
+                              {u8("km_trasa_kilometry"), QVariant::fromValue(Money::fromInt(t.km))},
+                              {u8("km_trasa_licznik_start"), QVariant::fromValue(Money::fromInt(t.start))},
+                              {u8("km_trasa_licznik_stop"), QVariant::fromValue(Money::fromInt(t.start + t.km))},
+                              {u8("km_trasa_stawka"), QVariant::fromValue(stawka)},
+                              {u8("km_trasa_wartosc"), QVariant::fromValue(stawka.mul(Money::fromInt(t.km)).round(2))},
+                              {u8("km_notatka"), u8(t.notatka)}});
+    const QStringList strony = drukuj(&TRaportyHelper::RaportKilometrowkaPit, "pit.pdf");
+    ASSERT_EQ(strony.size(), 1);
+    const QString &s = strony[0];
+    poKolei(s, {u8("Ewidencja przebiegu pojazdu"), u8("dla celów podatku dochodowego"),
+                u8("Za okres: ") + naglowek.Okres.Nazwa, u8("Stawka za")});
+    const QMap<int, QString> w = wiersze(s);
+    ASSERT_EQ(w.size(), 3);
+    EXPECT_TRUE(w[1].contains(
+        QRegularExpression(u8("^2018-04-03\\s+Kraków – Skawina\\s+12\\s+0,8358\\s+10,03\\s+serwis\\s*$"))))
+        << w[1].toStdString();
+    EXPECT_TRUE(w[2].contains(
+        QRegularExpression(u8("^2018-04-03\\s+Kraków – Tarnów\\s+35\\s+0,8358\\s+29,25\\s*$"))))
+        << w[2].toStdString();
+    // The long note wraps within its cell.
+    EXPECT_TRUE(w[3].contains(
+        QRegularExpression(u8("^2018-04-20\\s+Kraków – Rzeszów\\s+120\\s+0,8358\\s+100,30\\b"))))
+        << w[3].toStdString();
+    for (const char *slowo : {"powrót", "następnego", "dnia"})
+        EXPECT_TRUE(s.contains(u8(slowo))) << slowo;
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Suma strony:\\s+167\\s+139,58\\n")))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Razem:\\s+167\\s+139,58\\n")))) << s.toStdString();
+}
+
+// Bills of April (one dated 31 March, filed under April): net = gross − VAT,
+// the cost = gross − VAT × share rounded to the grosz; the rows add up to the
+// statement's expenses of the period.
+TEST_F(RaportyTest, ExpenseStatementRowsAddUpToThePeriodsExpenses)
+{
+    const int kontrahent = this->kontrahent(u8("Orlen Łódź"));
+    struct Rachunek
+    {
+        QDate dzien;
+        const char *numer, *brutto, *vat, *udzial, *netto, *koszt;
+    };
+    const Rachunek rachunki[] = {
+        {QDate(2018, 4, 12), "FV/2", "24.60", "4.60", "1", "20,00", "20,00"},
+        {QDate(2018, 4, 12), "FV/10", "24.60", "4.60", "0", "20,00", "24,60"},
+        {QDate(2018, 4, 5), "FV/7", "24.60", "4.60", "0.5", "20,00", "22,30"},
+        {QDate(2018, 3, 31), "FV/1", "1230.00", "230.00", "0.5", "1 000,00", "1 115,00"},
+        {QDate(2018, 4, 20), "FV/3", "0.05", "0.05", "0.5", "0,00", "0,02"},
+    };
+    for (const Rachunek &r : rachunki)
+        rachunekWOkresie(5, kwiecien, r.dzien, u8(r.numer), kwota(r.brutto), kwota(r.vat), kwota(r.udzial), kontrahent,
+                         u8("Olej napędowy"));
+    rachunekWOkresie(15, kwiecien, QDate(2018, 4, 6), u8("INNY/15"), kwota("9"), kwota("0"), kwota("0"));
+    rachunekWOkresie(5, okres(2018, 3), QDate(2018, 4, 6), u8("INNY/OKRES"), kwota("9"), kwota("0"), kwota("0"));
+    trasa(5, kwiecien, QDate(2018, 4, 2), kwota("5000.00"));
+
+    TFiltrEwidencjaPitRaport f = filtr(5, 2018, 4);
+    ASSERT_TRUE(pit.EwidencjaPitRaport(&baza, &f, &naglowek.EwidencjaPit));
+    EXPECT_EQ(naglowek.EwidencjaPit.RachZaOkr, kwota("1181.92"));
+
+    const QStringList strony = drukuj(&TRaportyHelper::RaportEwidencjaPit, "wydatki.pdf");
+    ASSERT_EQ(strony.size(), 1);
+    const QString &s = strony[0];
+    EXPECT_FALSE(s.contains(u8("INNY")));
+    poKolei(s, {u8("Zestawienie wydatków"), u8("Za okres: ") + naglowek.Okres.Nazwa,
+                u8("Przedsiębiorstwo Usługowe „Żuraw” Sp. z o.o."), u8("KR 4711")});
+    const QMap<int, QString> w = wiersze(s);
+    ASSERT_EQ(w.size(), 5);
+    // By date, then number (as text), then key.
+    const int kolejnosc[] = {3, 2, 1, 0, 4};
+    for (int i = 0; i < 5; ++i) {
+        const Rachunek &r = rachunki[kolejnosc[i]];
+        SCOPED_TRACE(r.numer);
+        const QString vat = kwota(r.vat).toDisplayString(), brutto = kwota(r.brutto).toDisplayString();
+        EXPECT_TRUE(w[i + 1].contains(QRegularExpression(
+            u8("^%1\\s+%2\\s+Orlen Łódź\\s+Olej napędowy\\s+%3\\s+%4\\s+%5\\s+%6\\s*$")
+                .arg(QRegularExpression::escape(u8(r.numer)), r.dzien.toString(u8("yyyy-MM-dd")),
+                     QRegularExpression::escape(u8(r.netto)), QRegularExpression::escape(vat),
+                     QRegularExpression::escape(brutto), QRegularExpression::escape(u8(r.koszt))))))
+            << w[i + 1].toStdString();
+    }
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Suma strony:\\s+1 060,00\\s+243,85\\s+1 303,85\\s+1 181,92\\n"))))
+        << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Razem:\\s+1 060,00\\s+243,85\\s+1 303,85\\s+1 181,92\\n"))))
+        << s.toStdString();
+    // The statement's amounts, as the program formats them (no thousands separator).
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Wydatki \\(rachunki\\)\\s+9,00\\s+1181,92\\s+1190,92\\n"))))
+        << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Limit \\(kilometrówka\\)\\s+0,00\\s+5000,00\\s+5000,00\\n"))))
+        << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Koszty uzyskania\\s+0,00\\s+1190,92\\s*\\n")))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(
+        u8("Kwota zaliczona do kosztów uzyskania przychodu w okresie:\\s+1190,92\\n"))))
+        << s.toStdString();
+}
+
+// A template that lacks a memo its report fills, or no template at all,
+// stops the run before anything is printed.
+TEST_F(RaportyTest, TemplateWithoutAMemoOrNoTemplateIsAnError)
+{
+    const QString katalog = trs::test::newTempDir(u8("szablony")) + u'/';
+    QFile oryginal(TAppHelper::DajSciezkeRaportow(TRaportyHelper::SzablonVatKilometrowka));
+    ASSERT_TRUE(oryginal.open(QIODevice::ReadOnly));
+    QString tresc = QString::fromUtf8(oryginal.readAll());
+    ASSERT_TRUE(tresc.contains(u8("name=\"MemoSumaEwidDataStop\"")));
+    tresc.replace(u8("name=\"MemoSumaEwidDataStop\""), u8("name=\"MemoInny\""));
+    QFile kopia(katalog + TRaportyHelper::SzablonVatKilometrowka);
+    ASSERT_TRUE(kopia.open(QIODevice::WriteOnly));
+    kopia.write(tresc.toUtf8());
+    kopia.close();
+
+    TRaportyHelper helper;
+    helper.KatalogSzablonow = katalog;
+    Report raport;
+    try {
+        helper.RaportKilometrowkaVAT(&raport, naglowek, &baza, kwerenda);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().contains(u8("MemoSumaEwidDataStop"))) << e.what();
+    }
+    try {
+        helper.RaportKilometrowkaPit(&raport, naglowek, &baza, kwerenda);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().contains(TRaportyHelper::SzablonPitKilometrowka)) << e.what();
+    }
+    EXPECT_FALSE(helper.RaportEwidencjaPit(nullptr, naglowek, &baza, kwerenda));
+}
+
+} // namespace
