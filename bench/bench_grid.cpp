@@ -1,16 +1,19 @@
 // The data grid over a query of 100,000 mileage-like rows: what a list window
-// costs to paint, scroll, sort, filter and re-read. Runs on the offscreen
+// costs to paint, scroll, sort, filter (the quick filter and the filter row
+// under the titles) and re-read. Runs on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise.
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -32,7 +35,7 @@ const char *const Fill =
     " INSERT INTO km VALUES (:i + 1, MOD(:i, 21), DATEADD(:i MINUTE TO TIMESTAMP '2018-01-01 00:00:00'),"
     " 'Jan' || MOD(:i, 97), 'Kowalski-Żółć ' || MOD(:i * 7919, 100003), 'Skoda', 'KR ' || :i,"
     " 'Wyjazd służbowy do klienta', 'Kraków - Warszawa, trasa numer ' || :i, :i * 10, :i * 10 + 123,"
-    " 123, 0.8358, 102.8034, '2018-' || (MOD(:i, 12) + 1));"
+    " 123, 0.8358, MOD(:i * 7919, 1000003) / 100.0, '2018-' || (MOD(:i, 12) + 1));"
     " i = i + 1; END END";
 
 Connection &connection()
@@ -70,6 +73,7 @@ GridLayout mileageLayout()
     GridColumn value = column("wartosc", "Wartosc", 80, "Podsumowanie");
     value.total = true;
     value.totalFormat = QStringLiteral("%12f");
+    value.format = QStringLiteral("###,###,##0.00"); // "1 234,50"
     l.columns = {column("km_znacznik", "Z", 30), column("km_data", "Data", 100),
                  column("prac_imie", "Imię", 100, "Osoba kierująca"),
                  column("prac_nazwisko", "Nazwisko", 100, "Osoba kierująca"), column("sam_marka", "Marka", 100, "Pojazd"),
@@ -153,6 +157,61 @@ void BM_QuickFilter(benchmark::State &state)
         w.grid.setQuickFilter(QStringLiteral("skad"), texts[i++ % 2]);
 }
 
+// The quick filter on an amount as the grid shows it, grouped: "1 234,50".
+void BM_QuickFilterOnFormattedAmount(benchmark::State &state)
+{
+    Window w;
+    const QString texts[] = {QStringLiteral("1 2"), QStringLiteral("1 23"), QStringLiteral("1 234"),
+                             QStringLiteral("1 23")};
+    int i = 0;
+    for (auto _ : state)
+        w.grid.setQuickFilter(QStringLiteral("wartosc"), texts[i++ % 4]);
+    state.counters["rows"] = w.grid.gridModel()->rowCount();
+}
+
+// Columns of the filter-row cases: a text, a date with its time, a grouped amount.
+const char *const FilterRowFields[] = {"prac_nazwisko", "km_data", "wartosc"};
+const char *const FilterRowTexts[][3] = {{"ż", "żó", "żół"}, {"2018-0", "2018-03", "2018-03-1"}, {"1", "1 ", "1 2"}};
+
+// One keystroke typed into the filter row, then the grid painted: each
+// iteration is one more letter, or, after the third, the text again from
+// its first letter; the column's texts are known after the first.
+void BM_FilterRowKeystroke(benchmark::State &state)
+{
+    Window w;
+    const int column = w.grid.gridModel()->columnOfField(QString::fromLatin1(FilterRowFields[state.range(0)]));
+    QLineEdit *edit = w.grid.gridHeader()->filterEditor(column);
+    edit->setFocus();
+    // A second column already filtered: the keystroke checks both.
+    w.grid.setColumnFilter(w.grid.gridModel()->columnOfField(QStringLiteral("cel")), QStringLiteral("służbowy"));
+    int i = 0;
+    for (auto _ : state) {
+        edit->setText(QString::fromUtf8(FilterRowTexts[state.range(0)][i++ % 3]));
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = w.grid.gridModel()->rowCount();
+    state.SetLabel(FilterRowFields[state.range(0)]);
+}
+
+// The first keystroke in a column after the rows were read: its texts are
+// worked out for every row.
+void BM_FilterRowFirstKeystroke(benchmark::State &state)
+{
+    Window w;
+    const int column = w.grid.gridModel()->columnOfField(QString::fromLatin1(FilterRowFields[state.range(0)]));
+    QLineEdit *edit = w.grid.gridHeader()->filterEditor(column);
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->clear();
+        w.grid.refresh();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        edit->setText(QString::fromUtf8(FilterRowTexts[state.range(0)][0]));
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel(FilterRowFields[state.range(0)]);
+}
+
 void BM_RefreshKeepingTheRow(benchmark::State &state)
 {
     Window w;
@@ -190,6 +249,9 @@ BENCHMARK(BM_PaintAfterScroll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTitle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickFilterOnFormattedAmount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterRowKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterRowFirstKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshKeepingTheRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenWithoutGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllAndWalk)->Unit(benchmark::kMillisecond);

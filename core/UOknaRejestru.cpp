@@ -120,6 +120,7 @@ TListaForm::TListaForm(QWidget *parent) : QDialog(parent)
     // Choosing another column alone filters nothing: the next change of the text does.
     connect(EditFiltruj, &QLineEdit::textChanged, this, &TListaForm::UstawFiltr);
     connect(ButtonWyczysc, &QPushButton::clicked, EditFiltruj, &QLineEdit::clear);
+    connect(ButtonWyczysc, &QPushButton::clicked, Grid, &DataGrid::clearFilters); // and the grid's filter row
     connect(ButtonDodaj, &QPushButton::clicked, this, &TListaForm::Dodaj);
     connect(ButtonEdytuj, &QPushButton::clicked, this, &TListaForm::Edytuj);
     connect(ButtonUsun, &QPushButton::clicked, this, &TListaForm::Usun);

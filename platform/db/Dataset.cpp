@@ -38,6 +38,7 @@ void Dataset::clear()
     m_sort.clear();
     m_filterField = -1;
     m_filterText.clear();
+    m_rowFilter = nullptr;
     m_view.clear();
     m_sorted.clear();
     m_viewActive = false;
@@ -347,17 +348,49 @@ QVariant Dataset::value(int row, int f) const
     return {};
 }
 
+namespace {
+// "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss" written digit by digit: filters
+// write the text of every row, and a QDateTime costs a time-zone look-up.
+QString momentText(const QDate &date, const QTime *time)
+{
+    if (date.year() < 1 || date.year() > 9999)
+        return time ? QDateTime(date, *time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    : date.toString(QStringLiteral("yyyy-MM-dd"));
+    char16_t text[19];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    if (!time)
+        return QString(reinterpret_cast<const QChar *>(text), 10);
+    text[10] = u' ';
+    put(11, time->hour(), 2);
+    text[13] = u':';
+    put(14, time->minute(), 2);
+    text[16] = u':';
+    put(17, time->second(), 2);
+    return QString(reinterpret_cast<const QChar *>(text), 19);
+}
+} // namespace
+
 QString Dataset::displayText(int row, int f) const
 {
-    if (isNull(row, f))
+    const qsizetype c = cell(row, f);
+    if (m_nulls[size_t(c)])
         return {};
+    const qint64 v = m_cells[size_t(c)];
     switch (m_fields[size_t(f)].kind) {
     case FieldKind::Scaled: return asMoney(row, f).toDisplayString(std::min(2, m_fields[size_t(f)].scale));
     case FieldKind::Timestamp: {
-        const QDateTime dt = asDateTime(row, f);
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QTime time = iscToTime(ISC_TIME(v & 0xffffffff));
+        return momentText(iscToDate(ISC_DATE(v >> 32)), time == QTime(0, 0) ? nullptr : &time);
     }
+    case FieldKind::Date: return momentText(iscToDate(ISC_DATE(v)), nullptr);
     default: return asString(row, f);
     }
 }
@@ -391,8 +424,19 @@ void Dataset::setFilter(int f, const QString &text)
 {
     if (f >= fieldCount())
         throw UsageError(QStringLiteral("Filtr na nieistniejącym polu."));
-    m_filterField = text.isEmpty() ? -1 : f;
-    m_filterText = m_filterField < 0 ? QString() : text;
+    const int field = text.isEmpty() ? -1 : f;
+    if (field == m_filterField && (field < 0 || text == m_filterText))
+        return;
+    m_filterField = field;
+    m_filterText = field < 0 ? QString() : text;
+    rebuildView();
+}
+
+void Dataset::setRowFilter(RowFilter keep)
+{
+    if (!keep && !m_rowFilter)
+        return;
+    m_rowFilter = std::move(keep);
     rebuildView();
 }
 
@@ -400,7 +444,7 @@ void Dataset::rebuildView()
 {
     m_viewActive = false;
     m_view.clear();
-    if (m_sort.empty() && m_filterField < 0)
+    if (m_sort.empty() && m_filterField < 0 && !m_rowFilter)
         return;
     // The sorted order is kept while only the filter changes: typing in a
     // quick filter does not sort again.
@@ -466,17 +510,19 @@ void Dataset::rebuildView()
 void Dataset::applyFilter(const std::vector<int> &order)
 {
     m_viewActive = true; // display texts below are read through raw row numbers
-    if (m_filterField >= 0) {
-        std::vector<int> kept;
-        m_view.assign(order.begin(), order.end());
-        for (size_t i = 0; i < m_view.size(); ++i) {
-            if (displayText(int(i), m_filterField).contains(m_filterText, Qt::CaseInsensitive))
-                kept.push_back(m_view[i]);
-        }
-        m_view = std::move(kept);
-    } else {
+    if (m_filterField < 0 && !m_rowFilter) {
         m_view = order;
+        return;
     }
+    std::vector<int> kept;
+    m_view.assign(order.begin(), order.end());
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        const int raw = m_view[i];
+        if ((m_filterField < 0 || displayText(int(i), m_filterField).contains(m_filterText, Qt::CaseInsensitive))
+            && (!m_rowFilter || m_rowFilter(raw)))
+            kept.push_back(raw);
+    }
+    m_view = std::move(kept);
 }
 
 int Dataset::locate(int f, const QVariant &key) const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace Firebird {
@@ -91,6 +92,13 @@ public:
     // ignoring case. An empty text removes the filter.
     void setFilter(int field, const QString &text);
     void clearFilter() { setFilter(-1, QString()); }
+    // Keeps, besides the text filter, only the rows for which `keep` answers
+    // true; it is given the row's place in the fetched order (see sourceRow)
+    // and must not read this dataset. An empty function removes it. Like the
+    // text filter it keeps the sorted order: only the filter pass runs again.
+    // Reading the query anew removes it.
+    using RowFilter = std::function<bool(int sourceRow)>;
+    void setRowFilter(RowFilter keep);
 
     // Position in the current view of the first row whose `field` equals `key`; -1 when none.
     int locate(int field, const QVariant &key) const;
@@ -129,6 +137,7 @@ private:
     std::vector<SortKey> m_sort;
     int m_filterField = -1;
     QString m_filterText;
+    RowFilter m_rowFilter;
     std::vector<int> m_view;         // raw row of each visible row, when a sort or filter is set
     std::vector<int> m_sorted;       // raw rows in the order of m_sort, kept while the rows and the order stay
     bool m_viewActive = false;

@@ -5,7 +5,10 @@
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
 
+#include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
 
@@ -41,6 +44,7 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_model, &GridModel::cellEdited, this, &DataGrid::cellEdited);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumns);
     connect(m_header, &QHeaderView::sectionResized, this, &DataGrid::columnResized);
+    connect(m_header, &GridHeader::filterEdited, this, &DataGrid::setColumnFilter);
 }
 
 DataGrid::~DataGrid() = default;
@@ -53,6 +57,8 @@ void DataGrid::setQuery(fbdb::Query *query)
 
 void DataGrid::fitColumns()
 {
+    if (m_filtering) // a filter shows fewer of the rows read: the columns stay as they are
+        return;
     const GridLayout &layout = m_model->gridLayout();
     const QFontMetrics titles(m_header->font());
     const QFontMetrics cells(font());
@@ -210,6 +216,7 @@ void DataGrid::rememberPosition()
 {
     m_savedRow = currentRow();
     m_savedKey = m_keyField.isEmpty() ? QVariant() : currentKey();
+    m_savedColumn = currentIndex().isValid() ? currentIndex().column() : -1;
 }
 
 void DataGrid::restorePosition()
@@ -222,12 +229,43 @@ void DataGrid::restorePosition()
     int row = m_savedKey.isValid() ? m_model->findRow(m_keyField, m_savedKey) : -1;
     if (row < 0)
         row = m_keepRowNumber ? std::clamp(m_savedRow, 0, rows - 1) : 0;
-    setCurrentRow(row);
+    // The same cell's column, and no horizontal scroll: typing into the filter
+    // row under a column scrolled into view keeps it there.
+    const int column = m_savedColumn >= 0 && m_savedColumn < m_model->columnCount() && !isColumnHidden(m_savedColumn)
+                           ? m_savedColumn
+                           : firstVisibleColumn();
+    const QModelIndex i = m_model->index(row, column);
+    const int x = horizontalScrollBar()->value();
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
+    horizontalScrollBar()->setValue(x);
 }
 
 void DataGrid::setQuickFilter(const QString &field, const QString &text)
 {
+    const QScopedValueRollback filtering(m_filtering, true);
     m_model->setFilter(field, text);
+}
+
+void DataGrid::setColumnFilter(int column, const QString &text)
+{
+    const QScopedValueRollback filtering(m_filtering, true);
+    m_model->setColumnFilter(column, text);
+    if (QLineEdit *edit = m_header->filterEditor(column); edit && edit->text() != text) {
+        const QSignalBlocker quiet(edit);
+        edit->setText(m_model->columnFilter(column));
+    }
+}
+
+QString DataGrid::columnFilter(int column) const
+{
+    return m_model->columnFilter(column);
+}
+
+void DataGrid::clearFilters()
+{
+    const QScopedValueRollback filtering(m_filtering, true);
+    m_model->clearFilters();
 }
 
 // --- selection, in the order the user made it ---
@@ -362,8 +400,10 @@ void DataGrid::updateGeometries()
 void DataGrid::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (dx != 0)
+    if (dx != 0) {
         m_footer->update();
+        m_header->placeFilterEditors();
+    }
 }
 
 bool DataGrid::showColumnsDialog()

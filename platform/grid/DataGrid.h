@@ -23,6 +23,9 @@ class ImageList;
 // refresh() keeps the same row number and anything else goes to the first
 // row. The current row is always selected, as a click selects it.
 //
+// Filters: the quick filter and the filter row under the titles keep the rows
+// whose texts, as the cells show them, contain what was typed, ignoring case.
+//
 // Rows are fixed-height and painted from the dataset on demand, so a grid of
 // a hundred thousand rows costs no more to paint than one of twenty.
 //
@@ -31,7 +34,8 @@ class ImageList;
 // query costs no more than a small one), up to MaxFittedWidth; this happens
 // whenever the rows are read again. The last column takes the width left
 // over. A width the user set (by dragging, or from a restored layout) is his
-// and is never changed; only such widths are saved with the layout.
+// and is never changed; only such widths are saved with the layout. A filter
+// changes no width: it only shows fewer of the rows read.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -71,9 +75,18 @@ public:
     // Reads the query again and keeps the position (see above).
     void refresh();
 
-    // Shows only the rows whose `field` contains `text` literally, ignoring
-    // case (no wildcards, no expression); an empty text shows every row.
+    // Filters of the rows, on the fetched rows only; see GridModel::setFilter.
+    // The quick filter shows only the rows whose `field`, as the grid shows
+    // it, contains `text` literally, ignoring case (no wildcards, no
+    // expression); an empty text sets no condition.
     void setQuickFilter(const QString &field, const QString &text);
+    // The filter row under the titles: the text under model column `column`.
+    // The user types it into the row; the rows shown must contain every text
+    // in their columns, and the quick filter's.
+    void setColumnFilter(int column, const QString &text);
+    QString columnFilter(int column) const;
+    // Empties the filter row and the quick filter: every row shows again.
+    void clearFilters();
 
     // Order of the rows by field names: "FIELD1 DESC;FIELD2". A click on a
     // title sorts by its column (again: the other way round; with Shift: adds
@@ -128,10 +141,12 @@ private:
     // Position kept across a reset of the model.
     QVariant m_savedKey;
     int m_savedRow = -1;
+    int m_savedColumn = -1;
     bool m_keepRowNumber = false;
     bool m_inGeometries = false;
     // Columns whose width the user set; the fitting leaves them alone.
     QSet<int> m_userWidths;
     bool m_fitting = false;
+    bool m_filtering = false; // the rows change only by a filter
     int m_stretched = -1; // the column the header last stretched
 };

@@ -65,7 +65,11 @@ void GridColumnsDialog::accept()
         const QListWidgetItem *item = m_list->item(i);
         const int logical = item->data(LogicalRole).toInt();
         header->moveSection(header->visualIndex(logical), i);
-        header->setSectionHidden(logical, item->checkState() != Qt::Checked);
+        const bool hidden = item->checkState() != Qt::Checked;
+        header->setSectionHidden(logical, hidden);
+        // A hidden column shows nothing to filter by, and its field in the filter row is gone.
+        if (hidden && !m_grid->columnFilter(logical).isEmpty())
+            m_grid->setColumnFilter(logical, QString());
     }
     QDialog::accept();
 }

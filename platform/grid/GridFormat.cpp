@@ -1,7 +1,9 @@
 #include "platform/grid/GridFormat.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace GridFormat {
@@ -25,13 +27,18 @@ struct Digits
 
 Digits digitsOf(Money value, int decimals)
 {
-    const QString plain = value.round(decimals).toPlainString(); // "-1234.5600"
+    // Whole numbers: an amount has four decimals, and the digits past them are zeros.
+    const std::int64_t raw = value.round(decimals).raw();
+    const unsigned long long a = raw < 0 ? 0ULL - static_cast<unsigned long long>(raw)
+                                         : static_cast<unsigned long long>(raw);
     Digits d;
-    d.negative = plain.startsWith(u'-');
-    const qsizetype point = plain.indexOf(u'.');
-    d.whole = plain.mid(d.negative ? 1 : 0, point - (d.negative ? 1 : 0));
-    d.fraction = plain.mid(point + 1).left(decimals).leftJustified(decimals, u'0');
-    d.negative = d.negative && !d.isZero();
+    d.negative = raw < 0;
+    d.whole = QString::number(a / Money::One);
+    d.fraction.resize(decimals, u'0');
+    unsigned long long fraction = a % Money::One;
+    for (int i = std::min(decimals, Money::Scale) - 1, p = Money::Scale - 1; p >= 0; --p, fraction /= 10)
+        if (p <= i)
+            d.fraction[p] = QChar(u'0' + int(fraction % 10));
     return d;
 }
 
@@ -155,24 +162,49 @@ QString applySection(const Section &s, const Digits &d, bool withSign)
     return withSign && d.negative ? u'-' + text : text;
 }
 
+// A display format taken apart once: cells of a column share theirs.
+struct ParsedFormat
+{
+    Section sections[3];
+    int count = 0; // sections given, empty ones included
+    bool given[3] = {};
+};
+
+const ParsedFormat &parsedFormat(const QString &format)
+{
+    thread_local QHash<QString, ParsedFormat> known;
+    if (const auto it = known.constFind(format); it != known.cend())
+        return *it;
+    if (known.size() > 64)
+        known.clear();
+    ParsedFormat f;
+    const QStringList parts = splitSections(format);
+    f.count = int(std::min<qsizetype>(parts.size(), 3));
+    for (int i = 0; i < f.count; ++i) {
+        f.sections[i] = parseSection(parts[i]);
+        f.given[i] = !parts[i].isEmpty();
+    }
+    return *known.insert(format, f);
+}
+
 template <typename T>
 QString numberImpl(T value, const QString &format)
 {
-    const QStringList parts = splitSections(format);
-    Section s = parseSection(parts[0]);
-    Digits d = digitsOf(value, s.maxFraction);
-    if (d.negative && parts.size() > 1 && !parts[1].isEmpty()) {
-        const Section negative = parseSection(parts[1]);
+    const ParsedFormat &f = parsedFormat(format);
+    const Section *s = &f.sections[0];
+    Digits d = digitsOf(value, s->maxFraction);
+    if (d.negative && f.count > 1 && f.given[1]) {
+        const Section &negative = f.sections[1];
         const Digits dn = digitsOf(value, negative.maxFraction);
         if (dn.negative)
             return applySection(negative, dn, false);
     }
-    if (d.isZero() && parts.size() > 2 && !parts[2].isEmpty()) {
-        s = parseSection(parts[2]);
-        d = digitsOf(value, s.maxFraction);
+    if (d.isZero() && f.count > 2 && f.given[2]) {
+        s = &f.sections[2];
+        d = digitsOf(value, s->maxFraction);
         d.negative = false;
     }
-    return applySection(s, d, true);
+    return applySection(*s, d, true);
 }
 
 // One printf conversion found in a format.

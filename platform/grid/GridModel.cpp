@@ -4,6 +4,7 @@
 #include "platform/grid/GridFormat.h"
 #include "platform/widgets/ImageList.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using fbdb::Dataset;
@@ -15,6 +16,16 @@ constexpr qint64 MaxAmountUnits = 900'000'000'000'000;
 
 bool isWhole(FieldKind k) { return k == FieldKind::Integer || k == FieldKind::Boolean; }
 } // namespace
+
+// The shown texts of one column for every fetched row, case-folded, one
+// after another; a row's text is found by its place in the fetched order.
+struct GridModel::ShownTexts
+{
+    QString chars;
+    std::vector<qsizetype> start;
+    std::vector<int> length;
+    QStringView at(int row) const { return QStringView(chars).sliced(start[size_t(row)], length[size_t(row)]); }
+};
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -35,16 +46,18 @@ void GridModel::setQuery(fbdb::Query *query)
         connect(m_query, &QObject::destroyed, this, [this] {
             m_query = nullptr; // only its QObject part is left
             beginResetModel();
+            m_shownTexts.clear();
             resolveFields();
             computeTotals();
             endResetModel();
         });
     }
+    m_shownTexts.clear();
+    resolveFields();
     if (dataset()) {
         applyOrder(false);
         applyFilter(false);
     }
-    resolveFields();
     computeTotals();
     endResetModel();
 }
@@ -65,17 +78,19 @@ void GridModel::queryAboutToChange()
         return;
     m_resetting = true;
     beginResetModel();
+    m_shownTexts.clear();
 }
 
 void GridModel::queryChanged()
 {
     if (!m_resetting)
         beginResetModel();
+    m_shownTexts.clear(); // the rows are new
+    resolveFields();
     if (dataset()) {
         applyOrder(false);
         applyFilter(false);
     }
-    resolveFields();
     computeTotals();
     m_resetting = false;
     endResetModel();
@@ -86,9 +101,14 @@ void GridModel::setGridLayout(const GridLayout &layout)
     beginResetModel();
     m_layout = layout;
     m_offset = layout.rowNumbers ? 1 : 0;
+    m_columnFilters = QStringList(columnCount(), QString());
+    m_shownTexts.clear();
     resolveFields();
+    if (dataset()) // the quick filter may look at another column now
+        applyFilter(true);
     computeTotals();
     endResetModel();
+    emit columnFiltersReset();
 }
 
 void GridModel::setImageList(int id, const ImageList *images)
@@ -230,10 +250,43 @@ void GridModel::setFilter(const QString &field, const QString &text)
     const Dataset *ds = dataset();
     if (ds && !text.isEmpty() && ds->fieldIndex(field) < 0)
         throw fbdb::UsageError(QStringLiteral("Filtr na nieistniejącym polu %1.").arg(field));
-    beginResetModel();
     m_filterField = field;
     m_filterText = text;
-    if (ds)
+    refilter();
+}
+
+void GridModel::setColumnFilter(int column, const QString &text)
+{
+    if (!layoutColumn(column) || column >= m_columnFilters.size())
+        return;
+    const bool same = m_columnFilters[column].trimmed() == text.trimmed();
+    m_columnFilters[column] = text;
+    if (!same)
+        refilter();
+}
+
+QString GridModel::columnFilter(int column) const
+{
+    return m_columnFilters.value(column);
+}
+
+void GridModel::clearFilters()
+{
+    const bool rowSet = std::any_of(m_columnFilters.cbegin(), m_columnFilters.cend(),
+                                    [](const QString &t) { return !t.isEmpty(); });
+    if (!rowSet && m_filterText.isEmpty())
+        return;
+    m_columnFilters = QStringList(columnCount(), QString());
+    m_filterText.clear();
+    refilter();
+    if (rowSet)
+        emit columnFiltersReset();
+}
+
+void GridModel::refilter()
+{
+    beginResetModel();
+    if (dataset())
         applyFilter(true);
     computeTotals();
     endResetModel();
@@ -241,13 +294,67 @@ void GridModel::setFilter(const QString &field, const QString &text)
 
 void GridModel::applyFilter(bool replacing)
 {
-    // A query read anew has no filter: only a filter to set costs a pass over the rows.
     Dataset &ds = m_query->data();
-    const int f = m_filterText.isEmpty() ? -1 : ds.fieldIndex(m_filterField);
-    if (f >= 0)
-        ds.setFilter(f, m_filterText);
-    else if (replacing)
-        ds.clearFilter();
+    struct Condition
+    {
+        int key; // see buildShownTexts
+        QString text;
+    };
+    std::vector<Condition> conditions;
+    if (const QString quick = m_filterText.trimmed(); !quick.isEmpty()) {
+        // A field the rows lack filters nothing.
+        const int column = columnOfField(m_filterField);
+        const int f = ds.fieldIndex(m_filterField);
+        if (f >= 0)
+            conditions.push_back({column >= 0 ? column : -1 - f, quick});
+    }
+    for (int c = m_offset; c < m_columnFilters.size(); ++c)
+        if (const QString t = m_columnFilters[c].trimmed(); !t.isEmpty())
+            conditions.push_back({c, t});
+    // A query read anew has no filter: only a filter to set costs a pass over the rows.
+    if (conditions.empty()) {
+        if (replacing) {
+            ds.setRowFilter({});
+            ds.clearFilter();
+        }
+        return;
+    }
+    ds.clearFilter(); // the dataset's own text filter gives way to the model's
+    const bool missing = std::any_of(conditions.begin(), conditions.end(),
+                                     [this](const Condition &c) { return !m_shownTexts.count(c.key); });
+    if (missing) {
+        ds.setRowFilter({}); // the texts are read from every row
+        for (const Condition &c : conditions)
+            if (!m_shownTexts.count(c.key))
+                m_shownTexts[c.key] = buildShownTexts(ds, c.key);
+    }
+    std::vector<std::pair<std::shared_ptr<const ShownTexts>, QString>> tests;
+    tests.reserve(conditions.size());
+    for (const Condition &c : conditions)
+        tests.emplace_back(m_shownTexts[c.key], c.text.toCaseFolded());
+    ds.setRowFilter([tests = std::move(tests)](int row) {
+        for (const auto &[texts, needle] : tests)
+            if (!texts->at(row).contains(needle))
+                return false;
+        return true;
+    });
+}
+
+std::shared_ptr<const GridModel::ShownTexts> GridModel::buildShownTexts(const Dataset &ds, int key) const
+{
+    auto texts = std::make_shared<ShownTexts>();
+    const int rows = ds.recordCount();
+    texts->start.assign(size_t(ds.totalRecordCount()), 0);
+    texts->length.assign(size_t(ds.totalRecordCount()), 0);
+    const int field = -1 - key;
+    for (int r = 0; r < rows; ++r) {
+        const QString text = (key >= 0 ? displayText(ds, r, key) : ds.displayText(r, field)).toCaseFolded();
+        const size_t raw = size_t(ds.sourceRow(r));
+        texts->start[raw] = texts->chars.size();
+        texts->length[raw] = int(text.size());
+        texts->chars += text;
+    }
+    return texts;
 }
 
 // --- totals ---

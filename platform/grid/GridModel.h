@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
+#include <map>
+#include <memory>
 #include <vector>
 
 class ImageList;
@@ -73,11 +75,26 @@ public:
     void setOrderText(const QString &text);
     static QList<SortField> parseOrder(const QString &text);
 
-    // Shows the rows whose `field`, as the dataset shows it, contains `text`
-    // literally, ignoring case; an empty text shows every row. Throws
+    // Filters. Each keeps the rows whose text, as the grid shows it (texts of
+    // values, formatted amounts, dates), contains the filter's text literally,
+    // ignoring case; the filters combine with AND and the order of the rows
+    // stays. A text is taken without its leading and trailing blanks; an
+    // empty one sets no condition. The texts a filter looks at are worked out
+    // once per column, when a filter first needs them, and kept until the
+    // rows are read again or the columns change, so that typing one more
+    // letter only searches them.
+    //
+    // The quick filter looks at `field`: at the first column showing it, or,
+    // when no column does, at the dataset's own text. Throws
     // fbdb::UsageError when the open query has no such field.
     void setFilter(const QString &field, const QString &text);
     QString filterText() const { return m_filterText; }
+    // The filter row: a text per model column (none for the row numbers).
+    // New columns start with an empty filter row.
+    void setColumnFilter(int column, const QString &text);
+    QString columnFilter(int column) const;
+    // Empties the filter row and the quick filter.
+    void clearFilters();
 
     bool hasGroups() const;
     bool hasTotals() const;
@@ -95,6 +112,8 @@ public:
 
 signals:
     void cellEdited(int row, const QString &field, const QVariant &value);
+    // The texts of the filter row were set by the program rather than typed.
+    void columnFiltersReset();
 
 private:
     void queryAboutToChange();
@@ -104,6 +123,11 @@ private:
     // keeps what it has when the model has none of its own.
     void applyOrder(bool replacing);
     void applyFilter(bool replacing);
+    void refilter();
+    struct ShownTexts;
+    // Shown texts of every fetched row: of model column `key`, or of dataset
+    // field -1 - `key`; the dataset must show all its rows.
+    std::shared_ptr<const ShownTexts> buildShownTexts(const fbdb::Dataset &ds, int key) const;
     void computeTotals();
     QString displayText(const fbdb::Dataset &ds, int row, int column) const;
     const GridColumn &columnAt(int column) const { return m_layout.columns[column - m_offset]; }
@@ -117,5 +141,7 @@ private:
     QList<SortField> m_order;
     QString m_filterField;
     QString m_filterText;
+    QStringList m_columnFilters;  // per model column
+    std::map<int, std::shared_ptr<const ShownTexts>> m_shownTexts; // by key, see buildShownTexts
     bool m_resetting = false;
 };

@@ -15,8 +15,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -59,8 +61,15 @@ protected:
     {
         GridHeader *h = grid.gridHeader();
         const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
-                        h->height() - h->lineHeight() * 3 / 2); // the title line, above the totals
+                        h->filterRowTop() - h->lineHeight() / 2); // the title line, above the filter row
         QTest::mouseClick(h->viewport(), Qt::LeftButton, modifiers, at);
+    }
+    QLineEdit *filterEditor(int column) { return grid.gridHeader()->filterEditor(column); }
+    // Types `text` into a field key by key, Polish letters too.
+    static void type(QWidget *field, const QString &text)
+    {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
     // Renames a row, committed.
@@ -121,6 +130,10 @@ TEST_F(DataGridTest, TitleClickSortsAndReportsTheOrder)
     clickTitle(2);
     clickTitle(3, Qt::ShiftModifier); // Kwota as a second key
     clickTitle(0);                    // Lp does not sort
+    GridHeader *h = grid.gridHeader();
+    for (int column : {0, 2}) // nor does a press on the filter row beside its fields
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(column + 1) - 1, h->filterRowTop() + 2));
     ASSERT_EQ(orders.size(), 3);
     EXPECT_EQ(orders[0][0].toString().toStdString(), "NAZWA");
     EXPECT_EQ(orders[1][0].toString().toStdString(), "NAZWA DESC");
@@ -155,6 +168,109 @@ TEST_F(DataGridTest, QuickFilterIsLiteralText)
     grid.setQuickFilter(QStringLiteral("nazwa"), QString());
     EXPECT_EQ(model().rowCount(), 12);
     EXPECT_THROW(grid.setQuickFilter(QStringLiteral("brak"), QStringLiteral("x")), std::logic_error);
+}
+
+// What is typed into the filter row keeps the rows whose cells show it;
+// the cells of several columns and the quick filter must all match.
+TEST_F(DataGridTest, FilterRowKeepsTheRowsShowingEveryTypedText)
+{
+    rename(6, QStringLiteral("Łódź"));
+    grid.refresh();
+    type(filterEditor(2), QStringLiteral("łÓ"));
+    EXPECT_EQ(shownIds(), QList<int>{6});
+    QTest::keyClick(filterEditor(2), Qt::Key_Backspace);
+    QTest::keyClick(filterEditor(2), Qt::Key_Backspace);
+    EXPECT_EQ(model().rowCount(), 12);
+
+    grid.setOrderText(QStringLiteral("NAZWA DESC"));
+    grid.locate(4);
+    type(filterEditor(2), QStringLiteral("o"));
+    EXPECT_EQ(shownIds(), (QList<int>{7, 4, 2, 3, 1})); // still in the order chosen
+    type(filterEditor(5), QStringLiteral("nie"));        // "NIE" for 0
+    EXPECT_EQ(shownIds(), (QList<int>{4, 2}));
+    EXPECT_EQ(grid.currentKey().toInt(), 4);
+    EXPECT_EQ(grid.columnFilter(2).toStdString(), "o");
+    // The totals in the header and in the footer are those of the rows shown.
+    EXPECT_EQ(model().headerData(3, Qt::Horizontal, GridModel::TotalRole).toString().toStdString(), "    -1233,50");
+    EXPECT_EQ(model().totalText(4).toStdString(), "4");
+
+    grid.setQuickFilter(QStringLiteral("nazwa"), QStringLiteral("JR"));
+    EXPECT_EQ(shownIds(), QList<int>{4});
+    EXPECT_EQ(model().totalText(4).toStdString(), "1");
+    grid.refresh(); // a re-read keeps every filter
+    EXPECT_EQ(shownIds(), QList<int>{4});
+
+    grid.clearFilters();
+    EXPECT_EQ(model().rowCount(), 12);
+    EXPECT_EQ(model().totalText(4).toStdString(), "66");
+    EXPECT_EQ(model().filterText().toStdString(), "");
+    for (int column : {2, 5})
+        EXPECT_EQ(filterEditor(column)->text().toStdString(), "") << column;
+    EXPECT_EQ(grid.currentKey().toInt(), 4);
+    EXPECT_EQ(grid.orderText().toStdString(), "NAZWA DESC");
+
+    // Hiding a column in the column dialog drops what its field held.
+    type(filterEditor(3), QStringLiteral("1 234"));
+    EXPECT_EQ(model().rowCount(), 2);
+    GridColumnsDialog dialog(&grid);
+    for (int i = 0; i < dialog.list()->count(); ++i)
+        if (dialog.list()->item(i)->text() == QStringLiteral("Kwota"))
+            dialog.list()->item(i)->setCheckState(Qt::Unchecked);
+    dialog.accept();
+    EXPECT_TRUE(grid.isColumnHidden(3));
+    EXPECT_EQ(model().rowCount(), 12);
+    EXPECT_EQ(filterEditor(3)->text().toStdString(), "");
+}
+
+// Each field of the filter row lies under its column, whatever the user does
+// with the columns; the row numbers have none.
+TEST_F(DataGridTest, FilterRowFollowsTheColumns)
+{
+    GridHeader *h = grid.gridHeader();
+    EXPECT_EQ(filterEditor(0), nullptr);
+    // The fields that are not where their columns are.
+    const auto misplaced = [&] {
+        QStringList wrong;
+        for (int l = 1; l < h->count(); ++l) {
+            const QLineEdit *e = filterEditor(l);
+            const QRect cell(h->sectionViewportPosition(l), h->filterRowTop(), h->sectionSize(l), h->lineHeight());
+            const QRect g = e ? e->geometry() : QRect();
+            // Inside the cell, a few pixels from each edge.
+            const bool inside = g.left() > cell.left() && g.right() < cell.right() && g.left() - cell.left() < 4
+                                && cell.right() - g.right() < 5 && g.top() > cell.top() && g.bottom() < cell.bottom();
+            if (!e || e->isVisibleTo(h) == h->isSectionHidden(l) || (e->isVisibleTo(h) && !inside))
+                wrong << QString::number(l);
+        }
+        return wrong.join(u' ').toStdString();
+    };
+    const struct
+    {
+        const char *step;
+        std::function<void()> act;
+    } steps[] = {
+        {"as laid out", [] {}},
+        {"resized", [&] { h->resizeSection(2, 150); }},
+        {"moved", [&] { h->moveSection(h->visualIndex(4), 1); }},
+        {"hidden", [&] { h->setSectionHidden(3, true); }},
+        {"shown", [&] { h->setSectionHidden(1, false); }},
+        {"scrolled", [&] {
+             grid.resize(260, 400);
+             QCoreApplication::processEvents();
+             grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+         }},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return misplaced().empty(); })) << misplaced();
+    }
+    const int scrolled = grid.horizontalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_LT(h->sectionViewportPosition(2), 0);
+    // Typing under a column scrolled into view leaves it there.
+    type(filterEditor(6), QStringLiteral("2024-01-1"));
+    EXPECT_EQ(shownIds(), (QList<int>{10, 11, 12}));
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), scrolled);
 }
 
 TEST_F(DataGridTest, RefreshKeepsThePositionOnTheKey)

@@ -49,8 +49,11 @@ TEST_F(GridModelTest, PassesQtModelTesterThroughOpenSortFilterRefreshAndClose)
     grid.setCurrentRow(3);
     grid.setOrderText(QStringLiteral("NAZWA DESC;ID"));
     grid.setQuickFilter(QStringLiteral("nazwa"), QStringLiteral("a"));
+    grid.setColumnFilter(5, QStringLiteral("tak"));
     grid.refresh();
     grid.setQuickFilter(QStringLiteral("nazwa"), QString());
+    grid.setOrderText(QStringLiteral("KWOTA"));
+    grid.clearFilters();
     query.close();
     query.open();
     grid.setGridLayout(GridLayout());
@@ -135,6 +138,51 @@ TEST_F(GridModelTest, TotalsAreExactAndFollowTheShownRows)
     EXPECT_EQ(model.totalText(4).toStdString(), "4");
     model.setFilter(QStringLiteral("nazwa"), QString());
     EXPECT_EQ(model.totalText(4).toStdString(), "66");
+}
+
+// Every filter looks at the text the grid shows, not at the stored value.
+TEST_F(GridModelTest, FiltersMatchTheShownText)
+{
+    GridLayout l = layout();
+    l.columns[2].format = QStringLiteral("0.0000;(,0.00)"); // kwota: "1234,5678", "(1 234,50)"
+    l.columns.removeLast();                                 // dzien: not a column
+    model.setGridLayout(l);
+    model.setQuery(&query);
+    const struct
+    {
+        const char *field;
+        int column; // -1: the quick filter on `field`
+        const char *text;
+        QList<int> ids;
+    } cases[] = {
+        {"aktywny", 5, "tak", {1, 3, 5, 6, 8, 9, 11, 12}}, // "TAK" for 1
+        {"aktywny", -1, "Nie", {2, 4, 10}},
+        {"aktywny", 5, "1", {}},                              // the stored value is not shown
+        {"kwota", 3, "234,56", {1}},                          // not the stored 1234.5678's "1 234,57"
+        {"kwota", 3, "(1 234", {2}},
+        {"kwota", -1, ",5", {1, 2, 11, 12}},
+        {"kwota", 3, "  0,0050 ", {3}},                       // blanks around are not part of the text
+        {"nazwa", 2, "ŁU", {5}},                             // Polish letters ignore case both ways
+        {"nazwa", -1, "żaK", {8}},
+        {"nazwa", 2, "o'b", {2, 4}},                          // literal: no quoting, no wildcards
+        {"nazwa", 2, "%", {}},
+        {"dzien", -1, "2024-01-1", {10, 11, 12}},             // no column: the dataset's own text
+        {"id", -1, "1", {1, 10, 11, 12}},                     // a hidden column
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << c.column << " '" << c.text << "'");
+        const QString text = QString::fromUtf8(c.text);
+        if (c.column < 0)
+            model.setFilter(QString::fromLatin1(c.field), text);
+        else
+            model.setColumnFilter(c.column, text);
+        QList<int> ids;
+        for (int r = 0; r < model.rowCount(); ++r)
+            ids << model.value(r, QStringLiteral("id")).toInt();
+        EXPECT_EQ(ids, c.ids);
+        model.clearFilters();
+        EXPECT_EQ(model.rowCount(), 12);
+    }
 }
 
 } // namespace
