@@ -6,6 +6,7 @@
 #include "core/UMainForm.h"
 #include "core/UOknaKomunikaty.h"
 #include "core/UOknaRejestru.h"
+#include "documents/UDrukujForm.h"
 #include "documents/UZestawieniaDialogForm.h"
 #include "documents/UZestawienieNaglowek.h"
 #include "mileage/UPracownikKontroler.h"
@@ -549,6 +550,11 @@ void TEwidencjePitForm::SterujZestawieniami(int AJakieZestawienie)
     parametry.UstawZestawienieNaglowek(&naglowek);
     if (parametry.exec() != QDialog::Accepted)
         return;
+    TDrukujForm drukuj(m_baza, this);
+    if (AJakieZestawienie == Vat)
+        drukuj.SetRaportKilometrowka();
+    else
+        drukuj.SetRaportEwidencjaPit();
     if (const TPracownik *p = parametry.WybranyPracownik())
         TPracownikKontroler().PrzepiszObiekt(p, &naglowek.Pracownik);
     if (AJakieZestawienie == Vat) {
@@ -557,5 +563,6 @@ void TEwidencjePitForm::SterujZestawieniami(int AJakieZestawienie)
         naglowek.LicznikStart = calkowite(FKilometrowkaKontroler.PobierzMinLicznika(m_baza, naglowek.Pojazd.Id, naglowek.Okres.Id));
         naglowek.LicznikStop = calkowite(FKilometrowkaKontroler.PobierzMaxLicznika(m_baza, naglowek.Pojazd.Id, naglowek.Okres.Id));
     }
-    TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), KomunikatBrakWydruku);
+    drukuj.UstawZestawienieNaglowek(&naglowek);
+    drukuj.exec();
 }

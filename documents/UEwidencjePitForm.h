@@ -89,8 +89,6 @@ public:
     static inline const QString KomunikatMiesiacBezOkresu = QStringLiteral(
         "Miesiąc %1 nie ma w firmie własnego okresu rozliczeniowego, więc nie można go wydrukować. "
         "Dodaj lub uaktywnij ten okres w oknie okresów i wygeneruj zestawienie ponownie.");
-    static inline const QString KomunikatBrakWydruku =
-        QStringLiteral("Wydruk zestawień nie jest dostępny w tej wersji programu.");
 
 private:
     void ZbudujOkno();

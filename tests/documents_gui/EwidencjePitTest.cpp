@@ -1,5 +1,6 @@
 #include "tests/documents_gui/DokumentyOknaFixture.h"
 
+#include "documents/UDrukujForm.h"
 #include "documents/UEwidencjePitForm.h"
 #include "documents/UZestawieniaDialogForm.h"
 
@@ -143,6 +144,59 @@ TEST_F(EwidencjePit, ParametersDialogPreselectsTheDefaultDriver)
         QTest::mouseClick(f->ButtonDrukujVat, Qt::LeftButton);
         EXPECT_TRUE(pokazany) << p.pojazd;
     }
+    EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
+}
+
+// "Drukuj" in the parameters dialog hands the header to the print dialog.
+TEST_F(EwidencjePit, PrintDialogGetsTheHeader)
+{
+    TEwidencjePitForm *f = otworz();
+    ASSERT_TRUE(f);
+    wybierzPojazd(f, pojazdA);
+    struct Wydruk
+    {
+        int rodzaj = -1;
+        TZestawienieNaglowek naglowek;
+    };
+    auto drukuj = [&](QPushButton *APrzycisk) {
+        Wydruk w;
+        gdyDialog<TZestawieniaDialogForm>([&](TZestawieniaDialogForm *d) {
+            gdyDialog<TDrukujForm>([&](TDrukujForm *p) {
+                w.rodzaj = p->RodzajRaportu();
+                if (p->ZestawienieNaglowek())
+                    w.naglowek = *p->ZestawienieNaglowek();
+                QTest::keyClick(p, Qt::Key_Escape);
+            });
+            QTest::mouseClick(d->ButtonDrukuj, Qt::LeftButton);
+        });
+        QTest::mouseClick(APrzycisk, Qt::LeftButton);
+        return w;
+    };
+
+    // VAT without a VAT generation: the odometer range of March.
+    const Wydruk vat = drukuj(f->ButtonDrukujVat);
+    EXPECT_EQ(vat.rodzaj, int(TDrukujForm::RaportKilometrowka));
+    EXPECT_EQ(vat.naglowek.Pojazd.Id, pojazdA);
+    EXPECT_EQ(vat.naglowek.Okres.Id, okres(2018, 3));
+    EXPECT_EQ(vat.naglowek.Pracownik.Id, kierowca);
+    EXPECT_EQ(vat.naglowek.Firma.Id, firma);
+    EXPECT_EQ(vat.naglowek.LicznikStart, 1250);
+    EXPECT_EQ(vat.naglowek.LicznikStop, 1420);
+
+    // PIT: the month of the current row, February.
+    QTest::mouseClick(f->ButtonZestawienie, Qt::LeftButton);
+    ASSERT_EQ(wierszePit(f), 3);
+    f->GridLista->setCurrentIndex(f->GridLista->model()->index(1, 0));
+    const Wydruk pit = drukuj(f->ButtonDrukujPit);
+    EXPECT_EQ(pit.rodzaj, int(TDrukujForm::RaportyPit));
+    EXPECT_EQ(pit.naglowek.Okres.Id, okres(2018, 2));
+    EXPECT_EQ(pit.naglowek.Pojazd.Id, pojazdA);
+    EXPECT_EQ(pit.naglowek.Pracownik.Id, kierowca);
+    EXPECT_EQ(pit.naglowek.EwidencjaPit.LimitZaOkr, kwota("125.37"));   // 150 km
+    EXPECT_EQ(pit.naglowek.EwidencjaPit.LimitBiezRok, kwota("208.95")); // 250 km
+    EXPECT_EQ(pit.naglowek.EwidencjaPit.LicznikStart, Money::fromInt(1100));
+    EXPECT_EQ(pit.naglowek.EwidencjaPit.LicznikStop, Money::fromInt(1250));
+    EXPECT_EQ(pit.naglowek.LicznikStart, 0);
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
 }
 
