@@ -232,14 +232,22 @@ TEST_F(UpgradedDatabaseTest, PitSumsCoverTheMonthsOfTheOption)
     const int sam = insertRow(c, QStringLiteral("samochod"), {{"sam_nr_rejestracyjny", "KR 2"}});
     const int inny = insertRow(c, QStringLiteral("samochod"), {{"sam_nr_rejestracyjny", "KR 3"}});
     const int prac = insertRow(c, QStringLiteral("pracownik"));
+    // Trips and bills count in the month of their settlement period: here the period of their date.
+    auto okres = [&](QDate d) {
+        return scalar(c, QStringLiteral("SELECT MIN(okres_id) FROM okres WHERE okres_rok = %1 AND okres_miesiac = %2")
+                             .arg(d.year())
+                             .arg(d.month()))
+            .toInt();
+    };
     auto wpis = [&](int pojazd, QDate d, const char *wartosc) {
         insertRow(c, QStringLiteral("kilometrowka"),
                   {{"km_pojazd_id", pojazd}, {"km_pracownik_id", prac}, {"km_data_wyjazdu", QDateTime(d, QTime(0, 0))},
+                   {"km_okres_id", okres(d)},
                    {"km_trasa_wartosc", QVariant::fromValue(*Money::parse(QString::fromLatin1(wartosc)))}});
     };
     auto rachunek = [&](QDate d, const char *brutto, const char *vat, const char *odliczenie) {
         insertRow(c, QStringLiteral("rachunek"),
-                  {{"rach_pojazd_id", sam}, {"rach_data_rachunku", QDateTime(d, QTime(0, 0))},
+                  {{"rach_pojazd_id", sam}, {"rach_data_rachunku", QDateTime(d, QTime(0, 0))}, {"rach_okres_id", okres(d)},
                    {"rach_wartosc_brutto", QVariant::fromValue(*Money::parse(QString::fromLatin1(brutto)))},
                    {"rach_wartosc_vat", QVariant::fromValue(*Money::parse(QString::fromLatin1(vat)))},
                    {"rach_procent_odliczenia", QVariant::fromValue(*Money::parse(QString::fromLatin1(odliczenie)))}});
