@@ -1,0 +1,196 @@
+// The print dialog: its two set-ups, the report each key runs into the
+// preview or to the printer, and a run that fails while the dialog stays.
+#include "tests/documents_gui/DokumentyOknaFixture.h"
+
+#include "core/UAppHelper.h"
+#include "documents/UDrukujForm.h"
+#include "documents/URaportyHelper.h"
+
+#include "platform/report/ReportPreviewDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace trs::test {
+namespace {
+
+class DrukujFormTest : public DokumentyOkna
+{
+protected:
+    void SetUp() override
+    {
+        DokumentyOkna::SetUp();
+        if (HasFatalFailure())
+            return;
+        const int kierowca = pracownik(QStringLiteral("Łukasz"), QStringLiteral("Żółkiewski"));
+        const int samochod = pojazd(QStringLiteral("KR 4711"), 10000, kierowca);
+        for (int i = 0; i < 3; ++i)
+            wpis(samochod, kierowca, QDate(2018, 4, 3 + i), 10000 + 100 * i, 10050 + 100 * i);
+        rachunek(samochod, QDate(2018, 4, 9), QStringLiteral("FV/9"));
+        naglowek.Firma = DataWspolne->Firma();
+        naglowek.Pojazd.Id = samochod;
+        naglowek.Pojazd.NrRejestracyjny = QStringLiteral("KR 4711");
+        naglowek.Okres.Id = okres(2018, 4);
+        naglowek.Okres.Nazwa = QStringLiteral("Kwiecień 2018");
+        forma = std::make_unique<TDrukujForm>(baza(), okno.get());
+        forma->UstawZestawienieNaglowek(&naglowek);
+    }
+    void TearDown() override
+    {
+        forma.reset();
+        DokumentyOkna::TearDown();
+    }
+
+    // Presses the key in the report list and returns the title of the
+    // preview it opened, with its page count; the preview is closed.
+    QString podglad(Qt::Key klawisz = Qt::Key_F8, int *strony = nullptr)
+    {
+        QString tytul;
+        gdyDialog<ReportPreviewDialog>([&](ReportPreviewDialog *d) {
+            tytul = d->windowTitle();
+            if (strony) {
+                auto *p = d->findChild<QPrintPreviewWidget *>();
+                p->updatePreview();
+                *strony = p->pageCount();
+            }
+            d->reject();
+        });
+        QTest::keyClick(forma->ListBoxRaport, klawisz);
+        return tytul;
+    }
+
+    TZestawienieNaglowek naglowek;
+    std::unique_ptr<TDrukujForm> forma;
+};
+
+TEST_F(DrukujFormTest, TheTwoSetUpsOfferTheirReports)
+{
+    EXPECT_EQ(forma->size(), QSize(696, 299));
+    EXPECT_EQ(forma->ButtonDrukuj->text(), QStringLiteral("Drukuj [F9]"));
+    EXPECT_EQ(forma->ButtonPodglad->text(), QStringLiteral("Podgląd [F8]"));
+    EXPECT_EQ(forma->ButtonWyjdz->text(), QStringLiteral("Anuluj"));
+
+    forma->SetRaportKilometrowka();
+    EXPECT_EQ(forma->windowTitle(), QStringLiteral("Raport Kilometrówka"));
+    EXPECT_EQ(forma->RodzajRaportu(), 0);
+    ASSERT_EQ(forma->ListBoxRaport->count(), 1);
+    EXPECT_EQ(forma->ListBoxRaport->item(0)->text(), QStringLiteral("Raport kilometrówka"));
+    EXPECT_EQ(forma->ListBoxRaport->currentRow(), 0);
+
+    forma->SetRaportEwidencjaPit();
+    EXPECT_EQ(forma->windowTitle(), QStringLiteral("Raport ewidencja PIT"));
+    EXPECT_EQ(forma->RodzajRaportu(), 1);
+    ASSERT_EQ(forma->ListBoxRaport->count(), 2);
+    EXPECT_EQ(forma->ListBoxRaport->item(0)->text(), QStringLiteral("Ewidencja przebiegu pojazdu"));
+    EXPECT_EQ(forma->ListBoxRaport->item(1)->text(), QStringLiteral("Zestawienie wydatków"));
+    EXPECT_EQ(forma->ListBoxRaport->currentRow(), 0);
+}
+
+// F8 and "Podgląd [F8]" preview the report of the kind and the item, as
+// often as the user likes; Esc closes the dialog.
+TEST_F(DrukujFormTest, PreviewShowsTheChosenReport)
+{
+    forma->SetRaportKilometrowka();
+    forma->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(forma.get()));
+    int strony = 0;
+    EXPECT_EQ(podglad(Qt::Key_F8, &strony), QStringLiteral("Raport kilometrówka"));
+    EXPECT_EQ(strony, 1);
+
+    forma->SetRaportEwidencjaPit();
+    EXPECT_EQ(podglad(), QStringLiteral("Ewidencja przebiegu pojazdu"));
+    forma->ListBoxRaport->setCurrentRow(1);
+    EXPECT_EQ(podglad(), QStringLiteral("Zestawienie wydatków"));
+    QString tytul;
+    gdyDialog<ReportPreviewDialog>([&](ReportPreviewDialog *d) {
+        tytul = d->windowTitle();
+        d->reject();
+    });
+    QTest::mouseClick(forma->ButtonPodglad, Qt::LeftButton);
+    EXPECT_EQ(tytul, QStringLiteral("Zestawienie wydatków"));
+    EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
+
+    QTest::keyClick(forma->ListBoxRaport, Qt::Key_Escape);
+    EXPECT_FALSE(forma->isVisible());
+    EXPECT_EQ(forma->result(), QDialog::Rejected);
+}
+
+// F9 asks for the printer and prints there: here a PDF file.
+TEST_F(DrukujFormTest, PrintGoesToThePrinterChosen)
+{
+    forma->SetRaportKilometrowka();
+    forma->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(forma.get()));
+    const QString pdf = QDir(newTempDir(QStringLiteral("druk"))).filePath(QStringLiteral("raport.pdf"));
+    forma->Drukarka().setOutputFormat(QPrinter::PdfFormat);
+    forma->Drukarka().setOutputFileName(pdf);
+    bool zapytano = false;
+    gdyDialog<QPrintDialog>([&](QPrintDialog *d) {
+        zapytano = true;
+        d->accept();
+    });
+    QTest::keyClick(forma->ListBoxRaport, Qt::Key_F9);
+    EXPECT_TRUE(zapytano);
+    EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString tekst = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Za okres: Kwiecień 2018"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Żółkiewski"))) << tekst.toStdString();
+}
+
+// A template without one of its memos, or a closed connection: the run says
+// "Wystąpił błąd", shows and prints nothing, and the dialog stays.
+TEST_F(DrukujFormTest, AFailedRunSaysSoAndTheDialogStays)
+{
+    // The program's templates, the expense statement's without one of its memos.
+    const QString katalog = newTempDir(QStringLiteral("szablony")) + u'/';
+    for (const QString &nazwa : {TRaportyHelper::SzablonVatKilometrowka, TRaportyHelper::SzablonPitKilometrowka,
+                                 TRaportyHelper::SzablonPitZestawienieWydatkow}) {
+        QFile oryginal(TAppHelper::DajSciezkeRaportow(nazwa));
+        ASSERT_TRUE(oryginal.open(QIODevice::ReadOnly));
+        const QString tresc = QString::fromUtf8(oryginal.readAll())
+                                  .replace(QStringLiteral("\"MemoSumaKwotaZaliczona\""), QStringLiteral("\"MemoX\""));
+        QFile kopia(katalog + nazwa);
+        ASSERT_TRUE(kopia.open(QIODevice::WriteOnly));
+        kopia.write(tresc.toUtf8());
+    }
+    forma->KatalogSzablonow = katalog;
+    forma->SetRaportEwidencjaPit();
+    forma->ListBoxRaport->setCurrentRow(1);
+    forma->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(forma.get()));
+
+    bool podgladPokazany = false;
+    gdyDialog<ReportPreviewDialog>([&](ReportPreviewDialog *d) {
+        podgladPokazany = true;
+        d->reject();
+    });
+    QTest::keyClick(forma->ListBoxRaport, Qt::Key_F8);
+    EXPECT_EQ(komunikaty, QStringList{TDrukujForm::BladRaportu});
+    EXPECT_TRUE(forma->isVisible());
+
+    // The other report of the kind still runs.
+    komunikaty.clear();
+    forma->ListBoxRaport->setCurrentRow(0);
+    QTest::keyClick(forma->ListBoxRaport, Qt::Key_F8);
+    EXPECT_TRUE(podgladPokazany);
+    EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
+
+    c().close();
+    QTest::keyClick(forma->ListBoxRaport, Qt::Key_F8);
+    EXPECT_EQ(komunikaty, QStringList{TDrukujForm::BladRaportu});
+    EXPECT_TRUE(forma->isVisible());
+}
+
+} // namespace
+} // namespace trs::test
