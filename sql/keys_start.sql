@@ -38,3 +38,8 @@ EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM rdb$relations WHERE rdb$rela
 CREATE OR ALTER TRIGGER AIUD_RACHUNEK_KONTRAHENT FOR rachunek ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 1 AS BEGIN IF (NOT INSERTING) THEN DELETE FROM powiazanie_kontrahent WHERE pow_tabela = 'RACHUNEK' AND pow_id = OLD.rach_id; IF (NOT DELETING AND NEW.rach_kontrahent_id <> 0) THEN INSERT INTO powiazanie_kontrahent (pow_tabela, pow_id, pow_kontrahent_id) VALUES ('RACHUNEK', NEW.rach_id, NEW.rach_kontrahent_id); END
 ; Bills stored before: only contractors that still exist are linked.
 INSERT INTO powiazanie_kontrahent (pow_tabela, pow_id, pow_kontrahent_id) SELECT 'RACHUNEK', rach_id, rach_kontrahent_id FROM rachunek WHERE rach_kontrahent_id <> 0 AND EXISTS(SELECT 1 FROM kontrahent k WHERE k.firma_id = rach_kontrahent_id) AND NOT EXISTS(SELECT 1 FROM powiazanie_kontrahent p WHERE p.pow_tabela = 'RACHUNEK' AND p.pow_id = rach_id)
+;
+; A vehicle's trips and bills of a settlement period: what the PIT statement's sums, the odometer range and the
+; printed reports select.
+EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM rdb$indices WHERE rdb$index_name = 'IDX_KM_POJAZD_OKRES')) THEN EXECUTE STATEMENT 'CREATE INDEX IDX_KM_POJAZD_OKRES ON kilometrowka (km_pojazd_id, km_okres_id)'; END
+EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM rdb$indices WHERE rdb$index_name = 'IDX_RACH_POJAZD_OKRES')) THEN EXECUTE STATEMENT 'CREATE INDEX IDX_RACH_POJAZD_OKRES ON rachunek (rach_pojazd_id, rach_okres_id)'; END
