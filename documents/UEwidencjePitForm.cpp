@@ -252,9 +252,13 @@ void TEwidencjePitForm::ZbudujOkno()
     GridListaStopka->setFixedHeight(GridLista->verticalHeader()->defaultSectionSize() + 2 * GridListaStopka->frameWidth());
     // Column widths: the row numbers, then the layout's.
     GridLista->setColumnWidth(0, ukladPit.SzerokoscNumeru);
-    for (int c = 0; c < ukladPit.Kolumny.size(); ++c)
-        GridLista->setColumnWidth(c + 1, std::max(ukladPit.Kolumny[c].Szerokosc,
-                                                  GridLista->fontMetrics().horizontalAdvance(ukladPit.Kolumny[c].Grupa) / 2 + 16));
+    // Wide enough for both lines of the title (group and title).
+    const QFontMetrics tytuly(GridLista->horizontalHeader()->font());
+    for (int c = 0; c < ukladPit.Kolumny.size(); ++c) {
+        const TKolumnaGrida &k = ukladPit.Kolumny[c];
+        const int tekst = std::max(tytuly.horizontalAdvance(k.Grupa), tytuly.horizontalAdvance(k.Tytul)) + 28;
+        GridLista->setColumnWidth(c + 1, std::max(k.Szerokosc, tekst));
+    }
     for (int c = 0; c < m_stopka->columnCount(); ++c)
         GridListaStopka->setColumnWidth(c, GridLista->columnWidth(c));
     connect(GridLista->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -464,6 +468,11 @@ void TEwidencjePitForm::GenerujZestawieniePit()
         GridLista->setEnabled(false);
         m_model->Przeladuj();
         m_stopka->Przeladuj();
+        // The longest period name shows whole.
+        const int szerokosc = GridLista->columnWidth(1);
+        GridLista->resizeColumnToContents(1);
+        if (GridLista->columnWidth(1) < szerokosc)
+            GridLista->setColumnWidth(1, szerokosc);
         GridLista->setEnabled(true);
         if (m_sortowanie->rowCount() > 0)
             GridLista->setCurrentIndex(m_sortowanie->index(0, 0));
