@@ -208,6 +208,7 @@ TEST_F(RaportyTest, EndedLogShowsItsEndReadingAndDate)
     EXPECT_TRUE(strony[0].contains(QRegularExpression(u8("Razem km :\\s+0\\n")))) << "no trips is no error";
 }
 
+// The trips have purposes of their own (no purpose linked): the log prints them.
 TEST_F(RaportyTest, PitMileageLogShowsRatesValuesAndTotals)
 {
     const Money stawka = kwota("0.8358");
@@ -215,12 +216,12 @@ TEST_F(RaportyTest, PitMileageLogShowsRatesValuesAndTotals)
     {
         QDate dzien;
         qint64 start, km;
-        const char *skad, *notatka;
+        const char *skad, *cel, *notatka;
     };
     const Trasa trasy[] = {
-        {QDate(2018, 4, 20), 11000, 120, "Kraków – Rzeszów", "powrót następnego dnia"},
-        {QDate(2018, 4, 3), 10500, 35, "Kraków – Tarnów", ""},
-        {QDate(2018, 4, 3), 10400, 12, "Kraków – Skawina", "serwis"},
+        {QDate(2018, 4, 20), 11000, 120, "Kraków – Rzeszów", "Szkolenie", "powrót następnego dnia"},
+        {QDate(2018, 4, 3), 10500, 35, "Kraków – Tarnów", "Dostawa części", ""},
+        {QDate(2018, 4, 3), 10400, 12, "Kraków – Skawina", "Przegląd", "serwis"},
     };
     for (const Trasa &t : trasy)
         trs::test::insertRow(c(), u8("kilometrowka"),
@@ -230,6 +231,7 @@ TEST_F(RaportyTest, PitMileageLogShowsRatesValuesAndTotals)
                               {u8("km_okres_id"), kwiecien},
                               {u8("km_data_wyjazdu"), QDateTime(t.dzien, QTime(0, 0))},
                               {u8("km_trasa_skad"), u8(t.skad)},
+                              {u8("km_cel_wyjazdu_opis"), u8(t.cel)},
                               {u8("km_trasa_kilometry"), QVariant::fromValue(Money::fromInt(t.km))},
                               {u8("km_trasa_licznik_start"), QVariant::fromValue(Money::fromInt(t.start))},
                               {u8("km_trasa_licznik_stop"), QVariant::fromValue(Money::fromInt(t.start + t.km))},
@@ -244,14 +246,15 @@ TEST_F(RaportyTest, PitMileageLogShowsRatesValuesAndTotals)
     const QMap<int, QString> w = wiersze(s);
     ASSERT_EQ(w.size(), 3);
     EXPECT_TRUE(w[1].contains(
-        QRegularExpression(u8("^2018-04-03\\s+Kraków – Skawina\\s+12\\s+0,8358\\s+10,03\\s+serwis\\s*$"))))
+        QRegularExpression(u8("^2018-04-03\\s+Kraków – Skawina\\s+Przegląd\\s+12\\s+0,8358\\s+10,03"
+                              "\\s+serwis\\s*$"))))
         << w[1].toStdString();
     EXPECT_TRUE(w[2].contains(
-        QRegularExpression(u8("^2018-04-03\\s+Kraków – Tarnów\\s+35\\s+0,8358\\s+29,25\\s*$"))))
+        QRegularExpression(u8("^2018-04-03\\s+Kraków – Tarnów\\s+Dostawa części\\s+35\\s+0,8358\\s+29,25\\s*$"))))
         << w[2].toStdString();
     // The long note wraps within its cell.
     EXPECT_TRUE(w[3].contains(
-        QRegularExpression(u8("^2018-04-20\\s+Kraków – Rzeszów\\s+120\\s+0,8358\\s+100,30\\b"))))
+        QRegularExpression(u8("^2018-04-20\\s+Kraków – Rzeszów\\s+Szkolenie\\s+120\\s+0,8358\\s+100,30\\b"))))
         << w[3].toStdString();
     for (const char *slowo : {"powrót", "następnego", "dnia"})
         EXPECT_TRUE(s.contains(u8(slowo))) << slowo;
