@@ -6,6 +6,7 @@
 #include "core/UOknaAplikacja.h"
 #include "core/UOknaKomunikaty.h"
 #include "core/UOknaRejestrow.h"
+#include "documents/UOknaDokumentow.h"
 #include "mileage/UOknaKilometrowki.h"
 
 #include "platform/db/FbApi.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
         TMainForm okno;
         TOknaRejestrow::Podlacz(okno);
         TOknaKilometrowki::Podlacz(okno);
+        TOknaDokumentow::Podlacz(okno);
         bool zalogowano = false;
         try {
             zalogowano = okno.Uruchom();

@@ -1,0 +1,659 @@
+#include "documents/URachunekForm.h"
+
+#include "core/UDataWspolne.h"
+#include "core/UGlobalnyHelper.h"
+#include "core/UOkresKontroler.h"
+#include "core/UStawkaVatKontroler.h"
+#include "documents/UKontrahenciForm.h"
+#include "documents/UKontrahentKontroler.h"
+#include "mileage/UKilometrowkaKontroler.h"
+#include "mileage/UPracownicyForm.h"
+#include "mileage/UPracownikKontroler.h"
+#include "mileage/USamochodKontroler.h"
+#include "mileage/USamochodyForm.h"
+
+#include "platform/widgets/MoneyEdit.h"
+#include "platform/widgets/WholeNumberEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace {
+
+QString tekstFirmy()
+{
+    return QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
+}
+
+// Replaces a combo box's items (keys attached) without a signal.
+void wypelnij(QComboBox *ACombo, const TListaTekstow &ALista)
+{
+    const QSignalBlocker blokada(ACombo);
+    ACombo->clear();
+    for (const TElementListy &e : ALista)
+        ACombo->addItem(e.Tekst.trimmed(), e.Id);
+}
+
+void wybierz(QComboBox *ACombo, int AKlucz)
+{
+    const QSignalBlocker blokada(ACombo);
+    ACombo->setCurrentIndex(ACombo->findData(AKlucz));
+}
+
+void ustaw(MoneyEdit *AEdit, Money AWartosc)
+{
+    const QSignalBlocker blokada(AEdit);
+    AEdit->setValue(AWartosc);
+}
+
+// The whole number a numeric field shows for an amount.
+qint64 calkowite(Money AKwota)
+{
+    return AKwota.round(0, Money::Rounding::HalfAwayFromZero).raw() / Money::One;
+}
+
+QPushButton *przyciskWyboru(QWidget *ARodzic, const char *ANazwa)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), ARodzic);
+    b->setObjectName(QString::fromLatin1(ANazwa));
+    b->setAutoDefault(false);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    return b;
+}
+
+// The fields the bill's figures are typed into and read from stand out in
+// red, a red that reads on the light and on the dark looks.
+void naCzerwono(QWidget *APole)
+{
+    QPalette p = APole->palette();
+    const bool ciemny = p.color(QPalette::Base).lightness() < 128;
+    p.setColor(QPalette::Text, ciemny ? QColor(255, 110, 110) : QColor(192, 0, 0));
+    APole->setPalette(p);
+}
+
+} // namespace
+
+TRachunekForm::TRachunekForm(TDataManager *ABaza, const TRachunek *ARachunek, QWidget *parent)
+    : TEdycjaRejestruForm(ABaza, ARachunek, parent)
+{
+    if (!ARachunek)
+        m_rekord.DataRachunku = QDateTime(TGlobalnyHelper::Dzis(), QTime(0, 0));
+    ZbudujOkno();
+
+    WczytajSamochody();
+    WczytajPracownikow();
+    WczytajKontrahentow();
+    WczytajOkresy();
+    WczytajStawki();
+
+    PokazRachunek();
+
+    // Only the user's own changes run the reactions: the signals below are
+    // the user-only ones, and what the dialog sets itself it sets under a
+    // blocker or before these connections.
+    auto reakcja = [this](auto AReakcja) {
+        return [this, AReakcja] { Bezpiecznie(this, [this, AReakcja] { (this->*AReakcja)(); }); };
+    };
+    connect(DateTimePickerDataRachunku, &QDateEdit::dateChanged, this, reakcja(&TRachunekForm::ActionUstawOkresExecute));
+    connect(ComboBoxPojazd, &QComboBox::activated, this, reakcja(&TRachunekForm::PojazdWybrany));
+    connect(CheckBoxPaliwo, &QCheckBox::clicked, this, reakcja(&TRachunekForm::PaliwoZmienione));
+    connect(EditIlosc, &MoneyEdit::valueEdited, this, [this](Money q) { Bezpiecznie(this, [&] { IloscZmieniona(q); }); });
+    connect(EditCenaNetto, &MoneyEdit::valueEdited, this,
+            [this](Money c) { Bezpiecznie(this, [&] { CenaZmieniona(OdNetto, c); }); });
+    connect(EditCenaBrutto, &MoneyEdit::valueEdited, this,
+            [this](Money c) { Bezpiecznie(this, [&] { CenaZmieniona(OdBrutto, c); }); });
+    connect(ComboBoxStawkaVAT, &QComboBox::activated, this, reakcja(&TRachunekForm::StawkaWybrana));
+    connect(ComboBoxLiczNettoBrutto, &QComboBox::activated, this,
+            [this](int i) { Bezpiecznie(this, [&] { DrogaWybrana(i); }); });
+    connect(EditWartoscVat, &MoneyEdit::valueEdited, this, reakcja(&TRachunekForm::KwotaZmieniona));
+    connect(EditWartoscBrutto, &MoneyEdit::valueEdited, this, reakcja(&TRachunekForm::KwotaZmieniona));
+    connect(EditProcentOdliczenia, &WholeNumberEdit::valueEdited, this,
+            [this](qint64 p) { Bezpiecznie(this, [&] { ProcentZmieniony(p); }); });
+    connect(ButtonPokazKontrahenta, &QPushButton::clicked, this, reakcja(&TRachunekForm::ButtonPokazKontrahentaClick));
+    connect(ButtonPokazPojazdy, &QPushButton::clicked, this, reakcja(&TRachunekForm::ButtonPokazPojazdyClick));
+    connect(ButtonPokazOsoby, &QPushButton::clicked, this, reakcja(&TRachunekForm::ButtonPokazOsobyClick));
+
+    ComboBoxFirma->setFocus();
+}
+
+void TRachunekForm::ZbudujOkno()
+{
+    setWindowTitle(QStringLiteral("Rachunek"));
+    setFixedSize(581, 566);
+
+    PageControlGlowny = new QTabWidget(this);
+    PageControlGlowny->setObjectName(QStringLiteral("PageControlGlowny"));
+    auto *strona = new QWidget(PageControlGlowny);
+    auto *g = new QGridLayout(strona);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    auto etykieta = [](const QString &ATekst, QWidget *APole) {
+        auto *l = new QLabel(ATekst, APole->parentWidget());
+        l->setBuddy(APole);
+        return l;
+    };
+    auto lista = [strona](const char *ANazwa, int ADlugosc = 20) {
+        auto *c = new QComboBox(strona);
+        c->setObjectName(QString::fromLatin1(ANazwa));
+        c->setMinimumContentsLength(ADlugosc);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        return c;
+    };
+    auto tekst = [strona](const char *ANazwa) {
+        auto *e = new QLineEdit(strona);
+        e->setObjectName(QString::fromLatin1(ANazwa));
+        return e;
+    };
+    auto kwota = [](QWidget *ARodzic, const char *ANazwa) {
+        auto *e = new MoneyEdit(ARodzic);
+        e->setObjectName(QString::fromLatin1(ANazwa));
+        e->setDecimals(2);
+        e->setRounding(Money::Rounding::HalfAwayFromZero);
+        e->setZeroDisplay(MoneyEdit::ZeroDisplay::Empty);
+        return e;
+    };
+    auto wynik = [&kwota](QWidget *ARodzic, const char *ANazwa) {
+        MoneyEdit *e = kwota(ARodzic, ANazwa);
+        e->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+        return e;
+    };
+    auto liczba = [strona](const char *ANazwa) {
+        auto *e = new WholeNumberEdit(strona);
+        e->setObjectName(QString::fromLatin1(ANazwa));
+        return e;
+    };
+
+    DateTimePickerDataRachunku = new QDateEdit(strona);
+    DateTimePickerDataRachunku->setObjectName(QStringLiteral("DateTimePickerDataRachunku"));
+    ComboBoxOkres = lista("ComboBoxOkres", 14);
+    ComboBoxFirma = lista("ComboBoxFirma");
+    ButtonPokazKontrahenta = przyciskWyboru(strona, "ButtonPokazKontrahenta");
+    ComboBoxPojazd = lista("ComboBoxPojazd");
+    ButtonPokazPojazdy = przyciskWyboru(strona, "ButtonPokazPojazdy");
+    ComboBoxPracownik = lista("ComboBoxPracownik");
+    ButtonPokazOsoby = przyciskWyboru(strona, "ButtonPokazOsoby");
+    EditNumerRachunku = tekst("EditNumerRachunku");
+    EditOpisRachunku = tekst("EditOpisRachunku");
+    CheckBoxPaliwo = new QCheckBox(QStringLiteral("Paliwo"), strona);
+    CheckBoxPaliwo->setObjectName(QStringLiteral("CheckBoxPaliwo"));
+    EditStanLicznika = liczba("EditStanLicznika");
+    EditIlosc = kwota(strona, "EditIlosc");
+    EditCenaBrutto = kwota(strona, "EditCenaBrutto");
+    EditCenaNetto = kwota(strona, "EditCenaNetto");
+    ComboBoxStawkaVAT = lista("ComboBoxStawkaVAT", 8);
+    ComboBoxLiczNettoBrutto = lista("ComboBoxLiczNettoBrutto", 8);
+    ComboBoxLiczNettoBrutto->addItems({QStringLiteral("Netto"), QStringLiteral("Brutto")});
+    EditProcentOdliczenia = liczba("EditProcentOdliczenia");
+
+    GroupBoxWartosci = new QGroupBox(QStringLiteral("Wartosci"), strona);
+    GroupBoxWartosci->setObjectName(QStringLiteral("GroupBoxWartosci"));
+    EditWartoscNetto = wynik(GroupBoxWartosci, "EditWartoscNetto");
+    // Always gross − VAT: never typed, never stored.
+    EditWartoscNetto->setReadOnly(true);
+    EditWartoscVat = wynik(GroupBoxWartosci, "EditWartoscVat");
+    EditWartoscBrutto = wynik(GroupBoxWartosci, "EditWartoscBrutto");
+    auto *gw = new QGridLayout(GroupBoxWartosci);
+    gw->addWidget(etykieta(QStringLiteral("Wartość netto"), EditWartoscNetto), 0, 0);
+    gw->addWidget(etykieta(QStringLiteral("Wartość VAT"), EditWartoscVat), 0, 1);
+    gw->addWidget(etykieta(QStringLiteral("Wartość brutto"), EditWartoscBrutto), 0, 2);
+    gw->addWidget(EditWartoscNetto, 1, 0);
+    gw->addWidget(EditWartoscVat, 1, 1);
+    gw->addWidget(EditWartoscBrutto, 1, 2);
+
+    GroupBoxDoOdliczenia = new QGroupBox(QStringLiteral("Do odliczenia"), strona);
+    GroupBoxDoOdliczenia->setObjectName(QStringLiteral("GroupBoxDoOdliczenia"));
+    EditDoOdliczeniaVat = wynik(GroupBoxDoOdliczenia, "EditDoOdliczeniaVat");
+    EditDoOdliczeniaPit = wynik(GroupBoxDoOdliczenia, "EditDoOdliczeniaPit");
+    for (MoneyEdit *e : {EditDoOdliczeniaVat, EditDoOdliczeniaPit})
+        e->setReadOnly(true);
+    // The share beside what it gives.
+    auto *go = new QGridLayout(GroupBoxDoOdliczenia);
+    go->addWidget(etykieta(QStringLiteral("Procent odliczenia VAT"), EditProcentOdliczenia), 0, 0);
+    go->addWidget(etykieta(QStringLiteral("VAT"), EditDoOdliczeniaVat), 0, 1);
+    go->addWidget(etykieta(QStringLiteral("PIT"), EditDoOdliczeniaPit), 0, 2);
+    go->addWidget(EditProcentOdliczenia, 1, 0);
+    go->addWidget(EditDoOdliczeniaVat, 1, 1);
+    go->addWidget(EditDoOdliczeniaPit, 1, 2);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{EditIlosc, EditCenaBrutto, EditCenaNetto, EditWartoscVat,
+                                                       EditDoOdliczeniaVat, EditDoOdliczeniaPit})
+        naCzerwono(w);
+
+    int w = 0;
+    g->addWidget(etykieta(QStringLiteral("Data rachunku"), DateTimePickerDataRachunku), w, 0);
+    g->addWidget(DateTimePickerDataRachunku, w, 1);
+    g->addWidget(etykieta(QStringLiteral("Okres"), ComboBoxOkres), w, 2, Qt::AlignRight);
+    g->addWidget(ComboBoxOkres, w, 3, 1, 2);
+    ++w;
+    const std::pair<QString, std::pair<QComboBox *, QPushButton *>> wybory[] = {
+        {QStringLiteral("Kontrahent"), {ComboBoxFirma, ButtonPokazKontrahenta}},
+        {QStringLiteral("Pojazd"), {ComboBoxPojazd, ButtonPokazPojazdy}},
+        {QStringLiteral("Osoba kierująca"), {ComboBoxPracownik, ButtonPokazOsoby}},
+    };
+    for (const auto &[podpis, pola] : wybory) {
+        g->addWidget(etykieta(podpis, pola.first), w, 0);
+        g->addWidget(pola.first, w, 1, 1, 3);
+        g->addWidget(pola.second, w, 4);
+        ++w;
+    }
+    g->addWidget(etykieta(QStringLiteral("Nr. Rachunku"), EditNumerRachunku), w, 0);
+    g->addWidget(EditNumerRachunku, w, 1, 1, 4);
+    ++w;
+    g->addWidget(etykieta(QStringLiteral("Opis rachunku"), EditOpisRachunku), w, 0);
+    g->addWidget(EditOpisRachunku, w, 1, 1, 4);
+    ++w;
+    g->addWidget(CheckBoxPaliwo, w, 1);
+    g->addWidget(etykieta(QStringLiteral("Stan licznika"), EditStanLicznika), w, 2, Qt::AlignRight);
+    g->addWidget(EditStanLicznika, w, 3, 1, 2);
+    ++w;
+    g->addWidget(etykieta(QStringLiteral("Ilość"), EditIlosc), w, 0);
+    g->addWidget(EditIlosc, w, 1);
+    g->addWidget(etykieta(QStringLiteral("Licz ceny od:"), ComboBoxLiczNettoBrutto), w, 2, Qt::AlignRight);
+    g->addWidget(ComboBoxLiczNettoBrutto, w, 3, 1, 2);
+    ++w;
+    g->addWidget(etykieta(QStringLiteral("Cena brutto"), EditCenaBrutto), w, 0);
+    g->addWidget(EditCenaBrutto, w, 1);
+    g->addWidget(etykieta(QStringLiteral("St. VAT"), ComboBoxStawkaVAT), w, 2, Qt::AlignRight);
+    g->addWidget(ComboBoxStawkaVAT, w, 3, 1, 2);
+    ++w;
+    g->addWidget(etykieta(QStringLiteral("Cena netto"), EditCenaNetto), w, 0);
+    g->addWidget(EditCenaNetto, w, 1);
+    ++w;
+    g->addWidget(GroupBoxWartosci, w, 0, 1, 5);
+    ++w;
+    g->addWidget(GroupBoxDoOdliczenia, w, 0, 1, 5);
+    g->setRowStretch(w + 1, 1);
+    PageControlGlowny->addTab(strona, QStringLiteral("Podstawowe"));
+    Pola->addWidget(PageControlGlowny);
+
+    const QList<QWidget *> kolejnosc{DateTimePickerDataRachunku, ComboBoxOkres, ComboBoxFirma, ButtonPokazKontrahenta,
+                                     ComboBoxPojazd, ButtonPokazPojazdy, ComboBoxPracownik, ButtonPokazOsoby,
+                                     EditNumerRachunku, EditOpisRachunku, CheckBoxPaliwo, EditStanLicznika,
+                                     EditIlosc, EditCenaBrutto, EditCenaNetto, ComboBoxStawkaVAT,
+                                     ComboBoxLiczNettoBrutto, EditProcentOdliczenia, ButtonZapisz, ButtonWyjdz};
+    for (qsizetype i = 1; i < kolejnosc.size(); ++i)
+        setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
+
+    // The checks in the order the messages are listed.
+    using R = TRachunek;
+    PolaRekordu.Data(DateTimePickerDataRachunku, &R::DataRachunku)
+        .Wybor(ComboBoxPojazd, &R::PojazdId, {KomunikatPojazd})
+        .Tekst(EditNumerRachunku, &R::NumerRachunku, DlugoscTekstu, {KomunikatNumer})
+        .Wybor(ComboBoxPracownik, &R::PracownikId, {KomunikatPracownik, false})
+        .Kontrola([this](const auto &AKomunikat) {
+            const int i = ComboBoxOkres->currentIndex();
+            if (i < 0 || i >= ListaOkresow.size()) {
+                AKomunikat(KomunikatBrakOkresu, true);
+                return;
+            }
+            const QDate data = DateTimePickerDataRachunku->date();
+            if (ListaOkresow[i].Rok != data.year() || ListaOkresow[i].Miesiac != data.month())
+                AKomunikat(KomunikatOkres, false);
+        })
+        .Kontrola([this](const auto &AKomunikat) {
+            if (!WybranaStawka())
+                AKomunikat(KomunikatBrakStawki, true);
+        })
+        .Kontrola([this](const auto &AKomunikat) {
+            if (m_udzialPozaZakresem)
+                AKomunikat(TRachunekHelper::BladProcentuOdliczenia, true);
+            if (m_kwotyBledne)
+                AKomunikat(TRachunekHelper::BladKwoty, true);
+        })
+        .Kontrola([this](const auto &AKomunikat) {
+            if (m_kwoty.WartoscBrutto.isZero())
+                AKomunikat(KomunikatZero, false);
+        })
+        .Wybor(ComboBoxFirma, &R::KontrahentId)
+        .Tekst(EditOpisRachunku, &R::OpisRachunku, DlugoscTekstu)
+        .Znacznik(CheckBoxPaliwo, &R::Rodzaj)
+        .Liczba(EditStanLicznika, &R::StanLicznika);
+}
+
+// --- lists ---
+
+void TRachunekForm::WczytajSamochody()
+{
+    TFiltrSamochod filtr;
+    filtr.FirmaId = tekstFirmy();
+    TSamochodKontroler kontroler;
+    kontroler.PobierzListe(m_baza, &filtr, nullptr, &ListaSamochodow);
+    TListaTekstow pozycje;
+    kontroler.WyswietlComboBoxSamochodow(ListaSamochodow, pozycje);
+    wypelnij(ComboBoxPojazd, pozycje);
+}
+
+void TRachunekForm::WczytajPracownikow()
+{
+    TFiltrPracownik filtr;
+    filtr.FirmaId = tekstFirmy();
+    TListaTekstow pozycje;
+    TPracownikKontroler().PobierzListe(m_baza, &filtr, &pozycje);
+    wypelnij(ComboBoxPracownik, pozycje);
+}
+
+void TRachunekForm::WczytajKontrahentow()
+{
+    TFiltrFirma filtr;
+    filtr.Rodzaj = QStringLiteral("1");
+    filtr.FirmaId = tekstFirmy();
+    TListaTekstow pozycje;
+    TKontrahentKontroler().PobierzListe(m_baza, &filtr, &pozycje);
+    wypelnij(ComboBoxFirma, pozycje);
+}
+
+void TRachunekForm::WczytajOkresy()
+{
+    TFiltrOkres filtr;
+    filtr.FirmaId = tekstFirmy();
+    filtr.Aktywny = QStringLiteral("1");
+    TOkresKontroler kontroler;
+    kontroler.PobierzListe(m_baza, &filtr, nullptr, &ListaOkresow);
+    // A stored bill keeps its period also when it is no longer active.
+    if (!Nowy() && m_rekord.OkresId > 0 && TOkresKontroler::DajIndexListyOkresu(m_rekord.OkresId, ListaOkresow) < 0) {
+        TFiltrOkres jeden;
+        jeden.Id = QString::number(m_rekord.OkresId);
+        TOkres okres;
+        if (kontroler.PobierzWybrany(m_baza, &jeden, QString(), &okres))
+            ListaOkresow.append(okres);
+    }
+    TListaTekstow pozycje;
+    TOkresKontroler::WyswietlComboBoxOkresow(ListaOkresow, pozycje);
+    wypelnij(ComboBoxOkres, pozycje);
+}
+
+void TRachunekForm::WczytajStawki()
+{
+    TFiltrStawkaVat filtr;
+    TStawkaVatKontroler kontroler;
+    kontroler.PobierzListe(m_baza, &filtr, nullptr, &ListaStawekVat);
+    // A stored bill keeps the rate stored with it: by that name and value,
+    // also when the rate was changed or deleted since.
+    if (!Nowy() && (m_rekord.StawkaVatId != 0 || !m_rekord.StawkaVatNazwa.isEmpty())) {
+        TStawkaVat wlasna;
+        wlasna.Id = m_rekord.StawkaVatId;
+        wlasna.Nazwa = m_rekord.StawkaVatNazwa;
+        wlasna.Wartosc = m_rekord.StawkaVatWartosc;
+        const int i = kontroler.DajIndexListyStawkaVat(wlasna.Id, ListaStawekVat);
+        if (i < 0)
+            ListaStawekVat.append(wlasna);
+        else
+            ListaStawekVat[i] = wlasna;
+    }
+    TListaTekstow pozycje;
+    kontroler.WyswietlComboBoxStawkaVat(ListaStawekVat, pozycje);
+    wypelnij(ComboBoxStawkaVAT, pozycje);
+}
+
+const TStawkaVat *TRachunekForm::WybranaStawka() const
+{
+    const int i = ComboBoxStawkaVAT->currentIndex();
+    return i >= 0 && i < ListaStawekVat.size() ? &ListaStawekVat[i] : nullptr;
+}
+
+const TSamochod *TRachunekForm::WybranySamochod() const
+{
+    const int i = ComboBoxPojazd->currentIndex();
+    return i >= 0 && i < ListaSamochodow.size() ? &ListaSamochodow[i] : nullptr;
+}
+
+// --- showing ---
+
+void TRachunekForm::PokazRachunek()
+{
+    Wyswietl(); // date, vehicle, number, driver, contractor, description, "Paliwo", odometer
+    m_pojazdId = ComboBoxPojazd->currentIndex() >= 0 ? ComboBoxPojazd->currentData().toInt() : -1;
+
+    m_ilosc = m_rekord.Ilosc;
+    m_kwoty.CenaNetto = m_rekord.CenaNetto;
+    m_kwoty.CenaBrutto = m_rekord.CenaBrutto;
+    m_kwoty.WartoscVat = m_rekord.WartoscVat;
+    m_kwoty.WartoscBrutto = m_rekord.WartoscBrutto;
+    m_kwoty.WartoscNetto = TRachunekHelper::WartoscNetto(m_rekord.WartoscBrutto, m_rekord.WartoscVat);
+    m_droga = m_rekord.RodzajNettoBrutto == OdBrutto ? OdBrutto : OdNetto;
+    {
+        const QSignalBlocker blokada(ComboBoxLiczNettoBrutto);
+        ComboBoxLiczNettoBrutto->setCurrentIndex(m_droga);
+    }
+    PokazKwoty();
+
+    {
+        const QSignalBlocker blokada(ComboBoxStawkaVAT);
+        if (Nowy())
+            ComboBoxStawkaVAT->setCurrentIndex(ComboBoxStawkaVAT->findText(StawkaDomyslna));
+        else
+            ComboBoxStawkaVAT->setCurrentIndex(ComboBoxStawkaVAT->findData(m_rekord.StawkaVatId));
+    }
+    if (const TStawkaVat *s = WybranaStawka()) {
+        m_stawkaId = s->Id;
+        m_stawkaWartosc = s->Wartosc;
+    }
+
+    ActionUstawOkresExecute();
+
+    m_udzial = m_rekord.ProcentOdliczenia;
+    {
+        const QSignalBlocker blokada(EditProcentOdliczenia);
+        EditProcentOdliczenia->setValue(TRachunekHelper::ProcentOdliczenia(m_udzial));
+    }
+    ActionObliczOdliczeniaExecute();
+}
+
+void TRachunekForm::PokazKwoty()
+{
+    ustaw(EditIlosc, m_ilosc);
+    ustaw(EditCenaNetto, m_kwoty.CenaNetto);
+    ustaw(EditCenaBrutto, m_kwoty.CenaBrutto);
+    ustaw(EditWartoscNetto, m_kwoty.WartoscNetto);
+    ustaw(EditWartoscVat, m_kwoty.WartoscVat);
+    ustaw(EditWartoscBrutto, m_kwoty.WartoscBrutto);
+}
+
+// --- reactions ---
+
+void TRachunekForm::ActionUstawOkresExecute()
+{
+    const QSignalBlocker blokada(ComboBoxOkres);
+    if (!Nowy())
+        ComboBoxOkres->setCurrentIndex(TOkresKontroler::DajIndexListyOkresu(m_rekord.OkresId, ListaOkresow));
+    else if (!ListaOkresow.isEmpty())
+        ComboBoxOkres->setCurrentIndex(
+            TOkresKontroler::DajIndexListyOkresu(DateTimePickerDataRachunku->date(), ListaOkresow));
+}
+
+void TRachunekForm::ActionDajOsobeKierujacaExecute()
+{
+    if (!Nowy())
+        return; // a stored bill keeps its driver, odometer and share
+    const TSamochod *pojazd = WybranySamochod();
+    wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
+    const Money licznik = pojazd && pojazd->Id > 0
+                              ? TKilometrowkaKontroler().PobierzMaxLicznika(m_baza, pojazd->Id)
+                              : Money();
+    {
+        const QSignalBlocker blokada(EditStanLicznika);
+        EditStanLicznika->setValue(calkowite(licznik));
+    }
+    ActionUstawStawkeOdliczeniaExecute();
+    ActionObliczOdliczeniaExecute();
+}
+
+void TRachunekForm::ActionUstawStawkeOdliczeniaExecute()
+{
+    const TSamochod *pojazd = WybranySamochod();
+    const TSamochod zastepczy; // the shares of a vehicle not chosen
+    const TSamochod &s = pojazd ? *pojazd : zastepczy;
+    m_udzial = CheckBoxPaliwo->isChecked() ? s.OdliczeniePaliwo : s.OdliczenieInne;
+    m_udzialPozaZakresem = false;
+    const QSignalBlocker blokada(EditProcentOdliczenia);
+    EditProcentOdliczenia->setValue(TRachunekHelper::ProcentOdliczenia(m_udzial));
+}
+
+void TRachunekForm::ActionObliczOdliczeniaExecute()
+{
+    Money vat, pit;
+    if (!m_udzialPozaZakresem) {
+        vat = TRachunekHelper::VatDoOdliczenia(m_kwoty.WartoscVat, m_udzial);
+        pit = TRachunekHelper::KosztPit(m_kwoty.WartoscBrutto, m_kwoty.WartoscVat, m_udzial);
+    }
+    ustaw(EditDoOdliczeniaVat, vat);
+    ustaw(EditDoOdliczeniaPit, pit);
+}
+
+void TRachunekForm::ActionObliczWartosciExecute()
+{
+    const TStawkaVat *s = WybranaStawka();
+    const Money r = s ? s->Wartosc : Money();
+    m_kwotyBledne = true; // until the amounts are worked out
+    m_kwoty = m_droga == OdBrutto ? TRachunekHelper::OdCenyBrutto(m_ilosc, m_kwoty.CenaBrutto, r)
+                                  : TRachunekHelper::OdCenyNetto(m_ilosc, m_kwoty.CenaNetto, r);
+    m_kwotyBledne = false;
+    PokazKwoty();
+    ActionObliczOdliczeniaExecute();
+}
+
+// --- the user's changes ---
+
+void TRachunekForm::IloscZmieniona(Money AIlosc)
+{
+    m_ilosc = AIlosc;
+    ActionObliczWartosciExecute();
+}
+
+void TRachunekForm::CenaZmieniona(int ADroga, Money ACena)
+{
+    // The price typed drives the amounts from now on.
+    m_droga = ADroga;
+    {
+        const QSignalBlocker blokada(ComboBoxLiczNettoBrutto);
+        ComboBoxLiczNettoBrutto->setCurrentIndex(ADroga);
+    }
+    (ADroga == OdBrutto ? m_kwoty.CenaBrutto : m_kwoty.CenaNetto) = ACena;
+    ActionObliczWartosciExecute();
+}
+
+void TRachunekForm::StawkaWybrana()
+{
+    const TStawkaVat *s = WybranaStawka();
+    if (!s || (s->Id == m_stawkaId && s->Wartosc == m_stawkaWartosc))
+        return; // the rate in force chosen again
+    m_stawkaId = s->Id;
+    m_stawkaWartosc = s->Wartosc;
+    ActionObliczWartosciExecute();
+}
+
+void TRachunekForm::DrogaWybrana(int ADroga)
+{
+    if (ADroga == m_droga || ADroga < 0)
+        return;
+    m_droga = ADroga;
+    ActionObliczWartosciExecute();
+}
+
+void TRachunekForm::PojazdWybrany()
+{
+    const int klucz = ComboBoxPojazd->currentData().toInt();
+    if (klucz == m_pojazdId)
+        return;
+    m_pojazdId = klucz;
+    ActionDajOsobeKierujacaExecute();
+}
+
+void TRachunekForm::KwotaZmieniona()
+{
+    // The invoice's own VAT or gross amount: the net amount follows.
+    m_kwoty.WartoscVat = EditWartoscVat->value();
+    m_kwoty.WartoscBrutto = EditWartoscBrutto->value();
+    m_kwoty.WartoscNetto = TRachunekHelper::WartoscNetto(m_kwoty.WartoscBrutto, m_kwoty.WartoscVat);
+    ustaw(EditWartoscNetto, m_kwoty.WartoscNetto);
+    ActionObliczOdliczeniaExecute();
+}
+
+void TRachunekForm::ProcentZmieniony(qint64 AProcent)
+{
+    m_udzialPozaZakresem = AProcent > 100;
+    if (!m_udzialPozaZakresem)
+        m_udzial = TRachunekHelper::UdzialOdliczenia(AProcent);
+    ActionObliczOdliczeniaExecute();
+}
+
+void TRachunekForm::PaliwoZmienione()
+{
+    // A new bill takes the vehicle's share for the kind of cost; a stored
+    // one keeps its own.
+    if (Nowy())
+        ActionUstawStawkeOdliczeniaExecute();
+    ActionObliczOdliczeniaExecute();
+}
+
+// --- pickers ---
+
+void TRachunekForm::ButtonPokazKontrahentaClick()
+{
+    TKontrahenciForm okno(m_baza, 1, this);
+    okno.setWindowTitle(QStringLiteral("Kontrahenci"));
+    TFirma wybrany;
+    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+        return;
+    WczytajKontrahentow();
+    wybierz(ComboBoxFirma, wybrany.Id);
+}
+
+void TRachunekForm::ButtonPokazPojazdyClick()
+{
+    TSamochodyForm okno(m_baza, this);
+    TSamochod wybrany;
+    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+        return;
+    WczytajSamochody();
+    wybierz(ComboBoxPojazd, wybrany.Id);
+    m_pojazdId = wybrany.Id;
+    WczytajPracownikow(); // its choice goes; a new bill gets the vehicle's driver below
+    {
+        const QSignalBlocker blokada(ComboBoxPracownik);
+        ComboBoxPracownik->setCurrentIndex(-1);
+    }
+    ActionDajOsobeKierujacaExecute();
+}
+
+void TRachunekForm::ButtonPokazOsobyClick()
+{
+    TPracownicyForm okno(m_baza, this);
+    TPracownik wybrany;
+    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+        return;
+    WczytajPracownikow();
+    wybierz(ComboBoxPracownik, wybrany.Id);
+}
+
+// --- saving ---
+
+void TRachunekForm::PrzepiszWlasne(TRachunek &ARachunek)
+{
+    if (ComboBoxPracownik->currentIndex() < 0)
+        ARachunek.PracownikId = 0;
+    if (ComboBoxFirma->currentIndex() < 0)
+        ARachunek.KontrahentId = 0;
+    ARachunek.OkresId = ListaOkresow.at(ComboBoxOkres->currentIndex()).Id; // checked before
+    const TStawkaVat &s = *WybranaStawka();
+    ARachunek.StawkaVatId = s.Id;
+    ARachunek.StawkaVatNazwa = s.Nazwa;
+    ARachunek.StawkaVatWartosc = s.Wartosc;
+    ARachunek.Ilosc = m_ilosc;
+    ARachunek.CenaNetto = m_kwoty.CenaNetto;
+    ARachunek.CenaBrutto = m_kwoty.CenaBrutto;
+    ARachunek.WartoscVat = m_kwoty.WartoscVat;
+    ARachunek.WartoscBrutto = m_kwoty.WartoscBrutto;
+    ARachunek.WalutaKod = QStringLiteral("PLN");
+    ARachunek.RodzajNettoBrutto = m_droga;
+    ARachunek.ProcentOdliczenia = m_udzial.isNegative() ? Money() : m_udzial;
+}
