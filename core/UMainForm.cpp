@@ -383,8 +383,12 @@ QMdiSubWindow *TMainForm::DodajOkno(QWidget *AOkno)
     // the frame may be the one being destroyed.
     connect(AOkno, &QObject::destroyed, okno, &QWidget::close, Qt::QueuedConnection);
     okno->show();
-    okno->resize(rozmiar + okno->size() - AOkno->size());
-    UmiescWObszarze(okno);
+    // Over a maximised window the new one opens maximised, as child windows
+    // do; sizing it would bring both back to their normal size.
+    if (!okno->isMaximized()) {
+        okno->resize(rozmiar + okno->size() - AOkno->size());
+        UmiescWObszarze(okno);
+    }
     return okno;
 }
 

@@ -131,3 +131,21 @@ TEST_F(OknaPotomne, TheAreaBehindTheWindowsTakesTheColoursOfTheChosenLook)
 }
 
 } // namespace
+
+// A window opened while the active one is maximised opens maximised too, as
+// child windows do, and going back to the first shows it maximised again.
+TEST_F(OknaPotomne, AWindowOpenedOverAMaximisedOneOpensMaximised)
+{
+    QPointer<QMdiSubWindow> pierwsze = otworz("ActionPokazStawkiVat");
+    ASSERT_TRUE(pierwsze);
+    pierwsze->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pierwsze->isMaximized(); }));
+    QPointer<QMdiSubWindow> drugie = otworz("ActionPokazFirmyWlasne");
+    ASSERT_TRUE(drugie);
+    ASSERT_NE(drugie, pierwsze);
+    EXPECT_TRUE(drugie->isMaximized());
+    EXPECT_EQ(drugie->geometry(), QRect(QPoint(0, 0), obszar()->viewport()->size()));
+    obszar()->setActiveSubWindow(pierwsze);
+    EXPECT_TRUE(pierwsze->isMaximized());
+    EXPECT_EQ(pierwsze->geometry(), QRect(QPoint(0, 0), obszar()->viewport()->size()));
+}
