@@ -5,6 +5,7 @@
 #include "core/UGlobalnyHelper.h"
 #include "core/UMainForm.h"
 #include "core/UOkresKontroler.h"
+#include "core/UPanelDatyOkresu.h"
 #include "mileage/UPracownicyForm.h"
 #include "mileage/UPracownikKontroler.h"
 #include "mileage/USamochodKontroler.h"
@@ -14,7 +15,6 @@
 #include "platform/widgets/ProgramPictures.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -25,7 +25,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 
 QPointer<QWidget> RachunkiForm;
@@ -43,15 +42,6 @@ void wypelnij(QComboBox *ACombo, const TListaTekstow &ALista)
     ACombo->clear();
     for (const TElementListy &e : ALista)
         ACombo->addItem(e.Tekst.trimmed(), e.Id);
-}
-
-QDateEdit *poleDaty(QWidget *ARodzic, const char *ANazwa)
-{
-    auto *d = new QDateEdit(ARodzic);
-    d->setObjectName(QString::fromLatin1(ANazwa));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
 }
 
 QPushButton *przycisk(QWidget *ARodzic, const QString &APodpis, const char *ANazwa)
@@ -72,21 +62,8 @@ TRachunkiForm::TRachunkiForm(TDataManager *ABaza, QWidget *parent) : TListaRejes
     ZbudujMenu();
     UstawInterfejsFiltrow();
 
-    // The template "Ostatni miesiąc" fills the dates; the list is read once, in the period mode.
-    {
-        const QSignalBlocker blokada(ComboBoxSzablonDaty);
-        ComboBoxSzablonDaty->setCurrentIndex(SzablonPoczatkowy);
-    }
-    DzialajZmianyDaty = false;
-    TDataOdDo zakres;
-    zakres.DataOd = zakres.DataDo = TGlobalnyHelper::Dzis();
-    TGlobalnyHelper::SzablonDatyGlobal(TGlobalnyHelper::Dzis(), SzablonPoczatkowy, zakres);
-    DateTimePickerStart->setDate(zakres.DataOd);
-    DateTimePickerStop->setDate(zakres.DataDo);
-    DzialajZmianyDaty = true;
     UstawZapisUkladu(Tytul);
     Wyszukaj();
-    UstawWidocznoscKontrolek();
     Grid->setFocus();
 }
 
@@ -129,67 +106,25 @@ void TRachunkiForm::ZbudujPanel()
     osoby->addWidget(ButtonPokazOsoby);
 
     // Third line: the date range or the period, and "Wyszukaj".
-    auto *tryby = new QHBoxLayout;
-    RadioButtonDataWyjazdu = new QRadioButton(this);
-    RadioButtonDataWyjazdu->setObjectName(QStringLiteral("RadioButtonDataWyjazdu"));
-    RadioButtonOkresWyjazdu = new QRadioButton(this);
-    RadioButtonOkresWyjazdu->setObjectName(QStringLiteral("RadioButtonOkresWyjazdu"));
-    auto *grupa = new QButtonGroup(this);
-    grupa->addButton(RadioButtonDataWyjazdu);
-    grupa->addButton(RadioButtonOkresWyjazdu);
-    RadioButtonOkresWyjazdu->setChecked(true);
-
-    GroupBoxDataWyjazdu = new QGroupBox(QStringLiteral("Data rachunku"), this);
-    GroupBoxDataWyjazdu->setObjectName(QStringLiteral("GroupBoxDataWyjazdu"));
-    auto *daty = new QHBoxLayout(GroupBoxDataWyjazdu);
-    ComboBoxSzablonDaty = new QComboBox(GroupBoxDataWyjazdu);
-    ComboBoxSzablonDaty->setObjectName(QStringLiteral("ComboBoxSzablonDaty"));
-    ComboBoxSzablonDaty->addItems(SzablonyDaty);
-    DateTimePickerStart = poleDaty(GroupBoxDataWyjazdu, "DateTimePickerStart");
-    DateTimePickerStop = poleDaty(GroupBoxDataWyjazdu, "DateTimePickerStop");
-    daty->addWidget(ComboBoxSzablonDaty);
-    daty->addWidget(DateTimePickerStart);
-    daty->addWidget(new QLabel(QStringLiteral("-"), GroupBoxDataWyjazdu));
-    daty->addWidget(DateTimePickerStop);
-
-    GroupBoxOkresWyjazdu = new QGroupBox(QStringLiteral("Okres rachunku"), this);
-    GroupBoxOkresWyjazdu->setObjectName(QStringLiteral("GroupBoxOkresWyjazdu"));
-    auto *okres = new QHBoxLayout(GroupBoxOkresWyjazdu);
-    ComboBoxOkres = new QComboBox(GroupBoxOkresWyjazdu);
-    ComboBoxOkres->setObjectName(QStringLiteral("ComboBoxOkres"));
-    ComboBoxOkres->setMinimumContentsLength(18);
-    ComboBoxOkres->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    okres->addWidget(ComboBoxOkres);
-
-    ActionSzukaj = new QAction(applicationPictures().icon(ApplicationPicture::Search), QStringLiteral("Wyszukaj"), this);
-    ActionSzukaj->setObjectName(QStringLiteral("ActionSzukaj"));
-    ButtonWyszukaj = przycisk(this, ActionSzukaj->text(), "ButtonWyszukaj");
-    ButtonWyszukaj->setIcon(ActionSzukaj->icon());
-
-    tryby->addWidget(RadioButtonDataWyjazdu);
-    tryby->addWidget(GroupBoxDataWyjazdu);
-    tryby->addSpacing(16);
-    tryby->addWidget(RadioButtonOkresWyjazdu);
-    tryby->addWidget(GroupBoxOkresWyjazdu);
-    tryby->addSpacing(16);
-    tryby->addWidget(ButtonWyszukaj, 0, Qt::AlignBottom);
-    tryby->addStretch();
+    PanelDatyOkresu = new TPanelDatyOkresu(QStringLiteral("Data rachunku"), QStringLiteral("Okres rachunku"), this);
+    RadioButtonDataWyjazdu = PanelDatyOkresu->RadioButtonDataWyjazdu;
+    GroupBoxDataWyjazdu = PanelDatyOkresu->GroupBoxDataWyjazdu;
+    ComboBoxSzablonDaty = PanelDatyOkresu->ComboBoxSzablonDaty;
+    DateTimePickerStart = PanelDatyOkresu->DateTimePickerStart;
+    DateTimePickerStop = PanelDatyOkresu->DateTimePickerStop;
+    RadioButtonOkresWyjazdu = PanelDatyOkresu->RadioButtonOkresWyjazdu;
+    GroupBoxOkresWyjazdu = PanelDatyOkresu->GroupBoxOkresWyjazdu;
+    ComboBoxOkres = PanelDatyOkresu->ComboBoxOkres;
+    ButtonWyszukaj = PanelDatyOkresu->ButtonWyszukaj;
+    ActionSzukaj = PanelDatyOkresu->ActionSzukaj;
 
     auto *uklad = qobject_cast<QVBoxLayout *>(layout());
     uklad->insertLayout(1, osoby);
-    uklad->insertLayout(2, tryby);
+    uklad->insertWidget(2, PanelDatyOkresu);
 
-    connect(ActionSzukaj, &QAction::triggered, this, &TRachunkiForm::Wyszukaj);
-    connect(ButtonWyszukaj, &QPushButton::clicked, ActionSzukaj, &QAction::trigger);
+    connect(PanelDatyOkresu, &TPanelDatyOkresu::Szukaj, this, &TRachunkiForm::Wyszukaj);
     connect(ButtonPokazPojazdy, &QPushButton::clicked, this, &TRachunkiForm::ButtonPokazPojazdyClick);
     connect(ButtonPokazOsoby, &QPushButton::clicked, this, &TRachunkiForm::ButtonPokazOsobyClick);
-    connect(ComboBoxSzablonDaty, &QComboBox::activated, this, &TRachunkiForm::UstawSzablonDaty);
-    for (QDateEdit *d : {DateTimePickerStart, DateTimePickerStop})
-        connect(d, &QDateEdit::dateChanged, this, [this] {
-            if (DzialajZmianyDaty)
-                Wyszukaj();
-        });
-    connect(RadioButtonDataWyjazdu, &QRadioButton::toggled, this, &TRachunkiForm::UstawWidocznoscKontrolek);
 }
 
 void TRachunkiForm::ZbudujMenu()
@@ -271,25 +206,6 @@ void TRachunkiForm::WczytajPracownikow()
     ComboBoxPracownik->setCurrentIndex(0);
 }
 
-void TRachunkiForm::UstawSzablonDaty(int AIndex)
-{
-    DzialajZmianyDaty = false;
-    TDataOdDo zakres;
-    zakres.DataOd = zakres.DataDo = TGlobalnyHelper::Dzis();
-    TGlobalnyHelper::SzablonDatyGlobal(TGlobalnyHelper::Dzis(), AIndex, zakres);
-    DateTimePickerStart->setDate(zakres.DataOd);
-    DateTimePickerStop->setDate(zakres.DataDo);
-    Wyszukaj();
-    DzialajZmianyDaty = true;
-}
-
-void TRachunkiForm::UstawWidocznoscKontrolek()
-{
-    const bool daty = RadioButtonDataWyjazdu->isChecked();
-    GroupBoxDataWyjazdu->setEnabled(daty);
-    GroupBoxOkresWyjazdu->setEnabled(!daty);
-}
-
 // --- reading the list ---
 
 void TRachunkiForm::Wyszukaj()
@@ -303,7 +219,7 @@ void TRachunkiForm::UstawFiltr(TFiltrRachunek &AFiltr)
         AFiltr.PojazdId = QString::number(ComboBoxPojazd->currentData().toInt());
     if (ComboBoxPracownik->currentIndex() > 0)
         AFiltr.PracownikId = QString::number(ComboBoxPracownik->currentData().toInt());
-    if (RadioButtonDataWyjazdu->isChecked()) {
+    if (PanelDatyOkresu->WgDaty()) {
         AFiltr.DataRachunkuOd = QDateTime(DateTimePickerStart->date(), QTime(0, 0));
         AFiltr.DataRachunkuDo = QDateTime(DateTimePickerStop->date(), QTime(0, 0));
     } else {

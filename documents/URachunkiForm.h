@@ -10,6 +10,7 @@ class QDateEdit;
 class QGroupBox;
 class QMenu;
 class QRadioButton;
+class TPanelDatyOkresu;
 
 // The bill list ("Rachunki"): the working firm's bills of a settlement
 // period or of a date range, narrowed by vehicle and driver when
@@ -31,10 +32,6 @@ public:
 
     // Reads the list with the window's choices.
     void Wyszukaj();
-    // Applies date template AIndex (of ComboBoxSzablonDaty) to the date pickers and reads the list once.
-    void UstawSzablonDaty(int AIndex);
-    // Enables the group of the mode whose radio button is on.
-    void UstawWidocznoscKontrolek();
     // Deletes every user's layout of this window and lays the grid out anew.
     void ResetujUkladGrida();
 
@@ -42,6 +39,8 @@ public:
     QPushButton *ButtonPokazPojazdy = nullptr;
     QComboBox *ComboBoxPracownik = nullptr;
     QPushButton *ButtonPokazOsoby = nullptr;
+    // The third line; the pointers below it are its controls.
+    TPanelDatyOkresu *PanelDatyOkresu = nullptr;
     QRadioButton *RadioButtonDataWyjazdu = nullptr;
     QGroupBox *GroupBoxDataWyjazdu = nullptr;
     QComboBox *ComboBoxSzablonDaty = nullptr;
@@ -61,15 +60,8 @@ public:
     QAction *MenuItemResetujUstawieniaSiatki = nullptr;
 
     QList<TOkres> ListaOkresow;
-    // Whether a change of the date pickers reads the list (not while a template sets them).
-    bool DzialajZmianyDaty = true;
 
     static inline const QString Tytul = QStringLiteral("Rachunki");
-    static inline const QStringList SzablonyDaty{
-        QStringLiteral("Dzisiaj"),        QStringLiteral("Wczoraj"),           QStringLiteral("Ostatni tydzień"),
-        QStringLiteral("Ostatni miesiąc"), QStringLiteral("Ten miesiąc"),      QStringLiteral("Poprzedni miesiąc"),
-        QStringLiteral("Ten rok"),        QStringLiteral("Poprzedni rok")};
-    static constexpr int SzablonPoczatkowy = 3; // "Ostatni miesiąc"
     static inline const QString KomunikatBrakOkresu = QStringLiteral(
         "Nie wybrano okresu rachunku - firma nie ma aktywnych okresów. Wyszukaj według daty rachunku "
         "albo ustaw okres jako aktywny w oknie okresów.");

@@ -10,6 +10,7 @@ class QDateEdit;
 class QGroupBox;
 class QMenu;
 class QRadioButton;
+class TPanelDatyOkresu;
 
 // The mileage list ("Kilometrówki"): the working firm's trips of a
 // settlement period or of a date range, narrowed by vehicle, driver and tag
@@ -35,10 +36,6 @@ public:
 
     // Reads the list with the window's choices.
     void Wyszukaj();
-    // Applies date template AIndex (of ComboBoxSzablonDaty) to the date pickers and reads the list once.
-    void UstawSzablonDaty(int AIndex);
-    // Enables the group of the mode whose radio button is on.
-    void UstawWidocznoscKontrolek();
     // Tags the selected rows (the current one when none is selected) with
     // tag number ANumer (0 removes the tag) and reads the list again.
     void UstawZnacznik(int ANumer);
@@ -56,6 +53,8 @@ public:
     QComboBox *ComboBoxPracownik = nullptr;
     QPushButton *ButtonPokazOsoby = nullptr;
     QCheckBox *CheckBoxPrzypisujPracownika = nullptr;
+    // The third line; the pointers below it are its controls.
+    TPanelDatyOkresu *PanelDatyOkresu = nullptr;
     QRadioButton *RadioButtonDataWyjazdu = nullptr;
     QGroupBox *GroupBoxDataWyjazdu = nullptr;
     QComboBox *ComboBoxSzablonDaty = nullptr;
@@ -77,15 +76,8 @@ public:
     QAction *MenuItemResetujSiatkeDanych = nullptr;
 
     QList<TOkres> ListaOkresow;
-    // Whether a change of the date pickers reads the list (not while a template sets them).
-    bool DzialajZmianyDaty = true;
 
     static inline const QString Tytul = QStringLiteral("Kilometrówki");
-    static inline const QStringList SzablonyDaty{
-        QStringLiteral("Dzisiaj"),        QStringLiteral("Wczoraj"),           QStringLiteral("Ostatni tydzień"),
-        QStringLiteral("Ostatni miesiąc"), QStringLiteral("Ten miesiąc"),      QStringLiteral("Poprzedni miesiąc"),
-        QStringLiteral("Ten rok"),        QStringLiteral("Poprzedni rok")};
-    static constexpr int SzablonPoczatkowy = 3; // "Ostatni miesiąc"
     static inline const QString KomunikatBrakOkresu = QStringLiteral(
         "Nie wybrano okresu wyjazdu - firma nie ma aktywnych okresów. Wyszukaj według daty wyjazdu "
         "albo ustaw okres jako aktywny w oknie okresów.");

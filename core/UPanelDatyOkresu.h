@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+// The line of a register list that chooses what to read: a date range (a
+// date template or two dates) or a settlement period, each in a group of
+// its own enabled by its radio button, and "Wyszukaj". The period mode is
+// on at first and the dates hold the template "Ostatni miesiąc". A change
+// of the dates, a date template, "Wyszukaj" or its action ask for a search;
+// the list that owns the line reads itself then. The captions of the two
+// groups are the list's own; the period combo is filled by the list.
+class TPanelDatyOkresu : public QWidget
+{
+    Q_OBJECT
+public:
+    TPanelDatyOkresu(const QString &APodpisDaty, const QString &APodpisOkresu, QWidget *parent);
+
+    // Whether the date range, not the period, is chosen.
+    bool WgDaty() const;
+    // Applies date template AIndex (of ComboBoxSzablonDaty) to the date pickers and asks for one search.
+    void UstawSzablonDaty(int AIndex);
+    // Enables the group of the mode whose radio button is on.
+    void UstawWidocznoscKontrolek();
+
+    QRadioButton *RadioButtonDataWyjazdu = nullptr;
+    QGroupBox *GroupBoxDataWyjazdu = nullptr;
+    QComboBox *ComboBoxSzablonDaty = nullptr;
+    QDateEdit *DateTimePickerStart = nullptr;
+    QDateEdit *DateTimePickerStop = nullptr;
+    QRadioButton *RadioButtonOkresWyjazdu = nullptr;
+    QGroupBox *GroupBoxOkresWyjazdu = nullptr;
+    QComboBox *ComboBoxOkres = nullptr;
+    QPushButton *ButtonWyszukaj = nullptr;
+    QAction *ActionSzukaj = nullptr;
+
+    static inline const QStringList SzablonyDaty{
+        QStringLiteral("Dzisiaj"),        QStringLiteral("Wczoraj"),           QStringLiteral("Ostatni tydzień"),
+        QStringLiteral("Ostatni miesiąc"), QStringLiteral("Ten miesiąc"),      QStringLiteral("Poprzedni miesiąc"),
+        QStringLiteral("Ten rok"),        QStringLiteral("Poprzedni rok")};
+    static constexpr int SzablonPoczatkowy = 3; // "Ostatni miesiąc"
+
+signals:
+    // The list should be read with the choices of the line.
+    void Szukaj();
+
+private:
+    // Sets the date pickers from template AIndex without asking for a search.
+    void UstawDaty(int AIndex);
+
+    // Whether a change of the date pickers asks for a search (not while a template sets them).
+    bool m_dzialajZmianyDaty = true;
+};
