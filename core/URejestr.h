@@ -344,6 +344,76 @@ public:
         return -1;
     }
 
+    // Runs `f`; a database error becomes the register's generic text; the
+    // runner's own texts pass unchanged.
+    template<class Fn>
+    static auto mapujBlad(const QString &tekst, Fn &&f) -> decltype(f())
+    {
+        try {
+            return f();
+        } catch (const fbdb::DatabaseError &e) {
+            throw TBlad(tekst, e.message(), e.code());
+        }
+    }
+
+    // What an update compares besides the key, so that it writes only a row
+    // still as it was read: the modification stamp (the stored one may be
+    // finer than the millisecond it was read at) and, where named, one more
+    // whole-number column.
+    struct TStanWczytany
+    {
+        QString KolumnaStempla;
+        QDateTime Stempel;
+        QString KolumnaLiczby; // empty: none
+        int Liczba = 0;
+    };
+
+    // Updates every written column of the record, but only while its row is
+    // as AStan says it was read. A row another station changed (or is
+    // changing: its lock wins) raises AZmieniony, a removed row
+    // BladBrakRekordu; nothing is written then.
+    bool AktualizujWczytany(TDataManager *ABaza, const R *AObiekt, const TStanWczytany &AStan, const QString &AZmieniony)
+    {
+        if (!ABaza || !AObiekt || !ABaza->Polaczenie().isOpen())
+            return false;
+        TDsManager ds(ABaza->Polaczenie());
+        ds.KomunikatBledu = m_opis.KomunikatBledu;
+        return mapujBlad(m_opis.BladAktualizuj, [&] {
+            QStringList przypisania;
+            for (const auto &k : m_opis.Kolumny)
+                if (k.Zapisywana)
+                    przypisania << k.Nazwa + QStringLiteral(" = :") + k.Nazwa;
+            QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%3 AND %4 >= :wczytany_od AND %4 < :wczytany_do")
+                              .arg(m_opis.Tabela, przypisania.join(u','), m_opis.Klucz, AStan.KolumnaStempla);
+            if (!AStan.KolumnaLiczby.isEmpty())
+                sql += QStringLiteral(" AND %1 = :wczytana_liczba").arg(AStan.KolumnaLiczby);
+            ds.ZapytanieSQL(sql);
+            fbdb::Statement &p = ds.Parametry();
+            UstawParametry(p, *AObiekt);
+            p.setInt(m_opis.Klucz, AObiekt->*m_opis.Id);
+            p.setDateTime(u"wczytany_od", AStan.Stempel);
+            p.setDateTime(u"wczytany_do", AStan.Stempel.addMSecs(1));
+            if (!AStan.KolumnaLiczby.isEmpty())
+                p.setInt(u"wczytana_liczba", AStan.Liczba);
+            try {
+                ds.ExecSql();
+            } catch (const TBlad &e) {
+                const long kod = e.Kod();
+                if (kod == fbdb::codes::LockConflict || kod == fbdb::codes::Deadlock || kod == fbdb::codes::UpdateConflict)
+                    throw TBlad(AZmieniony, e.Przyczyna(), e.Kod());
+                throw;
+            }
+            if (p.affectedRows() == 0) {
+                TDsManager odczyt(ABaza->Polaczenie());
+                odczyt.ZapytanieSQL(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = :%2").arg(m_opis.Tabela, m_opis.Klucz));
+                odczyt.Parametry().setInt(m_opis.Klucz, AObiekt->*m_opis.Id);
+                odczyt.Open();
+                throw TBlad(odczyt.Kwerenda().data().isEmpty() ? TKontroler::BladBrakRekordu : AZmieniony);
+            }
+            return true;
+        });
+    }
+
 protected:
     using Kolumny = std::vector<int>;
 
@@ -404,18 +474,6 @@ private:
     static void czytaj(const fbdb::Dataset &d, int r, int f, Money &v) { v = d.asMoney(r, f); }
     static void czytaj(const fbdb::Dataset &d, int r, int f, QDateTime &v) { v = d.asDateTime(r, f); }
     static void czytaj(const fbdb::Dataset &d, int r, int f, QDate &v) { v = d.asDate(r, f); }
-
-    // Runs `f`; a database error becomes the register's generic text; the
-    // runner's own texts pass unchanged.
-    template<class Fn>
-    static auto mapujBlad(const QString &tekst, Fn &&f) -> decltype(f())
-    {
-        try {
-            return f();
-        } catch (const fbdb::DatabaseError &e) {
-            throw TBlad(tekst, e.message(), e.code());
-        }
-    }
 
     Opis m_opis;
     fbdb::Query m_kwerenda;

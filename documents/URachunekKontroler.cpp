@@ -100,13 +100,6 @@ TOpisRejestru<R, Filtr> opisRachunku()
     return o;
 }
 
-// A write that waited for another station's unfinished change of the row
-// and lost: that station changed it.
-bool konfliktZapisu(long kod)
-{
-    return kod == fbdb::codes::LockConflict || kod == fbdb::codes::Deadlock || kod == fbdb::codes::UpdateConflict;
-}
-
 } // namespace
 
 TRachunekKontroler::TRachunekKontroler() : TKontrolerRejestru(opisRachunku()) {}
@@ -121,41 +114,10 @@ int TRachunekKontroler::Dodaj(TDataManager *ABaza, TRachunek *ARachunek)
 
 bool TRachunekKontroler::Aktualizuj(TDataManager *ABaza, TRachunek *ARachunek)
 {
-    if (!ABaza || !ARachunek || !ABaza->Polaczenie().isOpen())
+    if (!ARachunek || !AktualizujWczytany(ABaza, ARachunek,
+                                          {u"rach_data_modyfikacji"_s, ARachunek->WczytanaDataModyfikacji, QString(), 0},
+                                          BladZmienionyRekord))
         return false;
-    TDsManager ds(ABaza->Polaczenie());
-    ds.KomunikatBledu = OpisRejestru().KomunikatBledu;
-    try {
-        QStringList przypisania;
-        for (const auto &k : OpisRejestru().Kolumny)
-            przypisania << k.Nazwa + u" = :"_s + k.Nazwa;
-        // The stamp as read keeps milliseconds; the column may hold a finer
-        // fraction, so the stored stamp lies within that millisecond.
-        ds.ZapytanieSQL(u"UPDATE rachunek SET "_s + przypisania.join(u',')
-                        + u" WHERE rach_id = :rach_id AND rach_data_modyfikacji >= :wczytana_od"
-                          " AND rach_data_modyfikacji < :wczytana_do"_s);
-        fbdb::Statement &p = ds.Parametry();
-        UstawParametry(p, *ARachunek);
-        p.setInt(u"rach_id", ARachunek->Id);
-        p.setDateTime(u"wczytana_od", ARachunek->WczytanaDataModyfikacji);
-        p.setDateTime(u"wczytana_do", ARachunek->WczytanaDataModyfikacji.addMSecs(1));
-        try {
-            ds.ExecSql();
-        } catch (const TBlad &e) {
-            if (konfliktZapisu(e.Kod()))
-                throw TBlad(BladZmienionyRekord, e.Przyczyna(), e.Kod());
-            throw;
-        }
-        if (p.affectedRows() == 0) {
-            TDsManager odczyt(ABaza->Polaczenie());
-            odczyt.ZapytanieSQL(u"SELECT rach_id FROM rachunek WHERE rach_id = :rach_id"_s);
-            odczyt.Parametry().setInt(u"rach_id", ARachunek->Id);
-            odczyt.Open();
-            throw TBlad(odczyt.Kwerenda().data().isEmpty() ? TKontroler::BladBrakRekordu : BladZmienionyRekord);
-        }
-    } catch (const fbdb::DatabaseError &e) {
-        throw TBlad(OpisRejestru().BladAktualizuj, e.message(), e.code());
-    }
     ARachunek->WczytanaDataModyfikacji = ARachunek->DataModyfikacji;
     return true;
 }

@@ -89,24 +89,6 @@ void zapamietajWczytany(TKilometrowka &k)
     k.WczytanyZnacznik = k.Znacznik;
 }
 
-// Runs `f`; a database error becomes `tekst`, the runner's own texts pass.
-template<class Fn>
-auto zTekstem(const QString &tekst, Fn &&f) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const fbdb::DatabaseError &e) {
-        throw TBlad(tekst, e.message(), e.code());
-    }
-}
-
-// A write that waited for another station's unfinished change of the row
-// and lost: that station changed it.
-bool konfliktZapisu(long kod)
-{
-    return kod == fbdb::codes::LockConflict || kod == fbdb::codes::Deadlock || kod == fbdb::codes::UpdateConflict;
-}
-
 } // namespace
 
 TKilometrowkaKontroler::TKilometrowkaKontroler() : TKontrolerRejestru(opisKilometrowki()) {}
@@ -121,39 +103,11 @@ int TKilometrowkaKontroler::Dodaj(TDataManager *ABaza, TKilometrowka *AKilometro
 
 bool TKilometrowkaKontroler::Aktualizuj(TDataManager *ABaza, TKilometrowka *AKilometrowka)
 {
-    if (!ABaza || !AKilometrowka || !ABaza->Polaczenie().isOpen())
+    if (!AKilometrowka || !AktualizujWczytany(ABaza, AKilometrowka,
+                                              {u"km_data_modyfikacji"_s, AKilometrowka->WczytanaDataModyfikacji,
+                                               u"km_znacznik"_s, AKilometrowka->WczytanyZnacznik},
+                                              BladZmienionyRekord))
         return false;
-    TDsManager ds(ABaza->Polaczenie());
-    zTekstem(OpisRejestru().BladAktualizuj, [&] {
-        QStringList przypisania;
-        for (const auto &k : OpisRejestru().Kolumny)
-            przypisania << k.Nazwa + u" = :"_s + k.Nazwa;
-        // The stamp as read keeps milliseconds; the column may hold a finer
-        // fraction, so the stored stamp lies within that millisecond.
-        ds.ZapytanieSQL(u"UPDATE kilometrowka SET "_s + przypisania.join(u',')
-                        + u" WHERE km_id = :km_id AND km_data_modyfikacji >= :wczytana_od"
-                          " AND km_data_modyfikacji < :wczytana_do AND km_znacznik = :wczytany_znacznik"_s);
-        fbdb::Statement &p = ds.Parametry();
-        UstawParametry(p, *AKilometrowka);
-        p.setInt(u"km_id", AKilometrowka->Id);
-        p.setDateTime(u"wczytana_od", AKilometrowka->WczytanaDataModyfikacji);
-        p.setDateTime(u"wczytana_do", AKilometrowka->WczytanaDataModyfikacji.addMSecs(1));
-        p.setInt(u"wczytany_znacznik", AKilometrowka->WczytanyZnacznik);
-        try {
-            ds.ExecSql();
-        } catch (const TBlad &e) {
-            if (konfliktZapisu(e.Kod()))
-                throw TBlad(BladZmienionyRekord, e.Przyczyna(), e.Kod());
-            throw;
-        }
-        if (p.affectedRows() == 0) {
-            TDsManager odczyt(ABaza->Polaczenie());
-            odczyt.ZapytanieSQL(u"SELECT km_id FROM kilometrowka WHERE km_id = :km_id"_s);
-            odczyt.Parametry().setInt(u"km_id", AKilometrowka->Id);
-            odczyt.Open();
-            throw TBlad(odczyt.Kwerenda().data().isEmpty() ? TKontroler::BladBrakRekordu : BladZmienionyRekord);
-        }
-    });
     zapamietajWczytany(*AKilometrowka);
     return true;
 }
@@ -163,7 +117,7 @@ bool TKilometrowkaKontroler::AktualizujZnacznik(TDataManager *ABaza, int AZnaczn
     if (!ABaza || !ABaza->Polaczenie().isOpen())
         return false;
     TDsManager ds(ABaza->Polaczenie());
-    return zTekstem(OpisRejestru().BladAktualizuj, [&] {
+    return mapujBlad(OpisRejestru().BladAktualizuj, [&] {
         ds.ZapytanieSQL(u"UPDATE kilometrowka SET km_znacznik = :km_znacznik WHERE km_id = :km_id"_s);
         ds.Parametry().setInt(u"km_znacznik", AZnacznik);
         ds.Parametry().setInt(u"km_id", AId);
@@ -222,7 +176,7 @@ Money odczytLicznika(TDataManager *ABaza, const QString &sql, int ASamId, std::o
     if (!ABaza || !ABaza->Polaczenie().isOpen())
         throw TBlad(TKontroler::BladPobierania);
     TDsManager ds(ABaza->Polaczenie());
-    return zTekstem(TKontroler::BladPobierania, [&] {
+    return TKilometrowkaKontroler::mapujBlad(TKontroler::BladPobierania, [&] {
         ds.ZapytanieSQL(sql);
         ds.Parametry().setInt(u"km_pojazd_id", ASamId);
         if (AOkresId)
@@ -266,7 +220,7 @@ Money TKilometrowkaKontroler::PobierzLicznikStartowy(TDataManager *ABaza, int AS
     if (ASamId <= 0)
         return Money();
     TDsManager ds(ABaza->Polaczenie());
-    return zTekstem(TKontroler::BladPobierania, [&] {
+    return TKilometrowkaKontroler::mapujBlad(TKontroler::BladPobierania, [&] {
         ds.ZapytanieSQL(u"SELECT (SELECT MAX(km_trasa_licznik_stop) FROM kilometrowka WHERE km_pojazd_id = sam_id),"
                         " sam_licznik_start FROM samochod WHERE sam_id = :km_pojazd_id"_s);
         ds.Parametry().setInt(u"km_pojazd_id", ASamId);
