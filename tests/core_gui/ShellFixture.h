@@ -173,6 +173,23 @@ protected:
         gdyDialog<TLogowanieForm>([](TLogowanieForm *d) { QTest::keyClick(d->EditHaslo, Qt::Key_Return); });
     }
 
+    // Makes this station a workstation ("2") that reaches the data folder's
+    // database through the loopback server, with the server's address, port
+    // and login; call before the login.
+    static void przezSerwer()
+    {
+        const fbdb::ConnectionSettings s = serverSettings(TAppHelper::DajSciezkeBazyDanych());
+        const QString plik = TAppHelper::DajSciezkeUstawienSql();
+        const auto zapisz = [&](const char *klucz, const QString &wartosc) {
+            TGlobalnyHelper::WriteAllIniFilePath(plik, QStringLiteral("Konfiguracja"), QString::fromLatin1(klucz), wartosc);
+        };
+        zapisz("rodzaj_serwera", QStringLiteral("2"));
+        zapisz("adres", s.host);
+        zapisz("port", s.port);
+        zapisz("uzytkownik", s.user);
+        zapisz("haslo", s.password);
+    }
+
     TDataWspolne dane;
     QStringList komunikaty;
     QStringList tytuly;

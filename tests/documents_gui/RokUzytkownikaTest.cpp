@@ -2,7 +2,9 @@
 // vehicles, a route and a purpose entered in their dialogs; trips of three
 // months with the odometer running on; two bills, one priced net and one
 // priced gross; the PIT statement for March; and the three reports printed
-// to PDF files and read back. Every figure is worked out here by hand.
+// to PDF files and read back. Every figure is worked out here by hand. The
+// quarter runs on the single station's embedded database and, when the
+// loopback server answers, on a workstation that reaches it through the server.
 #include "tests/documents_gui/DokumentyOknaFixture.h"
 
 #include "documents/UDrukujForm.h"
@@ -38,17 +40,38 @@ using namespace Qt::StringLiterals;
 namespace trs::test {
 namespace {
 
-class RokUzytkownika : public DokumentyOkna
+enum class Stanowisko
+{
+    Jedno,      // the embedded engine in this process
+    PrzezSerwer // a workstation, through the loopback server
+};
+const char *nazwa(Stanowisko s)
+{
+    return s == Stanowisko::Jedno ? "Embedded" : "ThroughTheServer";
+}
+void PrintTo(Stanowisko s, std::ostream *os)
+{
+    *os << nazwa(s);
+}
+
+class RokUzytkownika : public DokumentyOkna, public ::testing::WithParamInterface<Stanowisko>
 {
 protected:
     void SetUp() override
     {
+        if (GetParam() == Stanowisko::PrzezSerwer)
+            TRS_REQUIRE_SERVER();
         DokumentyOkna::SetUp();
         if (HasFatalFailure())
             return;
         TGlobalnyHelper::UstawZegar([] { return QDate(2018, 3, 31); });
         sql(u"UPDATE okres SET okres_aktywny = 1 WHERE okres_rok = 2018"_s);
         folder = QDir(newTempDir(u"rok"_s));
+    }
+    void przedLogowaniem() override
+    {
+        if (GetParam() == Stanowisko::PrzezSerwer)
+            przezSerwer();
     }
 
     // Shows the dialog, lets the step fill it as the user does and presses "Zapisz".
@@ -167,8 +190,15 @@ protected:
     int cel = 0;
 };
 
-TEST_F(RokUzytkownika, AQuarterOfTripsAndBillsGivesTheStatementAndTheReports)
+TEST_P(RokUzytkownika, AQuarterOfTripsAndBillsGivesTheStatementAndTheReports)
 {
+    // The connection is the one this run means: a remote one only through the server.
+    EXPECT_EQ(scalar(c(), u"SELECT mon$remote_protocol FROM mon$attachments"
+                          u" WHERE mon$attachment_id = CURRENT_CONNECTION"_s)
+                  .toString()
+                  .trimmed(),
+              GetParam() == Stanowisko::PrzezSerwer ? u"TCPv4"_s : QString());
+
     // Employees, vehicles, a route and a purpose, each through its dialog.
     const int kowalski = nowyPracownik(u"Jan"_s, u"Kowalski"_s);
     const int nowak = nowyPracownik(u"Anna"_s, u"Nowak"_s);
@@ -310,6 +340,9 @@ TEST_F(RokUzytkownika, AQuarterOfTripsAndBillsGivesTheStatementAndTheReports)
                      u"Kwota zaliczona do kosztów uzyskania przychodu w okresie: 79,81"_s});
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(, RokUzytkownika, ::testing::Values(Stanowisko::Jedno, Stanowisko::PrzezSerwer),
+                         [](const ::testing::TestParamInfo<Stanowisko> &i) { return nazwa(i.param); });
 
 } // namespace
 } // namespace trs::test

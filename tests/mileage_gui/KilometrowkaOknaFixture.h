@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        przedLogowaniem();
         okno = std::make_unique<TMainForm>();
         TOknaRejestrow::Podlacz(*okno);
         TOknaKilometrowki::Podlacz(*okno);
@@ -44,6 +45,9 @@ protected:
         TGlobalnyHelper::UstawZegar({});
         ShellTest::TearDown();
     }
+
+    // Settings a test changes before the main window logs in.
+    virtual void przedLogowaniem() {}
 
     TDataManager *baza() const { return okno->Baza(); }
     fbdb::Connection &c() const { return okno->Baza()->Polaczenie(); }
