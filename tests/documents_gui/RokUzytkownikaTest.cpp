@@ -29,6 +29,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -74,31 +76,43 @@ protected:
             przezSerwer();
     }
 
-    // Shows the dialog, lets the step fill it as the user does and presses "Zapisz".
+    // Opens the register's list from the main window's menu, presses its
+    // "Dodaj", lets the step fill the dialog as the user does and presses
+    // "Zapisz". Returns the new record's key.
     template<class D>
-    void zapisz(D &d, const std::function<void(D &)> &wypelnij)
+    int dodaj(const QString &AAkcja, const std::function<void(D &)> &wypelnij)
     {
-        d.show();
-        wypelnij(d);
-        komunikaty.clear();
-        QTest::mouseClick(d.ButtonZapisz, Qt::LeftButton);
-        EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
-        EXPECT_FALSE(d.isVisible());
+        okno->Akcja(AAkcja)->trigger();
+        QMdiSubWindow *ramka = okno->Okna()->activeSubWindow();
+        auto *lista = ramka ? qobject_cast<TListaForm *>(ramka->widget()) : nullptr;
+        if (!lista) {
+            ADD_FAILURE() << AAkcja.toStdString() << " opened no list";
+            return 0;
+        }
+        int klucz = 0;
+        gdyDialog<D>([&](D *d) {
+            wypelnij(*d);
+            komunikaty.clear();
+            QTest::mouseClick(d->ButtonZapisz, Qt::LeftButton);
+            EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+            if (!d->isVisible())
+                klucz = d->Rekord().Id;
+        });
+        QTest::mouseClick(lista->ButtonDodaj, Qt::LeftButton);
+        EXPECT_GT(klucz, 0) << AAkcja.toStdString() << ": nothing saved";
+        return klucz;
     }
 
     int nowyPracownik(const QString &imie, const QString &nazwisko)
     {
-        TPracownikForm d(baza(), nullptr, okno.get());
-        zapisz<TPracownikForm>(d, [&](TPracownikForm &f) {
+        return dodaj<TPracownikForm>(u"ActionPokazPracownikow"_s, [&](TPracownikForm &f) {
             wpisz(f.EditImie, imie);
             wpisz(f.EditNazwisko, nazwisko);
         });
-        return d.Pracownik().Id;
     }
     int nowyPojazd(const QString &nrRej, const QString &pojemnosc, int licznik, int kierowca)
     {
-        TSamochodForm d(baza(), nullptr, okno.get());
-        zapisz<TSamochodForm>(d, [&](TSamochodForm &f) {
+        return dodaj<TSamochodForm>(u"ActionPokazSamochody"_s, [&](TSamochodForm &f) {
             wpisz(f.EditSkrot, nrRej);
             wpisz(f.EditMarka, u"Skoda"_s);
             wpisz(f.EditModel, u"Fabia"_s);
@@ -108,7 +122,6 @@ protected:
             f.EditLicznikStart->setValue(licznik);
             f.DateTimePickerDataStart->setDate(QDate(2018, 1, 1));
         });
-        return d.Samochod().Id;
     }
 
     // A new trip of the vehicle on the date: the dialog must propose `start`
@@ -118,8 +131,7 @@ protected:
     {
         SCOPED_TRACE(data.toString(Qt::ISODate).toStdString());
         QString wartosc;
-        TKilometrowkaForm d(baza(), nullptr, okno.get());
-        zapisz<TKilometrowkaForm>(d, [&](TKilometrowkaForm &f) {
+        dodaj<TKilometrowkaForm>(u"ActionPokazKilometrowka"_s, [&](TKilometrowkaForm &f) {
             f.DateTimePickerDataWyjazdu->setDate(data);
             EXPECT_EQ(f.ComboBoxOkres->currentData().toInt(), okres(data.year(), data.month()));
             wybierzKlawiszami(f.ComboBoxPojazd, APojazd);
@@ -208,20 +220,15 @@ TEST_P(RokUzytkownika, AQuarterOfTripsAndBillsGivesTheStatementAndTheReports)
     const int duzy = nowyPojazd(u"KR 901B"_s, u"901"_s, 10000, nowak);
     ASSERT_GT(maly, 0);
     ASSERT_GT(duzy, 0);
-    {
-        TTrasaForm d(baza(), nullptr, okno.get());
-        zapisz<TTrasaForm>(d, [](TTrasaForm &f) {
-            wpisz(f.EditSkad, u"Kraków - Tarnów"_s);
-            wpisz(f.EditKilometry, u"85"_s);
-        });
-        ASSERT_GT(d.Rekord().Id, 0);
-    }
-    {
-        TCelWyjazduForm d(baza(), nullptr, okno.get());
-        zapisz<TCelWyjazduForm>(d, [](TCelWyjazduForm &f) { wpisz(f.EditOpis, u"Wizyta u klienta"_s); });
-        cel = d.Rekord().Id;
-        ASSERT_GT(cel, 0);
-    }
+    ASSERT_GT(dodaj<TTrasaForm>(u"ActionPokazTrasy"_s,
+                                [](TTrasaForm &f) {
+                                    wpisz(f.EditSkad, u"Kraków - Tarnów"_s);
+                                    wpisz(f.EditKilometry, u"85"_s);
+                                }),
+              0);
+    cel = dodaj<TCelWyjazduForm>(u"ActionPokazCeleWyjazdu"_s,
+                                 [](TCelWyjazduForm &f) { wpisz(f.EditOpis, u"Wizyta u klienta"_s); });
+    ASSERT_GT(cel, 0);
 
     // Trips: up to 900 cm3 at 0,5214, above at 0,8358 (the settings'
     // rates); the value is km × rate rounded half away from zero to the grosz.
@@ -255,8 +262,7 @@ TEST_P(RokUzytkownika, AQuarterOfTripsAndBillsGivesTheStatementAndTheReports)
     };
     for (const Rachunek &r : rachunki) {
         SCOPED_TRACE(r.numer.toStdString());
-        TRachunekForm d(baza(), nullptr, okno.get());
-        zapisz<TRachunekForm>(d, [&](TRachunekForm &f) {
+        const int id = dodaj<TRachunekForm>(u"ActionPokazRachunki"_s, [&](TRachunekForm &f) {
             f.DateTimePickerDataRachunku->setDate(r.data);
             EXPECT_EQ(f.ComboBoxOkres->currentData().toInt(), okres(2018, r.data.month()));
             wybierzKlawiszami(f.ComboBoxPojazd, duzy);
@@ -269,7 +275,7 @@ TEST_P(RokUzytkownika, AQuarterOfTripsAndBillsGivesTheStatementAndTheReports)
             EXPECT_EQ((QStringList{f.EditWartoscNetto->text(), f.EditWartoscVat->text(), f.EditWartoscBrutto->text()}),
                       r.pokazane);
         });
-        const TRachunek zapisany = wczytajRachunek(d.Rachunek().Id);
+        const TRachunek zapisany = wczytajRachunek(id);
         EXPECT_EQ(zapisany.OkresId, okres(2018, r.data.month()));
         EXPECT_EQ(zapisany.WartoscVat, kwota(r.vat));
         EXPECT_EQ(zapisany.WartoscBrutto, kwota(r.brutto));
