@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 
@@ -28,6 +30,15 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, QWidget *parent)
     if (QToolBar *toolBar = findChild<QToolBar *>()) {
         toolBar->addSeparator();
         toolBar->addAction(m_savePdf);
+    }
+
+    // Pages are read here: the preview takes most of the screen it opens on.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        QRect frame(QPoint(), area.size() * 9 / 10);
+        frame.moveCenter(area.center());
+        setGeometry(frame);
     }
 }
 
