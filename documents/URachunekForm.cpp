@@ -1,16 +1,11 @@
 #include "documents/URachunekForm.h"
 
-#include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
-#include "core/UOkresKontroler.h"
 #include "core/UStawkaVatKontroler.h"
 #include "documents/UKontrahenciForm.h"
 #include "documents/UKontrahentKontroler.h"
 #include "mileage/UKilometrowkaKontroler.h"
-#include "mileage/UPracownicyForm.h"
-#include "mileage/UPracownikKontroler.h"
-#include "mileage/USamochodKontroler.h"
-#include "mileage/USamochodyForm.h"
+#include "mileage/UWyborPojazduHelper.h"
 
 #include "platform/widgets/MoneyEdit.h"
 #include "platform/widgets/WholeNumberEdit.h"
@@ -28,25 +23,7 @@
 
 namespace {
 
-QString tekstFirmy()
-{
-    return QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
-}
-
-// Replaces a combo box's items (keys attached) without a signal.
-void wypelnij(QComboBox *ACombo, const TListaTekstow &ALista)
-{
-    const QSignalBlocker blokada(ACombo);
-    ACombo->clear();
-    for (const TElementListy &e : ALista)
-        ACombo->addItem(e.Tekst.trimmed(), e.Id);
-}
-
-void wybierz(QComboBox *ACombo, int AKlucz)
-{
-    const QSignalBlocker blokada(ACombo);
-    ACombo->setCurrentIndex(ACombo->findData(AKlucz));
-}
+using W = TWyborPojazduHelper;
 
 void ustaw(MoneyEdit *AEdit, Money AWartosc)
 {
@@ -58,15 +35,6 @@ void ustaw(MoneyEdit *AEdit, Money AWartosc)
 qint64 calkowite(Money AKwota)
 {
     return AKwota.round(0, Money::Rounding::HalfAwayFromZero).raw() / Money::One;
-}
-
-QPushButton *przyciskWyboru(QWidget *ARodzic, const char *ANazwa)
-{
-    auto *b = new QPushButton(QStringLiteral("..."), ARodzic);
-    b->setObjectName(QString::fromLatin1(ANazwa));
-    b->setAutoDefault(false);
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    return b;
 }
 
 // The fields the bill's figures are typed into and read from stand out in
@@ -176,11 +144,11 @@ void TRachunekForm::ZbudujOkno()
     DateTimePickerDataRachunku->setObjectName(QStringLiteral("DateTimePickerDataRachunku"));
     ComboBoxOkres = lista("ComboBoxOkres", 14);
     ComboBoxFirma = lista("ComboBoxFirma");
-    ButtonPokazKontrahenta = przyciskWyboru(strona, "ButtonPokazKontrahenta");
+    ButtonPokazKontrahenta = W::PrzyciskWyboru(strona, "ButtonPokazKontrahenta");
     ComboBoxPojazd = lista("ComboBoxPojazd");
-    ButtonPokazPojazdy = przyciskWyboru(strona, "ButtonPokazPojazdy");
+    ButtonPokazPojazdy = W::PrzyciskWyboru(strona, "ButtonPokazPojazdy");
     ComboBoxPracownik = lista("ComboBoxPracownik");
-    ButtonPokazOsoby = przyciskWyboru(strona, "ButtonPokazOsoby");
+    ButtonPokazOsoby = W::PrzyciskWyboru(strona, "ButtonPokazOsoby");
     EditNumerRachunku = tekst("EditNumerRachunku");
     EditOpisRachunku = tekst("EditOpisRachunku");
     CheckBoxPaliwo = new QCheckBox(QStringLiteral("Paliwo"), strona);
@@ -290,14 +258,8 @@ void TRachunekForm::ZbudujOkno()
         .Tekst(EditNumerRachunku, &R::NumerRachunku, DlugoscTekstu, {KomunikatNumer})
         .Wybor(ComboBoxPracownik, &R::PracownikId, {KomunikatPracownik, false})
         .Kontrola([this](const auto &AKomunikat) {
-            const int i = ComboBoxOkres->currentIndex();
-            if (i < 0 || i >= ListaOkresow.size()) {
-                AKomunikat(KomunikatBrakOkresu, true);
-                return;
-            }
-            const QDate data = DateTimePickerDataRachunku->date();
-            if (ListaOkresow[i].Rok != data.year() || ListaOkresow[i].Miesiac != data.month())
-                AKomunikat(KomunikatOkres, false);
+            W::SprawdzOkres(ComboBoxOkres, ListaOkresow, DateTimePickerDataRachunku->date(), KomunikatBrakOkresu,
+                            KomunikatOkres, AKomunikat);
         })
         .Kontrola([this](const auto &AKomunikat) {
             if (!WybranaStawka())
@@ -323,52 +285,28 @@ void TRachunekForm::ZbudujOkno()
 
 void TRachunekForm::WczytajSamochody()
 {
-    TFiltrSamochod filtr;
-    filtr.FirmaId = tekstFirmy();
-    TSamochodKontroler kontroler;
-    kontroler.PobierzListe(m_baza, &filtr, nullptr, &ListaSamochodow);
-    TListaTekstow pozycje;
-    kontroler.WyswietlComboBoxSamochodow(ListaSamochodow, pozycje);
-    wypelnij(ComboBoxPojazd, pozycje);
+    W::WczytajPojazdy(m_baza, ComboBoxPojazd, &ListaSamochodow);
 }
 
 void TRachunekForm::WczytajPracownikow()
 {
-    TFiltrPracownik filtr;
-    filtr.FirmaId = tekstFirmy();
-    TListaTekstow pozycje;
-    TPracownikKontroler().PobierzListe(m_baza, &filtr, &pozycje);
-    wypelnij(ComboBoxPracownik, pozycje);
+    W::WczytajPracownikow(m_baza, ComboBoxPracownik);
 }
 
 void TRachunekForm::WczytajKontrahentow()
 {
     TFiltrFirma filtr;
     filtr.Rodzaj = QStringLiteral("1");
-    filtr.FirmaId = tekstFirmy();
+    filtr.FirmaId = W::TekstFirmy();
     TListaTekstow pozycje;
     TKontrahentKontroler().PobierzListe(m_baza, &filtr, &pozycje);
-    wypelnij(ComboBoxFirma, pozycje);
+    W::Wypelnij(ComboBoxFirma, pozycje);
 }
 
 void TRachunekForm::WczytajOkresy()
 {
-    TFiltrOkres filtr;
-    filtr.FirmaId = tekstFirmy();
-    filtr.Aktywny = QStringLiteral("1");
-    TOkresKontroler kontroler;
-    kontroler.PobierzListe(m_baza, &filtr, nullptr, &ListaOkresow);
     // A stored bill keeps its period also when it is no longer active.
-    if (!Nowy() && m_rekord.OkresId > 0 && TOkresKontroler::DajIndexListyOkresu(m_rekord.OkresId, ListaOkresow) < 0) {
-        TFiltrOkres jeden;
-        jeden.Id = QString::number(m_rekord.OkresId);
-        TOkres okres;
-        if (kontroler.PobierzWybrany(m_baza, &jeden, QString(), &okres))
-            ListaOkresow.append(okres);
-    }
-    TListaTekstow pozycje;
-    TOkresKontroler::WyswietlComboBoxOkresow(ListaOkresow, pozycje);
-    wypelnij(ComboBoxOkres, pozycje);
+    W::WczytajOkresy(m_baza, ComboBoxOkres, ListaOkresow, Nowy() ? 0 : m_rekord.OkresId);
 }
 
 void TRachunekForm::WczytajStawki()
@@ -391,7 +329,7 @@ void TRachunekForm::WczytajStawki()
     }
     TListaTekstow pozycje;
     kontroler.WyswietlComboBoxStawkaVat(ListaStawekVat, pozycje);
-    wypelnij(ComboBoxStawkaVAT, pozycje);
+    W::Wypelnij(ComboBoxStawkaVAT, pozycje);
 }
 
 const TStawkaVat *TRachunekForm::WybranaStawka() const
@@ -462,12 +400,10 @@ void TRachunekForm::PokazKwoty()
 
 void TRachunekForm::ActionUstawOkresExecute()
 {
-    const QSignalBlocker blokada(ComboBoxOkres);
-    if (!Nowy())
-        ComboBoxOkres->setCurrentIndex(TOkresKontroler::DajIndexListyOkresu(m_rekord.OkresId, ListaOkresow));
-    else if (!ListaOkresow.isEmpty())
-        ComboBoxOkres->setCurrentIndex(
-            TOkresKontroler::DajIndexListyOkresu(DateTimePickerDataRachunku->date(), ListaOkresow));
+    if (Nowy())
+        W::UstawOkresDaty(ComboBoxOkres, ListaOkresow, DateTimePickerDataRachunku->date());
+    else
+        W::Wybierz(ComboBoxOkres, m_rekord.OkresId);
 }
 
 void TRachunekForm::ActionDajOsobeKierujacaExecute()
@@ -475,7 +411,7 @@ void TRachunekForm::ActionDajOsobeKierujacaExecute()
     if (!Nowy())
         return; // a stored bill keeps its driver, odometer and share
     const TSamochod *pojazd = WybranySamochod();
-    wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
+    W::Wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
     const Money licznik = pojazd && pojazd->Id > 0
                               ? TKilometrowkaKontroler().PobierzMaxLicznika(m_baza, pojazd->Id)
                               : Money();
@@ -605,18 +541,15 @@ void TRachunekForm::ButtonPokazKontrahentaClick()
     if (okno.Wybierz(wybrany) != QDialog::Accepted)
         return;
     WczytajKontrahentow();
-    wybierz(ComboBoxFirma, wybrany.Id);
+    W::Wybierz(ComboBoxFirma, wybrany.Id);
 }
 
 void TRachunekForm::ButtonPokazPojazdyClick()
 {
-    TSamochodyForm okno(m_baza, this);
-    TSamochod wybrany;
-    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+    const int wybrany = W::PokazPojazdy(m_baza, this, ComboBoxPojazd, &ListaSamochodow);
+    if (wybrany == 0)
         return;
-    WczytajSamochody();
-    wybierz(ComboBoxPojazd, wybrany.Id);
-    m_pojazdId = wybrany.Id;
+    m_pojazdId = wybrany;
     WczytajPracownikow(); // its choice goes; a new bill gets the vehicle's driver below
     {
         const QSignalBlocker blokada(ComboBoxPracownik);
@@ -627,12 +560,7 @@ void TRachunekForm::ButtonPokazPojazdyClick()
 
 void TRachunekForm::ButtonPokazOsobyClick()
 {
-    TPracownicyForm okno(m_baza, this);
-    TPracownik wybrany;
-    if (okno.Wybierz(wybrany) != QDialog::Accepted)
-        return;
-    WczytajPracownikow();
-    wybierz(ComboBoxPracownik, wybrany.Id);
+    W::PokazPracownikow(m_baza, this, ComboBoxPracownik);
 }
 
 // --- saving ---

@@ -1,19 +1,14 @@
 #include "mileage/UKilometrowkaForm.h"
 
 #include "core/UAppHelper.h"
-#include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
-#include "core/UOkresKontroler.h"
 #include "core/UUstawieniaKontroler.h"
 #include "mileage/UCelWyjazduKontroler.h"
 #include "mileage/UCeleWyjazduForm.h"
 #include "mileage/UKilometrowkaHelper.h"
-#include "mileage/UPracownicyForm.h"
-#include "mileage/UPracownikKontroler.h"
-#include "mileage/USamochodKontroler.h"
-#include "mileage/USamochodyForm.h"
 #include "mileage/UTrasaKontroler.h"
 #include "mileage/UTrasyForm.h"
+#include "mileage/UWyborPojazduHelper.h"
 
 #include "platform/widgets/MoneyEdit.h"
 #include "platform/widgets/WholeNumberEdit.h"
@@ -31,30 +26,7 @@
 
 namespace {
 
-int firma()
-{
-    return DataWspolne ? DataWspolne->Firma().Id : 0;
-}
-
-QString tekstFirmy()
-{
-    return QString::number(firma());
-}
-
-// Replaces a combo box's items (keys attached) without a signal.
-void wypelnij(QComboBox *ACombo, const TListaTekstow &ALista, bool APrzytnij = false)
-{
-    const QSignalBlocker blokada(ACombo);
-    ACombo->clear();
-    for (const TElementListy &e : ALista)
-        ACombo->addItem(APrzytnij ? e.Tekst.trimmed() : e.Tekst, e.Id);
-}
-
-void wybierz(QComboBox *ACombo, int AKlucz)
-{
-    const QSignalBlocker blokada(ACombo);
-    ACombo->setCurrentIndex(ACombo->findData(AKlucz));
-}
+using W = TWyborPojazduHelper;
 
 // A whole number of the numeric fields as an amount; one beyond the range
 // of amounts is refused with ABlad.
@@ -71,15 +43,6 @@ Money kwota(qint64 AWartosc, const QString &ABlad)
 qint64 calkowite(Money AKwota)
 {
     return AKwota.round(0, Money::Rounding::HalfAwayFromZero).raw() / Money::One;
-}
-
-QPushButton *przyciskWyboru(QWidget *ARodzic, const char *ANazwa)
-{
-    auto *b = new QPushButton(QStringLiteral("..."), ARodzic);
-    b->setObjectName(QString::fromLatin1(ANazwa));
-    b->setAutoDefault(false);
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    return b;
 }
 
 } // namespace
@@ -176,13 +139,13 @@ void TKilometrowkaForm::ZbudujOkno()
     ComboBoxOkres->setMinimumContentsLength(14);
     ComboBoxOkres->setFocusPolicy(Qt::ClickFocus); // not a tab stop
     ComboBoxPojazd = lista("ComboBoxPojazd", false);
-    ButtonPokazPojazdy = przyciskWyboru(strona, "ButtonPokazPojazdy");
+    ButtonPokazPojazdy = W::PrzyciskWyboru(strona, "ButtonPokazPojazdy");
     ComboBoxPracownik = lista("ComboBoxPracownik", false);
-    ButtonPokazOsoby = przyciskWyboru(strona, "ButtonPokazOsoby");
+    ButtonPokazOsoby = W::PrzyciskWyboru(strona, "ButtonPokazOsoby");
     ComboBoxCelWyjazdu = lista("ComboBoxCelWyjazdu", true);
-    ButtonPokazCeleWyjazdu = przyciskWyboru(strona, "ButtonPokazCeleWyjazdu");
+    ButtonPokazCeleWyjazdu = W::PrzyciskWyboru(strona, "ButtonPokazCeleWyjazdu");
     ComboBoxTrasaSkad = lista("ComboBoxTrasaSkad", true);
-    ButtonPokazTrasy = przyciskWyboru(strona, "ButtonPokazTrasy");
+    ButtonPokazTrasy = W::PrzyciskWyboru(strona, "ButtonPokazTrasy");
     EditTrasaLicznikStart = liczba("EditTrasaLicznikStart");
     EditTrasaLicznikStop = liczba("EditTrasaLicznikStop");
     EditTrasaKilometry = liczba("EditTrasaKilometry");
@@ -252,14 +215,8 @@ void TKilometrowkaForm::ZbudujOkno()
         })
         .Wybor(ComboBoxOkres, &K::OkresId)
         .Kontrola([this](const auto &AKomunikat) {
-            const int i = ComboBoxOkres->currentIndex();
-            if (i < 0 || i >= ListaOkresow.size()) {
-                AKomunikat(KomunikatBrakOkresu, true);
-                return;
-            }
-            const QDate data = DateTimePickerDataWyjazdu->date();
-            if (ListaOkresow[i].Rok != data.year() || ListaOkresow[i].Miesiac != data.month())
-                AKomunikat(KomunikatOkres, false);
+            W::SprawdzOkres(ComboBoxOkres, ListaOkresow, DateTimePickerDataWyjazdu->date(), KomunikatBrakOkresu,
+                            KomunikatOkres, AKomunikat);
         })
         .Kontrola([this](const auto &AKomunikat) {
             if (ComboBoxCelWyjazdu->currentText().trimmed().isEmpty())
@@ -278,31 +235,21 @@ void TKilometrowkaForm::ZbudujOkno()
 
 void TKilometrowkaForm::WczytajSamochody()
 {
-    TFiltrSamochod filtr;
-    filtr.FirmaId = tekstFirmy();
-    TSamochodKontroler kontroler;
-    kontroler.PobierzListe(m_baza, &filtr, nullptr, &ListaSamochodow);
-    TListaTekstow pozycje;
-    kontroler.WyswietlComboBoxSamochodow(ListaSamochodow, pozycje);
-    wypelnij(ComboBoxPojazd, pozycje, true);
+    W::WczytajPojazdy(m_baza, ComboBoxPojazd, &ListaSamochodow);
 }
 
 void TKilometrowkaForm::WczytajPracownikow()
 {
-    TFiltrPracownik filtr;
-    filtr.FirmaId = tekstFirmy();
-    TListaTekstow pozycje;
-    TPracownikKontroler().PobierzListe(m_baza, &filtr, &pozycje);
-    wypelnij(ComboBoxPracownik, pozycje);
+    W::WczytajPracownikow(m_baza, ComboBoxPracownik, false);
 }
 
 void TKilometrowkaForm::WczytajCeleWyjazdu()
 {
     TFiltrCelWyjazdu filtr;
-    filtr.FirmaId = tekstFirmy();
+    filtr.FirmaId = W::TekstFirmy();
     TCelWyjazduKontroler().PobierzListe(m_baza, &filtr, &ListaCelowWyjazdu);
     const QString tekst = ComboBoxCelWyjazdu->currentText();
-    wypelnij(ComboBoxCelWyjazdu, ListaCelowWyjazdu);
+    W::Wypelnij(ComboBoxCelWyjazdu, ListaCelowWyjazdu, false);
     const QSignalBlocker blokada(ComboBoxCelWyjazdu);
     ComboBoxCelWyjazdu->setCurrentIndex(-1);
     ComboBoxCelWyjazdu->setEditText(tekst);
@@ -311,31 +258,16 @@ void TKilometrowkaForm::WczytajCeleWyjazdu()
 void TKilometrowkaForm::WczytajTrasy()
 {
     TFiltrTrasa filtr;
-    filtr.FirmaId = tekstFirmy();
+    filtr.FirmaId = W::TekstFirmy();
     TListaTekstow pozycje;
     TTrasaKontroler().PobierzListe(m_baza, &filtr, &pozycje);
-    wypelnij(ComboBoxTrasaSkad, pozycje, true);
+    W::Wypelnij(ComboBoxTrasaSkad, pozycje);
 }
 
 void TKilometrowkaForm::WczytajOkresy()
 {
-    TFiltrOkres filtr;
-    filtr.FirmaId = tekstFirmy();
-    filtr.Aktywny = QStringLiteral("1");
-    TOkresKontroler kontroler;
-    kontroler.PobierzListe(m_baza, &filtr, nullptr, &ListaOkresow);
     // A stored trip keeps its period also when it is no longer active.
-    if (m_rekord.Id != 0 && m_rekord.OkresId > 0
-        && TOkresKontroler::DajIndexListyOkresu(m_rekord.OkresId, ListaOkresow) < 0) {
-        TFiltrOkres jeden;
-        jeden.Id = QString::number(m_rekord.OkresId);
-        TOkres okres;
-        if (kontroler.PobierzWybrany(m_baza, &jeden, QString(), &okres))
-            ListaOkresow.append(okres);
-    }
-    TListaTekstow pozycje;
-    TOkresKontroler::WyswietlComboBoxOkresow(ListaOkresow, pozycje);
-    wypelnij(ComboBoxOkres, pozycje);
+    W::WczytajOkresy(m_baza, ComboBoxOkres, ListaOkresow, Nowy() ? 0 : m_rekord.OkresId, false);
 }
 
 // --- showing ---
@@ -351,13 +283,13 @@ void TKilometrowkaForm::PokazWpis()
     }
     if (Nowy()) {
         if (m_wybranyPojazd > 0 && ComboBoxPojazd->findData(m_wybranyPojazd) > 0) {
-            wybierz(ComboBoxPojazd, m_wybranyPojazd);
+            W::Wybierz(ComboBoxPojazd, m_wybranyPojazd);
             ActionDajStawkeDlaPojazduExecute();
         } else {
-            wybierz(ComboBoxPojazd, 0);
+            W::Wybierz(ComboBoxPojazd, 0);
         }
         // The preset driver, or none, replaces the one the vehicle proposed.
-        wybierz(ComboBoxPracownik, m_wybranyPracownik > 0 ? m_wybranyPracownik : 0);
+        W::Wybierz(ComboBoxPracownik, m_wybranyPracownik > 0 ? m_wybranyPracownik : 0);
     }
     {
         const QSignalBlocker b1(ComboBoxCelWyjazdu), b2(ComboBoxTrasaSkad);
@@ -405,7 +337,7 @@ void TKilometrowkaForm::ActionDajStawkeDlaPojazduExecute()
         EditTrasaLicznikStart->setValue(calkowite(start));
         EditTrasaLicznikStop->setValue(calkowite(start));
         EditTrasaKilometry->setValue(0);
-        wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
+        W::Wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
     }
     ActionObliczWartoscKilometrowkiExecute();
 }
@@ -434,23 +366,18 @@ void TKilometrowkaForm::ActionObliczWartoscKilometrowkiExecute()
 
 void TKilometrowkaForm::ActionUstawOkresExecute()
 {
-    const QSignalBlocker blokada(ComboBoxOkres);
-    if (!Nowy())
-        ComboBoxOkres->setCurrentIndex(TOkresKontroler::DajIndexListyOkresu(m_rekord.OkresId, ListaOkresow));
-    else if (!ListaOkresow.isEmpty())
-        ComboBoxOkres->setCurrentIndex(TOkresKontroler::DajIndexListyOkresu(DateTimePickerDataWyjazdu->date(), ListaOkresow));
+    if (Nowy())
+        W::UstawOkresDaty(ComboBoxOkres, ListaOkresow, DateTimePickerDataWyjazdu->date());
+    else
+        W::Wybierz(ComboBoxOkres, m_rekord.OkresId);
 }
 
 // --- pickers ---
 
 void TKilometrowkaForm::ButtonPokazPojazdyClick()
 {
-    TSamochodyForm okno(m_baza, this);
-    TSamochod wybrany;
-    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+    if (W::PokazPojazdy(m_baza, this, ComboBoxPojazd, &ListaSamochodow) == 0)
         return;
-    WczytajSamochody();
-    wybierz(ComboBoxPojazd, wybrany.Id);
     WczytajPracownikow(); // its choice goes; a new trip gets the vehicle's driver below
     {
         const QSignalBlocker blokada(ComboBoxPracownik);
@@ -461,12 +388,7 @@ void TKilometrowkaForm::ButtonPokazPojazdyClick()
 
 void TKilometrowkaForm::ButtonPokazOsobyClick()
 {
-    TPracownicyForm okno(m_baza, this);
-    TPracownik wybrany;
-    if (okno.Wybierz(wybrany) != QDialog::Accepted)
-        return;
-    WczytajPracownikow();
-    wybierz(ComboBoxPracownik, wybrany.Id);
+    W::PokazPracownikow(m_baza, this, ComboBoxPracownik, false);
 }
 
 void TKilometrowkaForm::ButtonPokazCeleWyjazduClick()
@@ -476,7 +398,7 @@ void TKilometrowkaForm::ButtonPokazCeleWyjazduClick()
     if (okno.Wybierz(wybrany) != QDialog::Accepted)
         return;
     WczytajCeleWyjazdu();
-    wybierz(ComboBoxCelWyjazdu, wybrany.Id);
+    W::Wybierz(ComboBoxCelWyjazdu, wybrany.Id);
 }
 
 void TKilometrowkaForm::ButtonPokazTrasyClick()

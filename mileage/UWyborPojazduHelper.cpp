@@ -1,0 +1,129 @@
+#include "mileage/UWyborPojazduHelper.h"
+
+#include "core/UDataWspolne.h"
+#include "core/UOkresKontroler.h"
+#include "mileage/UPracownicyForm.h"
+#include "mileage/UPracownikKontroler.h"
+#include "mileage/USamochodKontroler.h"
+#include "mileage/USamochodyForm.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+// Shows the list window L as a picker; when a record is chosen, AWczytaj
+// reads the combo box again and it shows the record. The key chosen, 0
+// when the picker was left.
+template<class L>
+int pokaz(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo, const std::function<void()> &AWczytaj)
+{
+    L okno(ABaza, AOkno);
+    typename L::R wybrany;
+    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+        return 0;
+    AWczytaj();
+    TWyborPojazduHelper::Wybierz(ACombo, wybrany.Id);
+    return wybrany.Id;
+}
+
+} // namespace
+
+QString TWyborPojazduHelper::TekstFirmy()
+{
+    return QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
+}
+
+void TWyborPojazduHelper::Wypelnij(QComboBox *ACombo, const TListaTekstow &ALista, bool APrzytnij)
+{
+    const QSignalBlocker blokada(ACombo);
+    ACombo->clear();
+    for (const TElementListy &e : ALista)
+        ACombo->addItem(APrzytnij ? e.Tekst.trimmed() : e.Tekst, e.Id);
+}
+
+void TWyborPojazduHelper::Wybierz(QComboBox *ACombo, int AKlucz)
+{
+    const QSignalBlocker blokada(ACombo);
+    ACombo->setCurrentIndex(ACombo->findData(AKlucz));
+}
+
+QPushButton *TWyborPojazduHelper::PrzyciskWyboru(QWidget *ARodzic, const char *ANazwa)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), ARodzic);
+    b->setObjectName(QString::fromLatin1(ANazwa));
+    b->setAutoDefault(false);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    return b;
+}
+
+void TWyborPojazduHelper::WczytajPojazdy(TDataManager *ABaza, QComboBox *ACombo, QList<TSamochod> *AObiekty)
+{
+    TFiltrSamochod filtr;
+    filtr.FirmaId = TekstFirmy();
+    TListaTekstow pozycje;
+    TSamochodKontroler().PobierzListe(ABaza, &filtr, &pozycje, AObiekty);
+    Wypelnij(ACombo, pozycje);
+}
+
+void TWyborPojazduHelper::WczytajPracownikow(TDataManager *ABaza, QComboBox *ACombo, bool APrzytnij)
+{
+    TFiltrPracownik filtr;
+    filtr.FirmaId = TekstFirmy();
+    TListaTekstow pozycje;
+    TPracownikKontroler().PobierzListe(ABaza, &filtr, &pozycje);
+    Wypelnij(ACombo, pozycje, APrzytnij);
+}
+
+void TWyborPojazduHelper::WczytajOkresy(TDataManager *ABaza, QComboBox *ACombo, QList<TOkres> &AOkresy, int AOkresWpisu,
+                                        bool APrzytnij)
+{
+    TFiltrOkres filtr;
+    filtr.FirmaId = TekstFirmy();
+    filtr.Aktywny = QStringLiteral("1");
+    TOkresKontroler kontroler;
+    kontroler.PobierzListe(ABaza, &filtr, nullptr, &AOkresy);
+    if (AOkresWpisu > 0 && TOkresKontroler::DajIndexListyOkresu(AOkresWpisu, AOkresy) < 0) {
+        TFiltrOkres jeden;
+        jeden.Id = QString::number(AOkresWpisu);
+        TOkres okres;
+        if (kontroler.PobierzWybrany(ABaza, &jeden, QString(), &okres))
+            AOkresy.append(okres);
+    }
+    TListaTekstow pozycje;
+    TOkresKontroler::WyswietlComboBoxOkresow(AOkresy, pozycje);
+    Wypelnij(ACombo, pozycje, APrzytnij);
+}
+
+int TWyborPojazduHelper::PokazPojazdy(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo, QList<TSamochod> *AObiekty)
+{
+    return pokaz<TSamochodyForm>(ABaza, AOkno, ACombo, [&] { WczytajPojazdy(ABaza, ACombo, AObiekty); });
+}
+
+int TWyborPojazduHelper::PokazPracownikow(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo, bool APrzytnij)
+{
+    return pokaz<TPracownicyForm>(ABaza, AOkno, ACombo, [&] { WczytajPracownikow(ABaza, ACombo, APrzytnij); });
+}
+
+void TWyborPojazduHelper::UstawOkresDaty(QComboBox *ACombo, const QList<TOkres> &AOkresy, const QDate &AData)
+{
+    if (AOkresy.isEmpty())
+        return;
+    const QSignalBlocker blokada(ACombo);
+    ACombo->setCurrentIndex(TOkresKontroler::DajIndexListyOkresu(AData, AOkresy));
+}
+
+void TWyborPojazduHelper::SprawdzOkres(const QComboBox *ACombo, const QList<TOkres> &AOkresy, const QDate &AData,
+                                       const QString &ABrakOkresu, const QString &AInnyOkres,
+                                       const std::function<void(const QString &, bool)> &AKomunikat)
+{
+    const int i = ACombo->currentIndex();
+    if (i < 0 || i >= AOkresy.size()) {
+        AKomunikat(ABrakOkresu, true);
+        return;
+    }
+    if (AOkresy[i].Rok != AData.year() || AOkresy[i].Miesiac != AData.month())
+        AKomunikat(AInnyOkres, false);
+}
