@@ -23,7 +23,7 @@
 
 namespace {
 
-using W = TWyborPojazduHelper;
+using Wybor = TWyborPojazduHelper;
 
 void ustaw(MoneyEdit *AEdit, Money AWartosc)
 {
@@ -144,11 +144,11 @@ void TRachunekForm::ZbudujOkno()
     DateTimePickerDataRachunku->setObjectName(QStringLiteral("DateTimePickerDataRachunku"));
     ComboBoxOkres = lista("ComboBoxOkres", 14);
     ComboBoxFirma = lista("ComboBoxFirma");
-    ButtonPokazKontrahenta = W::PrzyciskWyboru(strona, "ButtonPokazKontrahenta");
+    ButtonPokazKontrahenta = Wybor::PrzyciskWyboru(strona, "ButtonPokazKontrahenta");
     ComboBoxPojazd = lista("ComboBoxPojazd");
-    ButtonPokazPojazdy = W::PrzyciskWyboru(strona, "ButtonPokazPojazdy");
+    ButtonPokazPojazdy = Wybor::PrzyciskWyboru(strona, "ButtonPokazPojazdy");
     ComboBoxPracownik = lista("ComboBoxPracownik");
-    ButtonPokazOsoby = W::PrzyciskWyboru(strona, "ButtonPokazOsoby");
+    ButtonPokazOsoby = Wybor::PrzyciskWyboru(strona, "ButtonPokazOsoby");
     EditNumerRachunku = tekst("EditNumerRachunku");
     EditOpisRachunku = tekst("EditOpisRachunku");
     CheckBoxPaliwo = new QCheckBox(QStringLiteral("Paliwo"), strona);
@@ -258,7 +258,7 @@ void TRachunekForm::ZbudujOkno()
         .Tekst(EditNumerRachunku, &R::NumerRachunku, DlugoscTekstu, {KomunikatNumer})
         .Wybor(ComboBoxPracownik, &R::PracownikId, {KomunikatPracownik, false})
         .Kontrola([this](const auto &AKomunikat) {
-            W::SprawdzOkres(ComboBoxOkres, ListaOkresow, DateTimePickerDataRachunku->date(), KomunikatBrakOkresu,
+            Wybor::SprawdzOkres(ComboBoxOkres, ListaOkresow, DateTimePickerDataRachunku->date(), KomunikatBrakOkresu,
                             KomunikatOkres, AKomunikat);
         })
         .Kontrola([this](const auto &AKomunikat) {
@@ -285,28 +285,28 @@ void TRachunekForm::ZbudujOkno()
 
 void TRachunekForm::WczytajSamochody()
 {
-    W::WczytajPojazdy(m_baza, ComboBoxPojazd, &ListaSamochodow);
+    Wybor::WczytajPojazdy(m_baza, ComboBoxPojazd, &ListaSamochodow);
 }
 
 void TRachunekForm::WczytajPracownikow()
 {
-    W::WczytajPracownikow(m_baza, ComboBoxPracownik);
+    Wybor::WczytajPracownikow(m_baza, ComboBoxPracownik);
 }
 
 void TRachunekForm::WczytajKontrahentow()
 {
     TFiltrFirma filtr;
     filtr.Rodzaj = QStringLiteral("1");
-    filtr.FirmaId = W::TekstFirmy();
+    filtr.FirmaId = Wybor::TekstFirmy();
     TListaTekstow pozycje;
     TKontrahentKontroler().PobierzListe(m_baza, &filtr, &pozycje);
-    W::Wypelnij(ComboBoxFirma, pozycje);
+    Wybor::Wypelnij(ComboBoxFirma, pozycje);
 }
 
 void TRachunekForm::WczytajOkresy()
 {
     // A stored bill keeps its period also when it is no longer active.
-    W::WczytajOkresy(m_baza, ComboBoxOkres, ListaOkresow, Nowy() ? 0 : m_rekord.OkresId);
+    Wybor::WczytajOkresy(m_baza, ComboBoxOkres, ListaOkresow, Nowy() ? 0 : m_rekord.OkresId);
 }
 
 void TRachunekForm::WczytajStawki()
@@ -329,7 +329,7 @@ void TRachunekForm::WczytajStawki()
     }
     TListaTekstow pozycje;
     kontroler.WyswietlComboBoxStawkaVat(ListaStawekVat, pozycje);
-    W::Wypelnij(ComboBoxStawkaVAT, pozycje);
+    Wybor::Wypelnij(ComboBoxStawkaVAT, pozycje);
 }
 
 const TStawkaVat *TRachunekForm::WybranaStawka() const
@@ -400,10 +400,7 @@ void TRachunekForm::PokazKwoty()
 
 void TRachunekForm::ActionUstawOkresExecute()
 {
-    if (Nowy())
-        W::UstawOkresDaty(ComboBoxOkres, ListaOkresow, DateTimePickerDataRachunku->date());
-    else
-        W::Wybierz(ComboBoxOkres, m_rekord.OkresId);
+    Wybor::UstawOkresWpisu(ComboBoxOkres, ListaOkresow, Nowy(), m_rekord.OkresId, DateTimePickerDataRachunku->date());
 }
 
 void TRachunekForm::ActionDajOsobeKierujacaExecute()
@@ -411,7 +408,7 @@ void TRachunekForm::ActionDajOsobeKierujacaExecute()
     if (!Nowy())
         return; // a stored bill keeps its driver, odometer and share
     const TSamochod *pojazd = WybranySamochod();
-    W::Wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
+    Wybor::Wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
     const Money licznik = pojazd && pojazd->Id > 0
                               ? TKilometrowkaKontroler().PobierzMaxLicznika(m_baza, pojazd->Id)
                               : Money();
@@ -541,26 +538,22 @@ void TRachunekForm::ButtonPokazKontrahentaClick()
     if (okno.Wybierz(wybrany) != QDialog::Accepted)
         return;
     WczytajKontrahentow();
-    W::Wybierz(ComboBoxFirma, wybrany.Id);
+    Wybor::Wybierz(ComboBoxFirma, wybrany.Id);
 }
 
 void TRachunekForm::ButtonPokazPojazdyClick()
 {
-    const int wybrany = W::PokazPojazdy(m_baza, this, ComboBoxPojazd, &ListaSamochodow);
+    // The driver chosen goes; a new bill gets the vehicle's.
+    const int wybrany = Wybor::PokazPojazdyWpisu(m_baza, this, ComboBoxPojazd, ListaSamochodow, ComboBoxPracownik);
     if (wybrany == 0)
         return;
     m_pojazdId = wybrany;
-    WczytajPracownikow(); // its choice goes; a new bill gets the vehicle's driver below
-    {
-        const QSignalBlocker blokada(ComboBoxPracownik);
-        ComboBoxPracownik->setCurrentIndex(-1);
-    }
     ActionDajOsobeKierujacaExecute();
 }
 
 void TRachunekForm::ButtonPokazOsobyClick()
 {
-    W::PokazPracownikow(m_baza, this, ComboBoxPracownik);
+    Wybor::PokazPracownikow(m_baza, this, ComboBoxPracownik);
 }
 
 // --- saving ---

@@ -26,7 +26,7 @@
 
 namespace {
 
-using W = TWyborPojazduHelper;
+using Wybor = TWyborPojazduHelper;
 
 // A whole number of the numeric fields as an amount; one beyond the range
 // of amounts is refused with ABlad.
@@ -139,13 +139,13 @@ void TKilometrowkaForm::ZbudujOkno()
     ComboBoxOkres->setMinimumContentsLength(14);
     ComboBoxOkres->setFocusPolicy(Qt::ClickFocus); // not a tab stop
     ComboBoxPojazd = lista("ComboBoxPojazd", false);
-    ButtonPokazPojazdy = W::PrzyciskWyboru(strona, "ButtonPokazPojazdy");
+    ButtonPokazPojazdy = Wybor::PrzyciskWyboru(strona, "ButtonPokazPojazdy");
     ComboBoxPracownik = lista("ComboBoxPracownik", false);
-    ButtonPokazOsoby = W::PrzyciskWyboru(strona, "ButtonPokazOsoby");
+    ButtonPokazOsoby = Wybor::PrzyciskWyboru(strona, "ButtonPokazOsoby");
     ComboBoxCelWyjazdu = lista("ComboBoxCelWyjazdu", true);
-    ButtonPokazCeleWyjazdu = W::PrzyciskWyboru(strona, "ButtonPokazCeleWyjazdu");
+    ButtonPokazCeleWyjazdu = Wybor::PrzyciskWyboru(strona, "ButtonPokazCeleWyjazdu");
     ComboBoxTrasaSkad = lista("ComboBoxTrasaSkad", true);
-    ButtonPokazTrasy = W::PrzyciskWyboru(strona, "ButtonPokazTrasy");
+    ButtonPokazTrasy = Wybor::PrzyciskWyboru(strona, "ButtonPokazTrasy");
     EditTrasaLicznikStart = liczba("EditTrasaLicznikStart");
     EditTrasaLicznikStop = liczba("EditTrasaLicznikStop");
     EditTrasaKilometry = liczba("EditTrasaKilometry");
@@ -215,7 +215,7 @@ void TKilometrowkaForm::ZbudujOkno()
         })
         .Wybor(ComboBoxOkres, &K::OkresId)
         .Kontrola([this](const auto &AKomunikat) {
-            W::SprawdzOkres(ComboBoxOkres, ListaOkresow, DateTimePickerDataWyjazdu->date(), KomunikatBrakOkresu,
+            Wybor::SprawdzOkres(ComboBoxOkres, ListaOkresow, DateTimePickerDataWyjazdu->date(), KomunikatBrakOkresu,
                             KomunikatOkres, AKomunikat);
         })
         .Kontrola([this](const auto &AKomunikat) {
@@ -235,21 +235,21 @@ void TKilometrowkaForm::ZbudujOkno()
 
 void TKilometrowkaForm::WczytajSamochody()
 {
-    W::WczytajPojazdy(m_baza, ComboBoxPojazd, &ListaSamochodow);
+    Wybor::WczytajPojazdy(m_baza, ComboBoxPojazd, &ListaSamochodow);
 }
 
 void TKilometrowkaForm::WczytajPracownikow()
 {
-    W::WczytajPracownikow(m_baza, ComboBoxPracownik, false);
+    Wybor::WczytajPracownikow(m_baza, ComboBoxPracownik, false);
 }
 
 void TKilometrowkaForm::WczytajCeleWyjazdu()
 {
     TFiltrCelWyjazdu filtr;
-    filtr.FirmaId = W::TekstFirmy();
+    filtr.FirmaId = Wybor::TekstFirmy();
     TCelWyjazduKontroler().PobierzListe(m_baza, &filtr, &ListaCelowWyjazdu);
     const QString tekst = ComboBoxCelWyjazdu->currentText();
-    W::Wypelnij(ComboBoxCelWyjazdu, ListaCelowWyjazdu, false);
+    Wybor::Wypelnij(ComboBoxCelWyjazdu, ListaCelowWyjazdu, false);
     const QSignalBlocker blokada(ComboBoxCelWyjazdu);
     ComboBoxCelWyjazdu->setCurrentIndex(-1);
     ComboBoxCelWyjazdu->setEditText(tekst);
@@ -258,16 +258,16 @@ void TKilometrowkaForm::WczytajCeleWyjazdu()
 void TKilometrowkaForm::WczytajTrasy()
 {
     TFiltrTrasa filtr;
-    filtr.FirmaId = W::TekstFirmy();
+    filtr.FirmaId = Wybor::TekstFirmy();
     TListaTekstow pozycje;
     TTrasaKontroler().PobierzListe(m_baza, &filtr, &pozycje);
-    W::Wypelnij(ComboBoxTrasaSkad, pozycje);
+    Wybor::Wypelnij(ComboBoxTrasaSkad, pozycje);
 }
 
 void TKilometrowkaForm::WczytajOkresy()
 {
     // A stored trip keeps its period also when it is no longer active.
-    W::WczytajOkresy(m_baza, ComboBoxOkres, ListaOkresow, Nowy() ? 0 : m_rekord.OkresId, false);
+    Wybor::WczytajOkresy(m_baza, ComboBoxOkres, ListaOkresow, Nowy() ? 0 : m_rekord.OkresId, false);
 }
 
 // --- showing ---
@@ -283,13 +283,13 @@ void TKilometrowkaForm::PokazWpis()
     }
     if (Nowy()) {
         if (m_wybranyPojazd > 0 && ComboBoxPojazd->findData(m_wybranyPojazd) > 0) {
-            W::Wybierz(ComboBoxPojazd, m_wybranyPojazd);
+            Wybor::Wybierz(ComboBoxPojazd, m_wybranyPojazd);
             ActionDajStawkeDlaPojazduExecute();
         } else {
-            W::Wybierz(ComboBoxPojazd, 0);
+            Wybor::Wybierz(ComboBoxPojazd, 0);
         }
         // The preset driver, or none, replaces the one the vehicle proposed.
-        W::Wybierz(ComboBoxPracownik, m_wybranyPracownik > 0 ? m_wybranyPracownik : 0);
+        Wybor::Wybierz(ComboBoxPracownik, m_wybranyPracownik > 0 ? m_wybranyPracownik : 0);
     }
     {
         const QSignalBlocker b1(ComboBoxCelWyjazdu), b2(ComboBoxTrasaSkad);
@@ -337,7 +337,7 @@ void TKilometrowkaForm::ActionDajStawkeDlaPojazduExecute()
         EditTrasaLicznikStart->setValue(calkowite(start));
         EditTrasaLicznikStop->setValue(calkowite(start));
         EditTrasaKilometry->setValue(0);
-        W::Wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
+        Wybor::Wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
     }
     ActionObliczWartoscKilometrowkiExecute();
 }
@@ -366,29 +366,21 @@ void TKilometrowkaForm::ActionObliczWartoscKilometrowkiExecute()
 
 void TKilometrowkaForm::ActionUstawOkresExecute()
 {
-    if (Nowy())
-        W::UstawOkresDaty(ComboBoxOkres, ListaOkresow, DateTimePickerDataWyjazdu->date());
-    else
-        W::Wybierz(ComboBoxOkres, m_rekord.OkresId);
+    Wybor::UstawOkresWpisu(ComboBoxOkres, ListaOkresow, Nowy(), m_rekord.OkresId, DateTimePickerDataWyjazdu->date());
 }
 
 // --- pickers ---
 
 void TKilometrowkaForm::ButtonPokazPojazdyClick()
 {
-    if (W::PokazPojazdy(m_baza, this, ComboBoxPojazd, &ListaSamochodow) == 0)
-        return;
-    WczytajPracownikow(); // its choice goes; a new trip gets the vehicle's driver below
-    {
-        const QSignalBlocker blokada(ComboBoxPracownik);
-        ComboBoxPracownik->setCurrentIndex(-1);
-    }
-    ActionDajStawkeDlaPojazduExecute();
+    // The driver chosen goes; a new trip gets the vehicle's.
+    if (Wybor::PokazPojazdyWpisu(m_baza, this, ComboBoxPojazd, ListaSamochodow, ComboBoxPracownik, false) != 0)
+        ActionDajStawkeDlaPojazduExecute();
 }
 
 void TKilometrowkaForm::ButtonPokazOsobyClick()
 {
-    W::PokazPracownikow(m_baza, this, ComboBoxPracownik, false);
+    Wybor::PokazPracownikow(m_baza, this, ComboBoxPracownik, false);
 }
 
 void TKilometrowkaForm::ButtonPokazCeleWyjazduClick()
@@ -398,7 +390,7 @@ void TKilometrowkaForm::ButtonPokazCeleWyjazduClick()
     if (okno.Wybierz(wybrany) != QDialog::Accepted)
         return;
     WczytajCeleWyjazdu();
-    W::Wybierz(ComboBoxCelWyjazdu, wybrany.Id);
+    Wybor::Wybierz(ComboBoxCelWyjazdu, wybrany.Id);
 }
 
 void TKilometrowkaForm::ButtonPokazTrasyClick()

@@ -97,7 +97,8 @@ void TWyborPojazduHelper::WczytajOkresy(TDataManager *ABaza, QComboBox *ACombo, 
     Wypelnij(ACombo, pozycje, APrzytnij);
 }
 
-int TWyborPojazduHelper::PokazPojazdy(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo, QList<TSamochod> *AObiekty)
+int TWyborPojazduHelper::PokazPojazdy(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo,
+                                      QList<TSamochod> *AObiekty)
 {
     return pokaz<TSamochodyForm>(ABaza, AOkno, ACombo, [&] { WczytajPojazdy(ABaza, ACombo, AObiekty); });
 }
@@ -107,12 +108,33 @@ int TWyborPojazduHelper::PokazPracownikow(TDataManager *ABaza, QWidget *AOkno, Q
     return pokaz<TPracownicyForm>(ABaza, AOkno, ACombo, [&] { WczytajPracownikow(ABaza, ACombo, APrzytnij); });
 }
 
+int TWyborPojazduHelper::PokazPojazdyWpisu(TDataManager *ABaza, QWidget *AOkno, QComboBox *APojazd,
+                                           QList<TSamochod> &ASamochody, QComboBox *APracownik, bool APrzytnij)
+{
+    const int wybrany = PokazPojazdy(ABaza, AOkno, APojazd, &ASamochody);
+    if (wybrany == 0)
+        return 0;
+    WczytajPracownikow(ABaza, APracownik, APrzytnij);
+    const QSignalBlocker blokada(APracownik);
+    APracownik->setCurrentIndex(-1);
+    return wybrany;
+}
+
 void TWyborPojazduHelper::UstawOkresDaty(QComboBox *ACombo, const QList<TOkres> &AOkresy, const QDate &AData)
 {
     if (AOkresy.isEmpty())
         return;
     const QSignalBlocker blokada(ACombo);
     ACombo->setCurrentIndex(TOkresKontroler::DajIndexListyOkresu(AData, AOkresy));
+}
+
+void TWyborPojazduHelper::UstawOkresWpisu(QComboBox *ACombo, const QList<TOkres> &AOkresy, bool ANowy, int AOkresWpisu,
+                                          const QDate &AData)
+{
+    if (ANowy)
+        UstawOkresDaty(ACombo, AOkresy, AData);
+    else
+        Wybierz(ACombo, AOkresWpisu);
 }
 
 void TWyborPojazduHelper::SprawdzOkres(const QComboBox *ACombo, const QList<TOkres> &AOkresy, const QDate &AData,

@@ -49,11 +49,21 @@ public:
     // The vehicle and employee lists as pickers: when one is chosen the
     // combo box is read again (as the functions above do) and shows it.
     // The key chosen, 0 when the picker was left.
-    static int PokazPojazdy(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo, QList<TSamochod> *AObiekty = nullptr);
+    static int PokazPojazdy(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo,
+                            QList<TSamochod> *AObiekty = nullptr);
     static int PokazPracownikow(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo, bool APrzytnij = true);
+    // A dialog's vehicle picker: as PokazPojazdy, and when a vehicle is
+    // chosen the employees of APracownik are read again with none chosen
+    // (the dialog then proposes the vehicle's driver).
+    static int PokazPojazdyWpisu(TDataManager *ABaza, QWidget *AOkno, QComboBox *APojazd, QList<TSamochod> &ASamochody,
+                                 QComboBox *APracownik, bool APrzytnij = true);
 
     // Chooses the period of date AData's month, the first when none is (nothing when none is listed).
     static void UstawOkresDaty(QComboBox *ACombo, const QList<TOkres> &AOkresy, const QDate &AData);
+    // The period of a dialog's record: a stored record's own, AOkresWpisu
+    // (none when it is not listed); a new record's as UstawOkresDaty says.
+    static void UstawOkresWpisu(QComboBox *ACombo, const QList<TOkres> &AOkresy, bool ANowy, int AOkresWpisu,
+                                const QDate &AData);
     // A dialog's check of its period (a check of its field table): none
     // chosen refuses the save with ABrakOkresu; a period that is not of the
     // date's month asks with AInnyOkres.
