@@ -11,24 +11,12 @@
 #include <QTabWidget>
 #include <QTextCursor>
 
-namespace {
-
-QLineEdit *pole(QWidget *rodzic, const char *nazwa)
-{
-    auto *e = new QLineEdit(rodzic);
-    e->setObjectName(QString::fromLatin1(nazwa));
-    return e;
-}
-
-} // namespace
-
 TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString &ARodzajFirma, QWidget *parent)
     : TEdycjaRejestruForm(ABaza, ARekord, parent), RodzajFirma(ARodzajFirma)
 {
     setWindowTitle(QStringLiteral("Firma własna"));
     resize(643, 507);
-    auto *zakladki = new QTabWidget(this);
-    zakladki->setObjectName(QStringLiteral("PageControlGlowny"));
+    auto *zakladki = NowaKontrolka<QTabWidget>(this, "PageControlGlowny");
 
     // Podstawowe
     auto *podstawowe = new QWidget(zakladki);
@@ -36,34 +24,21 @@ TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString
     CheckBoxAktywny = new QCheckBox(QStringLiteral("Aktywna"), podstawowe);
     CheckBoxAktywny->setObjectName(QStringLiteral("CheckBoxAktywny"));
     CheckBoxAktywny->setFocusPolicy(Qt::ClickFocus); // Tab passes it by
-    EditSkrot = pole(podstawowe, "EditSkrot");
-    EditNazwa = pole(podstawowe, "EditNazwa");
+    EditSkrot = NowaKontrolka<QLineEdit>(podstawowe, "EditSkrot");
+    EditNazwa = NowaKontrolka<QLineEdit>(podstawowe, "EditNazwa");
     auto *adresy = new QGroupBox(QStringLiteral("Dane adresowe"), podstawowe);
     auto *adresyUklad = new QVBoxLayout(adresy);
-    auto *zakladkiAdresu = new QTabWidget(adresy);
-    zakladkiAdresu->setObjectName(QStringLiteral("PageControlAdres"));
+    auto *zakladkiAdresu = NowaKontrolka<QTabWidget>(adresy, "PageControlAdres");
     auto *adres = new QWidget(zakladkiAdresu);
-    auto *fa = new QFormLayout(adres);
-    EditAdres = pole(adres, "EditAdres");
-    EditKodPocztowy = pole(adres, "EditKodPocztowy");
-    EditMiejscowosc = pole(adres, "EditMiejscowosc");
-    fa->addRow(QStringLiteral("Adres"), EditAdres);
-    fa->addRow(QStringLiteral("Kod Pocztowy"), EditKodPocztowy);
-    fa->addRow(QStringLiteral("Miejscowość"), EditMiejscowosc);
+    DodajPolaAdresu(adres, QString(), EditAdres, EditKodPocztowy, EditMiejscowosc);
     auto *koresp = new QWidget(zakladkiAdresu);
-    auto *fk = new QFormLayout(koresp);
-    EditAdresKoresp = pole(koresp, "EditAdresKoresp");
-    EditKodPocztowyKoresp = pole(koresp, "EditKodPocztowyKoresp");
-    EditMiejscowoscKoresp = pole(koresp, "EditMiejscowoscKoresp");
-    fk->addRow(QStringLiteral("Adres"), EditAdresKoresp);
-    fk->addRow(QStringLiteral("Kod Pocztowy"), EditKodPocztowyKoresp);
-    fk->addRow(QStringLiteral("Miejscowość"), EditMiejscowoscKoresp);
+    DodajPolaAdresu(koresp, "Koresp", EditAdresKoresp, EditKodPocztowyKoresp, EditMiejscowoscKoresp);
     zakladkiAdresu->addTab(adres, QStringLiteral("Adres"));
     zakladkiAdresu->addTab(koresp, QStringLiteral("Adres korespondencyjny"));
     adresyUklad->addWidget(zakladkiAdresu);
-    EditNip = pole(podstawowe, "EditNip");
-    EditPesel = pole(podstawowe, "EditPesel");
-    EditRegon = pole(podstawowe, "EditRegon");
+    EditNip = NowaKontrolka<QLineEdit>(podstawowe, "EditNip");
+    EditPesel = NowaKontrolka<QLineEdit>(podstawowe, "EditPesel");
+    EditRegon = NowaKontrolka<QLineEdit>(podstawowe, "EditRegon");
     f1->addRow(QString(), CheckBoxAktywny);
     f1->addRow(QStringLiteral("Skrót"), EditSkrot);
     f1->addRow(QStringLiteral("Nazwa"), EditNazwa);
@@ -71,31 +46,21 @@ TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString
     f1->addRow(QStringLiteral("NIP"), EditNip);
     f1->addRow(QStringLiteral("Pesel"), EditPesel);
     f1->addRow(QStringLiteral("Regon"), EditRegon);
+    zakladki->addTab(podstawowe, QStringLiteral("Podstawowe"));
 
-    // Kontakt, inne
-    auto *kontakt = new QWidget(zakladki);
-    auto *f2 = new QFormLayout(kontakt);
-    EditTelefon1 = pole(kontakt, "EditTelefon1");
-    EditTelefon2 = pole(kontakt, "EditTelefon2");
-    EditEmail = pole(kontakt, "EditEmail");
-    EditWww = pole(kontakt, "EditWww");
-    EditProfilFb = pole(kontakt, "EditProfilFb");
-    f2->addRow(QStringLiteral("Telefon komórkowy"), EditTelefon1);
-    f2->addRow(QStringLiteral("Telefon"), EditTelefon2);
-    f2->addRow(QStringLiteral("Email"), EditEmail);
-    f2->addRow(QStringLiteral("Strona WWW"), EditWww);
-    f2->addRow(QStringLiteral("Facebook"), EditProfilFb);
-    auto *osoby = new QGroupBox(QStringLiteral("Osoby do kontaktu"), kontakt);
+    // Kontakt, inne: below the shared fields, the contact persons.
+    QFormLayout *f2 = DodajZakladkeKontaktu(zakladki);
+    auto *osoby = new QGroupBox(QStringLiteral("Osoby do kontaktu"), f2->parentWidget());
     auto *go = new QGridLayout(osoby);
     go->addWidget(new QLabel(QStringLiteral("Imie i nazwisko"), osoby), 0, 0);
     go->addWidget(new QLabel(QStringLiteral("Telefon"), osoby), 0, 1);
     go->addWidget(new QLabel(QStringLiteral("Email"), osoby), 0, 2);
-    EditImieNazwiskoOsoba1 = pole(osoby, "EditImieNazwiskoOsoba1");
-    EditTelefonOsoba1 = pole(osoby, "EditTelefonOsoba1");
-    EditEmailOsoba1 = pole(osoby, "EditEmailOsoba1");
-    EditImieNazwiskoOsoba2 = pole(osoby, "EditImieNazwiskoOsoba2");
-    EditTelefonOsoba2 = pole(osoby, "EditTelefonOsoba2");
-    EditEmailOsoba2 = pole(osoby, "EditEmailOsoba2");
+    EditImieNazwiskoOsoba1 = NowaKontrolka<QLineEdit>(osoby, "EditImieNazwiskoOsoba1");
+    EditTelefonOsoba1 = NowaKontrolka<QLineEdit>(osoby, "EditTelefonOsoba1");
+    EditEmailOsoba1 = NowaKontrolka<QLineEdit>(osoby, "EditEmailOsoba1");
+    EditImieNazwiskoOsoba2 = NowaKontrolka<QLineEdit>(osoby, "EditImieNazwiskoOsoba2");
+    EditTelefonOsoba2 = NowaKontrolka<QLineEdit>(osoby, "EditTelefonOsoba2");
+    EditEmailOsoba2 = NowaKontrolka<QLineEdit>(osoby, "EditEmailOsoba2");
     go->addWidget(EditImieNazwiskoOsoba1, 1, 0);
     go->addWidget(EditTelefonOsoba1, 1, 1);
     go->addWidget(EditEmailOsoba1, 1, 2);
@@ -104,36 +69,7 @@ TFirmaForm::TFirmaForm(TDataManager *ABaza, const TFirma *ARekord, const QString
     go->addWidget(EditEmailOsoba2, 2, 2);
     f2->addRow(osoby);
 
-    // Notatka
-    auto *notatka = new QWidget(zakladki);
-    auto *un = new QVBoxLayout(notatka);
-    MemoNotatka = new QPlainTextEdit(notatka);
-    MemoNotatka->setObjectName(QStringLiteral("MemoNotatka"));
-    un->addWidget(MemoNotatka);
-
-    // Konta bankowe
-    auto *konta = new QWidget(zakladki);
-    auto *uk = new QVBoxLayout(konta);
-    auto *konto1 = new QGroupBox(QStringLiteral("Konto 1"), konta);
-    auto *fk1 = new QFormLayout(konto1);
-    EditBank1 = pole(konto1, "EditBank1");
-    EditKonto1 = pole(konto1, "EditKonto1");
-    fk1->addRow(QStringLiteral("Bank"), EditBank1);
-    fk1->addRow(QStringLiteral("Nr rachunku"), EditKonto1);
-    auto *konto2 = new QGroupBox(QStringLiteral("Konto 2"), konta);
-    auto *fk2 = new QFormLayout(konto2);
-    EditBank2 = pole(konto2, "EditBank2");
-    EditKonto2 = pole(konto2, "EditKonto2");
-    fk2->addRow(QStringLiteral("Bank"), EditBank2);
-    fk2->addRow(QStringLiteral("Nr. rachunku"), EditKonto2);
-    uk->addWidget(konto1);
-    uk->addWidget(konto2);
-    uk->addStretch();
-
-    zakladki->addTab(podstawowe, QStringLiteral("Podstawowe"));
-    zakladki->addTab(kontakt, QStringLiteral("Kontakt, inne"));
-    zakladki->addTab(notatka, QStringLiteral("Notatka"));
-    zakladki->addTab(konta, QStringLiteral("Konta bankowe"));
+    DodajZakladkiNotatkiIKont(zakladki);
     Pola->addWidget(zakladki);
 
     // Within "Podstawowe": short name, name, the addresses, NIP, REGON, PESEL.

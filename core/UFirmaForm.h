@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/UFirmaKontroler.h"
+#include "core/UKontrolki.h"
 #include "core/UListaRejestruForm.h"
 
 // The dialog of one own firm ("Firma własna"). The properties it does not
@@ -8,7 +9,7 @@
 // settlement periods: a new firm and its periods are stored in one
 // transaction, and a stored firm that has no periods gets them when it is
 // saved again.
-class TFirmaForm : public TEdycjaRejestruForm<TFirmaKontroler>
+class TFirmaForm : public TEdycjaRejestruForm<TFirmaKontroler>, public TKontrolkiKontaktu
 {
     Q_OBJECT
 public:
@@ -31,22 +32,12 @@ public:
     QLineEdit *EditNip;
     QLineEdit *EditPesel;
     QLineEdit *EditRegon;
-    QLineEdit *EditTelefon1;
-    QLineEdit *EditTelefon2;
-    QLineEdit *EditEmail;
-    QLineEdit *EditWww;
-    QLineEdit *EditProfilFb;
     QLineEdit *EditImieNazwiskoOsoba1;
     QLineEdit *EditTelefonOsoba1;
     QLineEdit *EditEmailOsoba1;
     QLineEdit *EditImieNazwiskoOsoba2;
     QLineEdit *EditTelefonOsoba2;
     QLineEdit *EditEmailOsoba2;
-    QPlainTextEdit *MemoNotatka;
-    QLineEdit *EditBank1;
-    QLineEdit *EditKonto1;
-    QLineEdit *EditBank2;
-    QLineEdit *EditKonto2;
 
     static constexpr int DlugoscNotatki = 300; // the column's length
 

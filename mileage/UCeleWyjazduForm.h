@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mileage/UCelWyjazduForm.h"
+#include "mileage/UListaWyboruForm.h"
 
 // The list of the working firm's trip purposes: add, edit, delete, and,
 // shown modally through Wybierz, the purpose picker of the mileage entry dialog:
@@ -10,19 +11,13 @@
 //     if (okno.Wybierz(cel) == QDialog::Accepted) ... // cel.Id
 //
 // A purpose that mileage entries name is not deleted: the database refuses,
-// the message says why and the list is read again. Ctrl+Shift+Enter edits
-// the current purpose and then, in the picker, takes it.
-class TCeleWyjazduForm : public TListaRejestruForm<TCelWyjazduKontroler, TCelWyjazduForm>
+// the message says why and the list is read again.
+class TCeleWyjazduForm : public TListaWyboruForm<TCelWyjazduKontroler, TCelWyjazduForm, TCeleWyjazduForm>
 {
     Q_OBJECT
 public:
     explicit TCeleWyjazduForm(TDataManager *ABaza, QWidget *parent = nullptr);
 
-    // Opens a new list as a child window of the main window.
-    static TCeleWyjazduForm *Pokaz(QWidget *AOwner);
-
 protected:
-    QString BrakZaznaczenia() const override { return QStringLiteral("Nie wybrano kartotek do usunięcia."); }
     QList<QPair<QString, QString>> KolumnySzybkiegoFiltru() const override;
-    void keyPressEvent(QKeyEvent *e) override;
 };

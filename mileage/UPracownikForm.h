@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/UKontrolki.h"
 #include "core/UListaRejestruForm.h"
 #include "mileage/UPracownikKontroler.h"
 
 // The dialog of one employee ("Pracownik"). The first name and the surname
 // are required; texts are stored as typed. The properties it does not show
 // (the short name among them) keep what the record holds.
-class TPracownikForm : public TEdycjaRejestruForm<TPracownikKontroler>
+class TPracownikForm : public TEdycjaRejestruForm<TPracownikKontroler>, public TKontrolkiKontaktu
 {
     Q_OBJECT
 public:
@@ -23,16 +24,6 @@ public:
     QLineEdit *EditKodPocztowy;
     QLineEdit *EditMiejscowosc;
     QCheckBox *CheckBoxAktywny;
-    QLineEdit *EditTelefon1;
-    QLineEdit *EditTelefon2;
-    QLineEdit *EditEmail;
-    QLineEdit *EditWww;
-    QLineEdit *EditProfilFb;
-    QPlainTextEdit *MemoNotatka;
-    QLineEdit *EditBank1;
-    QLineEdit *EditKonto1;
-    QLineEdit *EditBank2;
-    QLineEdit *EditKonto2;
 
     static constexpr int DlugoscNotatki = 300; // the column's length
     static inline const QString KomunikatBrakImienia = QStringLiteral("Imie musi zostać podane");

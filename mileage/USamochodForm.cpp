@@ -1,6 +1,7 @@
 #include "mileage/USamochodForm.h"
 
 #include "core/UDataWspolne.h"
+#include "core/UKontrolki.h"
 #include "mileage/UPracownicyForm.h"
 
 #include "platform/widgets/NullableSpinBox.h"
@@ -25,24 +26,9 @@
 
 namespace {
 
-QLineEdit *pole(QWidget *rodzic, const char *nazwa)
-{
-    auto *e = new QLineEdit(rodzic);
-    e->setObjectName(QString::fromLatin1(nazwa));
-    return e;
-}
-
-QDateEdit *nowaData(QWidget *rodzic, const char *nazwa)
-{
-    auto *d = new QDateEdit(rodzic);
-    d->setObjectName(QString::fromLatin1(nazwa));
-    return d;
-}
-
 NullableSpinBox *nowaLiczba(QWidget *rodzic, const char *nazwa, int maks)
 {
-    auto *s = new NullableSpinBox(rodzic);
-    s->setObjectName(QString::fromLatin1(nazwa));
+    auto *s = NowaKontrolka<NullableSpinBox>(rodzic, nazwa);
     s->setRange(0, maks);
     s->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // as wide as its largest number
     return s;
@@ -86,29 +72,26 @@ TSamochodForm::TSamochodForm(TDataManager *ABaza, const TSamochod *ARekord, QWid
     : TEdycjaRejestruForm(ABaza, ARekord, parent)
 {
     setWindowTitle(QStringLiteral("Pojazd"));
-    auto *zakladki = new QTabWidget(this);
-    zakladki->setObjectName(QStringLiteral("PageControlGlowny"));
+    auto *zakladki = NowaKontrolka<QTabWidget>(this, "PageControlGlowny");
 
     // Podstawowe
     auto *podstawowe = new QWidget(zakladki);
     auto *f1 = new QFormLayout(podstawowe);
-    EditSkrot = pole(podstawowe, "EditSkrot");
-    ComboBoxRodzajStawki = new QComboBox(podstawowe);
-    ComboBoxRodzajStawki->setObjectName(QStringLiteral("ComboBoxRodzajStawki"));
+    EditSkrot = NowaKontrolka<QLineEdit>(podstawowe, "EditSkrot");
+    ComboBoxRodzajStawki = NowaKontrolka<QComboBox>(podstawowe, "ComboBoxRodzajStawki");
     ComboBoxRodzajStawki->addItem(QStringLiteral("Samochód"), int(TSamochod::Samochod));
     ComboBoxRodzajStawki->addItem(QStringLiteral("Motocykl"), int(TSamochod::Motocykl));
     ComboBoxRodzajStawki->addItem(QStringLiteral("Motorower"), int(TSamochod::Motorower));
-    EditMarka = pole(podstawowe, "EditMarka");
-    EditModel = pole(podstawowe, "EditModel");
-    EditNrRejestracyjny = pole(podstawowe, "EditNrRejestracyjny");
-    EditPojemnosc = pole(podstawowe, "EditPojemnosc");
+    EditMarka = NowaKontrolka<QLineEdit>(podstawowe, "EditMarka");
+    EditModel = NowaKontrolka<QLineEdit>(podstawowe, "EditModel");
+    EditNrRejestracyjny = NowaKontrolka<QLineEdit>(podstawowe, "EditNrRejestracyjny");
+    EditPojemnosc = NowaKontrolka<QLineEdit>(podstawowe, "EditPojemnosc");
     EditPojemnosc->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditPojemnosc));
     CheckBoxAktywny = new QCheckBox(QStringLiteral("Aktywny"), podstawowe);
     CheckBoxAktywny->setObjectName(QStringLiteral("CheckBoxAktywny"));
     CheckBoxAktywny->setFocusPolicy(Qt::ClickFocus); // Tab passes it by
-    ComboBoxPracownik = new QComboBox(podstawowe);
-    ComboBoxPracownik->setObjectName(QStringLiteral("ComboBoxPracownik"));
+    ComboBoxPracownik = NowaKontrolka<QComboBox>(podstawowe, "ComboBoxPracownik");
     ComboBoxPracownik->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     new RozwijanieNaKlawisz(ComboBoxPracownik);
     ButtonPokazOsoby = new QPushButton(QStringLiteral("..."), podstawowe);
@@ -140,7 +123,7 @@ TSamochodForm::TSamochodForm(TDataManager *ABaza, const TSamochod *ARekord, QWid
     auto *poczatek = new QGroupBox(QStringLiteral("Stan licznika - początek prowadzenia ewidencji"), dodatkowe);
     auto *up = new QHBoxLayout(poczatek);
     EditLicznikStart = nowaLiczba(poczatek, "EditLicznikStart", MaksLicznik);
-    DateTimePickerDataStart = nowaData(poczatek, "DateTimePickerDataStart");
+    DateTimePickerDataStart = NowaKontrolka<QDateEdit>(poczatek, "DateTimePickerDataStart");
     up->addWidget(EditLicznikStart);
     up->addWidget(DateTimePickerDataStart);
     up->addStretch();
@@ -150,14 +133,14 @@ TSamochodForm::TSamochodForm(TDataManager *ABaza, const TSamochod *ARekord, QWid
     GroupBoxLicznikKoniec->setObjectName(QStringLiteral("GroupBoxLicznikKoniec"));
     auto *uk = new QHBoxLayout(GroupBoxLicznikKoniec);
     EditLicznikStop = nowaLiczba(GroupBoxLicznikKoniec, "EditLicznikStop", MaksLicznik);
-    DateTimePickerDataStop = nowaData(GroupBoxLicznikKoniec, "DateTimePickerDataStop");
+    DateTimePickerDataStop = NowaKontrolka<QDateEdit>(GroupBoxLicznikKoniec, "DateTimePickerDataStop");
     uk->addWidget(EditLicznikStop);
     uk->addWidget(DateTimePickerDataStop);
     uk->addStretch();
     EditRokProdukcji = nowaLiczba(dodatkowe, "EditRokProdukcji", MaksRokProdukcji);
-    DateTimePickerDataNabyciaPojazdu = nowaData(dodatkowe, "DateTimePickerDataNabyciaPojazdu");
-    DateTimePickerDataPierwszegoWydatku = nowaData(dodatkowe, "DateTimePickerDataPierwszegoWydatku");
-    DateTimePickerDataZmianyWyk = nowaData(dodatkowe, "DateTimePickerDataZmianyWyk");
+    DateTimePickerDataNabyciaPojazdu = NowaKontrolka<QDateEdit>(dodatkowe, "DateTimePickerDataNabyciaPojazdu");
+    DateTimePickerDataPierwszegoWydatku = NowaKontrolka<QDateEdit>(dodatkowe, "DateTimePickerDataPierwszegoWydatku");
+    DateTimePickerDataZmianyWyk = NowaKontrolka<QDateEdit>(dodatkowe, "DateTimePickerDataZmianyWyk");
     f2->addRow(poczatek);
     f2->addRow(CheckBoxZakonczonoEwidencje);
     f2->addRow(GroupBoxLicznikKoniec);
@@ -169,8 +152,8 @@ TSamochodForm::TSamochodForm(TDataManager *ABaza, const TSamochod *ARekord, QWid
     // Terminy
     auto *terminy = new QWidget(zakladki);
     auto *f3 = new QFormLayout(terminy);
-    DateTimePickerDataUbezpieczenia = nowaData(terminy, "DateTimePickerDataUbezpieczenia");
-    DateTimePickerDataPrzegladu = nowaData(terminy, "DateTimePickerDataPrzegladu");
+    DateTimePickerDataUbezpieczenia = NowaKontrolka<QDateEdit>(terminy, "DateTimePickerDataUbezpieczenia");
+    DateTimePickerDataPrzegladu = NowaKontrolka<QDateEdit>(terminy, "DateTimePickerDataPrzegladu");
     f3->addRow(QStringLiteral("Termin ubezpieczenia"), DateTimePickerDataUbezpieczenia);
     f3->addRow(QStringLiteral("Termin przeglądu"), DateTimePickerDataPrzegladu);
 
