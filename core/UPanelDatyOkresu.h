@@ -10,6 +10,22 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
+// The controls of the line below, under the names the lists that own it
+// give them too.
+struct TKontrolkiDatyOkresu
+{
+    QRadioButton *RadioButtonDataWyjazdu = nullptr;
+    QGroupBox *GroupBoxDataWyjazdu = nullptr;
+    QComboBox *ComboBoxSzablonDaty = nullptr;
+    QDateEdit *DateTimePickerStart = nullptr;
+    QDateEdit *DateTimePickerStop = nullptr;
+    QRadioButton *RadioButtonOkresWyjazdu = nullptr;
+    QGroupBox *GroupBoxOkresWyjazdu = nullptr;
+    QComboBox *ComboBoxOkres = nullptr;
+    QPushButton *ButtonWyszukaj = nullptr;
+    QAction *ActionSzukaj = nullptr;
+};
+
 // The line of a register list that chooses what to read: a date range (a
 // date template or two dates) or a settlement period, each in a group of
 // its own enabled by its radio button, and "Wyszukaj". The period mode is
@@ -17,7 +33,7 @@ class QRadioButton;
 // of the dates, a date template, "Wyszukaj" or its action ask for a search;
 // the list that owns the line reads itself then. The captions of the two
 // groups are the list's own; the period combo is filled by the list.
-class TPanelDatyOkresu : public QWidget
+class TPanelDatyOkresu : public QWidget, public TKontrolkiDatyOkresu
 {
     Q_OBJECT
 public:
@@ -29,17 +45,6 @@ public:
     void UstawSzablonDaty(int AIndex);
     // Enables the group of the mode whose radio button is on.
     void UstawWidocznoscKontrolek();
-
-    QRadioButton *RadioButtonDataWyjazdu = nullptr;
-    QGroupBox *GroupBoxDataWyjazdu = nullptr;
-    QComboBox *ComboBoxSzablonDaty = nullptr;
-    QDateEdit *DateTimePickerStart = nullptr;
-    QDateEdit *DateTimePickerStop = nullptr;
-    QRadioButton *RadioButtonOkresWyjazdu = nullptr;
-    QGroupBox *GroupBoxOkresWyjazdu = nullptr;
-    QComboBox *ComboBoxOkres = nullptr;
-    QPushButton *ButtonWyszukaj = nullptr;
-    QAction *ActionSzukaj = nullptr;
 
     static inline const QStringList SzablonyDaty{
         QStringLiteral("Dzisiaj"),        QStringLiteral("Wczoraj"),           QStringLiteral("Ostatni tydzień"),

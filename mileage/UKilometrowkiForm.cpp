@@ -1,71 +1,28 @@
 #include "mileage/UKilometrowkiForm.h"
 
-#include "core/UAppHelper.h"
-#include "core/UDataWspolne.h"
-#include "core/UGlobalnyHelper.h"
 #include "core/UMainForm.h"
-#include "core/UOkresKontroler.h"
-#include "core/UPanelDatyOkresu.h"
-#include "mileage/UPracownicyForm.h"
-#include "mileage/UPracownikKontroler.h"
-#include "mileage/USamochodKontroler.h"
-#include "mileage/USamochodyForm.h"
 #include "mileage/UZnacznikiForm.h"
 
-#include "platform/grid/DataGrid.h"
 #include "platform/widgets/ImageComboBox.h"
 #include "platform/widgets/ProgramPictures.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
-#include <QDateEdit>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 
-namespace {
-
-QString tekstFirmy()
+TKilometrowkiForm::TKilometrowkiForm(TDataManager *ABaza, QWidget *parent) : TListaPojazduForm(ABaza, Tytul, parent)
 {
-    return QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
-}
-
-void wypelnij(QComboBox *ACombo, const TListaTekstow &ALista)
-{
-    const QSignalBlocker blokada(ACombo);
-    ACombo->clear();
-    for (const TElementListy &e : ALista)
-        ACombo->addItem(e.Tekst.trimmed(), e.Id);
-}
-
-QPushButton *przycisk(QWidget *ARodzic, const QString &APodpis, const char *ANazwa)
-{
-    auto *b = new QPushButton(APodpis, ARodzic);
-    b->setObjectName(QString::fromLatin1(ANazwa));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
-TKilometrowkiForm::TKilometrowkiForm(TDataManager *ABaza, QWidget *parent) : TListaRejestruForm(ABaza, parent)
-{
-    setWindowTitle(Tytul);
-    resize(1100, 620);
     ZbudujPanel();
     ZbudujMenu();
-    UstawInterfejsFiltrow();
-
-    UstawZapisUkladu(Tytul);
-    Wyszukaj();
-    Grid->setFocus();
+    Bezpiecznie(this, [this] {
+        WczytajWybor(m_baza);
+        WczytajZnaczniki();
+    });
+    Otworz();
 }
 
 TKilometrowkiForm *TKilometrowkiForm::Pokaz(QWidget *)
@@ -91,20 +48,8 @@ void TKilometrowkiForm::ZbudujPanel()
     PanelGorny->addWidget(ComboBoxZnaczniki);
     PanelGorny->addWidget(ButtonZnaczniki);
 
-    // Second line: vehicle and driver.
-    auto *osoby = new QHBoxLayout;
-    auto etykieta = [this](const QString &ATekst, QWidget *APole) {
-        auto *l = new QLabel(ATekst, this);
-        l->setBuddy(APole);
-        return l;
-    };
-    auto lista = [this](const char *ANazwa) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(ANazwa));
-        c->setMinimumContentsLength(18);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        return c;
-    };
+    // Second line: vehicle and driver, each to start new trips with when
+    // ticked; third line: the date range or the period, and "Wyszukaj".
     auto przypisuj = [this](const char *ANazwa) {
         auto *c = new QCheckBox(QStringLiteral("Przypisuj do nowych"), this);
         c->setObjectName(QString::fromLatin1(ANazwa));
@@ -112,78 +57,26 @@ void TKilometrowkiForm::ZbudujPanel()
         c->setFocusPolicy(Qt::ClickFocus); // not a tab stop
         return c;
     };
-    ComboBoxPojazd = lista("ComboBoxPojazd");
-    ButtonPokazPojazdy = przycisk(this, QStringLiteral("..."), "ButtonPokazPojazdy");
     CheckBoxPrzypisujPojazd = przypisuj("CheckBoxPrzypisujPojazd");
-    ComboBoxPracownik = lista("ComboBoxPracownik");
-    ButtonPokazOsoby = przycisk(this, QStringLiteral("..."), "ButtonPokazOsoby");
     CheckBoxPrzypisujPracownika = przypisuj("CheckBoxPrzypisujPracownika");
-    for (QPushButton *b : {ButtonPokazPojazdy, ButtonPokazOsoby})
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    osoby->addWidget(etykieta(QStringLiteral("Pojazd"), ComboBoxPojazd));
-    osoby->addWidget(ComboBoxPojazd, 1);
-    osoby->addWidget(ButtonPokazPojazdy);
-    osoby->addWidget(CheckBoxPrzypisujPojazd);
-    osoby->addSpacing(16);
-    osoby->addWidget(etykieta(QStringLiteral("Osoba kierująca"), ComboBoxPracownik));
-    osoby->addWidget(ComboBoxPracownik, 1);
-    osoby->addWidget(ButtonPokazOsoby);
-    osoby->addWidget(CheckBoxPrzypisujPracownika);
+    ZbudujWybor(this, m_baza, QStringLiteral("Data wyjazdu"), QStringLiteral("Okres wyjazdu"), CheckBoxPrzypisujPojazd,
+                CheckBoxPrzypisujPracownika);
 
-    // Third line: the date range or the period, and "Wyszukaj".
-    PanelDatyOkresu = new TPanelDatyOkresu(QStringLiteral("Data wyjazdu"), QStringLiteral("Okres wyjazdu"), this);
-    RadioButtonDataWyjazdu = PanelDatyOkresu->RadioButtonDataWyjazdu;
-    GroupBoxDataWyjazdu = PanelDatyOkresu->GroupBoxDataWyjazdu;
-    ComboBoxSzablonDaty = PanelDatyOkresu->ComboBoxSzablonDaty;
-    DateTimePickerStart = PanelDatyOkresu->DateTimePickerStart;
-    DateTimePickerStop = PanelDatyOkresu->DateTimePickerStop;
-    RadioButtonOkresWyjazdu = PanelDatyOkresu->RadioButtonOkresWyjazdu;
-    GroupBoxOkresWyjazdu = PanelDatyOkresu->GroupBoxOkresWyjazdu;
-    ComboBoxOkres = PanelDatyOkresu->ComboBoxOkres;
-    ButtonWyszukaj = PanelDatyOkresu->ButtonWyszukaj;
-    ActionSzukaj = PanelDatyOkresu->ActionSzukaj;
-
-    auto *uklad = qobject_cast<QVBoxLayout *>(layout());
-    uklad->insertLayout(1, osoby);
-    uklad->insertWidget(2, PanelDatyOkresu);
-
-    connect(PanelDatyOkresu, &TPanelDatyOkresu::Szukaj, this, &TKilometrowkiForm::Wyszukaj);
     connect(ButtonZnaczniki, &QPushButton::clicked, this, &TKilometrowkiForm::PokazZnaczniki);
-    connect(ButtonPokazPojazdy, &QPushButton::clicked, this, &TKilometrowkiForm::ButtonPokazPojazdyClick);
-    connect(ButtonPokazOsoby, &QPushButton::clicked, this, &TKilometrowkiForm::ButtonPokazOsobyClick);
 }
 
 void TKilometrowkiForm::ZbudujMenu()
 {
-    auto akcja = [this](const QString &APodpis, const char *ANazwa, int AObraz, const QKeySequence &AKlawisze) {
-        auto *a = new QAction(APodpis, this);
-        a->setObjectName(QString::fromLatin1(ANazwa));
-        if (AObraz >= 0)
-            a->setIcon(applicationPictures().icon(AObraz));
-        // Shown in the menu; the window itself handles the keys.
-        a->setShortcut(AKlawisze);
-        a->setShortcutContext(Qt::WidgetShortcut);
-        return a;
-    };
-    ActionDodaj = akcja(QStringLiteral("Dodaj"), "ActionDodaj", ApplicationPicture::Add, QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActionEdytuj = akcja(QStringLiteral("Edytuj"), "ActionEdytuj", ApplicationPicture::Edit, QKeySequence(Qt::CTRL | Qt::Key_Return));
-    ActionUsun = akcja(QStringLiteral("Usuń"), "ActionUsun", ApplicationPicture::Delete, QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    ActionPokazZnaczniki = akcja(QStringLiteral("Znaczniki"), "ActionPokazZnaczniki", ApplicationPicture::Tags, {});
-    ActionUstawGrida = akcja(QStringLiteral("Ustawienia siatki danych"), "ActionUstawGrida", -1, {});
-    MenuItemResetujSiatkeDanych = akcja(QStringLiteral("Resetuj Ustawienia siatki danych"), "MenuItemResetujSiatkeDanych", -1, {});
-    connect(ActionDodaj, &QAction::triggered, this, &TKilometrowkiForm::Dodaj);
-    connect(ActionEdytuj, &QAction::triggered, this, &TKilometrowkiForm::Edytuj);
-    connect(ActionUsun, &QAction::triggered, this, &TKilometrowkiForm::Usun);
+    PopupMenuKilometrowka = ZbudujMenuPodreczne(this, "PopupMenuKilometrowka");
+    ActionPokazZnaczniki =
+        NowaAkcja(this, QStringLiteral("Znaczniki"), "ActionPokazZnaczniki", ApplicationPicture::Tags);
+    ActionUstawGrida = NowaAkcja(this, QStringLiteral("Ustawienia siatki danych"), "ActionUstawGrida", -1);
+    MenuItemResetujSiatkeDanych =
+        NowaAkcja(this, QStringLiteral("Resetuj Ustawienia siatki danych"), "MenuItemResetujSiatkeDanych", -1);
     connect(ActionPokazZnaczniki, &QAction::triggered, this, &TKilometrowkiForm::PokazZnaczniki);
     connect(ActionUstawGrida, &QAction::triggered, this, [this] { Grid->showColumnsDialog(); });
     connect(MenuItemResetujSiatkeDanych, &QAction::triggered, this, &TKilometrowkiForm::ResetujUkladGrida);
 
-    PopupMenuKilometrowka = new QMenu(this);
-    PopupMenuKilometrowka->setObjectName(QStringLiteral("PopupMenuKilometrowka"));
-    PopupMenuKilometrowka->addAction(ActionDodaj);
-    PopupMenuKilometrowka->addAction(ActionEdytuj);
-    PopupMenuKilometrowka->addAction(ActionUsun);
-    PopupMenuKilometrowka->addSeparator();
     Znaczniki1 = PopupMenuKilometrowka->addMenu(QStringLiteral("Znaczniki"));
     Znaczniki1->setObjectName(QStringLiteral("Znaczniki1"));
     Znaczniki1->setIcon(applicationPictures().icon(ApplicationPicture::Tags));
@@ -191,51 +84,6 @@ void TKilometrowkiForm::ZbudujMenu()
     PopupMenuKilometrowka->addAction(MenuItemResetujSiatkeDanych);
     connect(Znaczniki1, &QMenu::triggered, this,
             [this](QAction *APozycja) { UstawZnacznik(TZnacznikiForm::NrZnacznika(APozycja)); });
-}
-
-void TKilometrowkiForm::contextMenuEvent(QContextMenuEvent *e)
-{
-    PopupMenuKilometrowka->popup(e->globalPos());
-    e->accept();
-}
-
-// --- the filter controls ---
-
-void TKilometrowkiForm::UstawInterfejsFiltrow()
-{
-    Bezpiecznie(this, [this] {
-        WczytajPojazdy();
-        WczytajPracownikow();
-        TFiltrOkres filtr;
-        filtr.FirmaId = tekstFirmy();
-        filtr.Aktywny = QStringLiteral("1");
-        TOkresKontroler().PobierzListe(m_baza, &filtr, nullptr, &ListaOkresow);
-        TListaTekstow okresy;
-        TOkresKontroler::WyswietlComboBoxOkresow(ListaOkresow, okresy);
-        wypelnij(ComboBoxOkres, okresy);
-        ComboBoxOkres->setCurrentIndex(TOkresKontroler::DajIndexListyOkresu(TGlobalnyHelper::Dzis(), ListaOkresow));
-        WczytajZnaczniki();
-    });
-}
-
-void TKilometrowkiForm::WczytajPojazdy()
-{
-    TFiltrSamochod filtr;
-    filtr.FirmaId = tekstFirmy();
-    TListaTekstow pozycje;
-    TSamochodKontroler().PobierzListe(m_baza, &filtr, &pozycje);
-    wypelnij(ComboBoxPojazd, pozycje);
-    ComboBoxPojazd->setCurrentIndex(0);
-}
-
-void TKilometrowkiForm::WczytajPracownikow()
-{
-    TFiltrPracownik filtr;
-    filtr.FirmaId = tekstFirmy();
-    TListaTekstow pozycje;
-    TPracownikKontroler().PobierzListe(m_baza, &filtr, &pozycje);
-    wypelnij(ComboBoxPracownik, pozycje);
-    ComboBoxPracownik->setCurrentIndex(0);
 }
 
 void TKilometrowkiForm::WczytajZnaczniki()
@@ -247,26 +95,10 @@ void TKilometrowkiForm::WczytajZnaczniki()
 
 // --- reading the list ---
 
-void TKilometrowkiForm::Wyszukaj()
-{
-    UstawInterfejs();
-}
-
 void TKilometrowkiForm::UstawFiltr(TFiltrKilometrowka &AFiltr)
 {
-    if (ComboBoxPojazd->currentIndex() > 0)
-        AFiltr.PojazdId = QString::number(ComboBoxPojazd->currentData().toInt());
-    if (ComboBoxPracownik->currentIndex() > 0)
-        AFiltr.PracownikId = QString::number(ComboBoxPracownik->currentData().toInt());
-    if (PanelDatyOkresu->WgDaty()) {
-        AFiltr.DataWyjazduOd = QDateTime(DateTimePickerStart->date(), QTime(0, 0));
-        AFiltr.DataWyjazduDo = QDateTime(DateTimePickerStop->date(), QTime(0, 0));
-    } else {
-        const int i = ComboBoxOkres->currentIndex();
-        if (i < 0 || i >= ListaOkresow.size())
-            throw TBlad(KomunikatBrakOkresu);
-        AFiltr.OkresId = QString::number(ListaOkresow[i].Id);
-    }
+    UstawFiltrWyboru(AFiltr.PojazdId, AFiltr.PracownikId, AFiltr.DataWyjazduOd, AFiltr.DataWyjazduDo, AFiltr.OkresId,
+                     KomunikatBrakOkresu);
     // The tag by its number, which the chooser's items carry.
     const int znacznik = ComboBoxZnaczniki->value(ComboBoxZnaczniki->currentIndex());
     if (znacznik > 0)
@@ -318,43 +150,4 @@ void TKilometrowkiForm::PokazZnaczniki()
     TZnacznik znacznik;
     if (TZnacznikiForm::Pokaz(znacznik, 1) == QDialog::Accepted)
         Bezpiecznie(this, [this] { WczytajZnaczniki(); });
-}
-
-// --- pickers ---
-
-void TKilometrowkiForm::ButtonPokazPojazdyClick()
-{
-    Bezpiecznie(this, [this] {
-        TSamochodyForm okno(m_baza, this);
-        TSamochod wybrany;
-        if (okno.Wybierz(wybrany) != QDialog::Accepted)
-            return;
-        WczytajPojazdy();
-        ComboBoxPojazd->setCurrentIndex(ComboBoxPojazd->findData(wybrany.Id));
-    });
-}
-
-void TKilometrowkiForm::ButtonPokazOsobyClick()
-{
-    Bezpiecznie(this, [this] {
-        TPracownicyForm okno(m_baza, this);
-        TPracownik wybrany;
-        if (okno.Wybierz(wybrany) != QDialog::Accepted)
-            return;
-        WczytajPracownikow();
-        ComboBoxPracownik->setCurrentIndex(ComboBoxPracownik->findData(wybrany.Id));
-    });
-}
-
-// --- grid layout ---
-
-void TKilometrowkiForm::ResetujUkladGrida()
-{
-    TAppHelper::KasujPlikUstawienGrida(windowTitle());
-    Grid->setEnabled(false);
-    Bezpiecznie(this, [this] {
-        Grid->setGridLayout(UkladGrida().DoGrida());
-        Grid->setQuickFilter(ComboBoxFiltruj->currentData().toString(), EditFiltruj->text().trimmed());
-    });
-    Grid->setEnabled(true);
 }

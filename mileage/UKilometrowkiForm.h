@@ -1,16 +1,10 @@
 #pragma once
 
-#include "core/UOkresModel.h"
 #include "mileage/UKilometrowkaForm.h"
+#include "mileage/UListaPojazduForm.h"
 
 class ImageComboBox;
-class QAction;
 class QCheckBox;
-class QDateEdit;
-class QGroupBox;
-class QMenu;
-class QRadioButton;
-class TPanelDatyOkresu;
 
 // The mileage list ("Kilometrówki"): the working firm's trips of a
 // settlement period or of a date range, narrowed by vehicle, driver and tag
@@ -25,7 +19,7 @@ class TPanelDatyOkresu;
 // entry dialog; tags the selected rows (or the current one) with a tag
 // number, each row in a transaction of its own. The grid's columns are
 // kept per user. Each use of the main window's action opens another list.
-class TKilometrowkiForm : public TListaRejestruForm<TKilometrowkaKontroler, TKilometrowkaForm>
+class TKilometrowkiForm : public TListaPojazduForm<TKilometrowkaKontroler, TKilometrowkaForm>
 {
     Q_OBJECT
 public:
@@ -34,48 +28,23 @@ public:
     // Opens a new list, maximised, as a child window of the main window.
     static TKilometrowkiForm *Pokaz(QWidget *AOwner);
 
-    // Reads the list with the window's choices.
-    void Wyszukaj();
     // Tags the selected rows (the current one when none is selected) with
     // tag number ANumer (0 removes the tag) and reads the list again.
     void UstawZnacznik(int ANumer);
     // Shows the tag window; when it is closed by "Zamknij" the tag chooser
     // and the sub-menu are read again.
     void PokazZnaczniki();
-    // Deletes every user's layout of this window and lays the grid out anew.
-    void ResetujUkladGrida();
 
     ImageComboBox *ComboBoxZnaczniki = nullptr;
     QPushButton *ButtonZnaczniki = nullptr;
-    QComboBox *ComboBoxPojazd = nullptr;
-    QPushButton *ButtonPokazPojazdy = nullptr;
     QCheckBox *CheckBoxPrzypisujPojazd = nullptr;
-    QComboBox *ComboBoxPracownik = nullptr;
-    QPushButton *ButtonPokazOsoby = nullptr;
     QCheckBox *CheckBoxPrzypisujPracownika = nullptr;
-    // The third line; the pointers below it are its controls.
-    TPanelDatyOkresu *PanelDatyOkresu = nullptr;
-    QRadioButton *RadioButtonDataWyjazdu = nullptr;
-    QGroupBox *GroupBoxDataWyjazdu = nullptr;
-    QComboBox *ComboBoxSzablonDaty = nullptr;
-    QDateEdit *DateTimePickerStart = nullptr;
-    QDateEdit *DateTimePickerStop = nullptr;
-    QRadioButton *RadioButtonOkresWyjazdu = nullptr;
-    QGroupBox *GroupBoxOkresWyjazdu = nullptr;
-    QComboBox *ComboBoxOkres = nullptr;
-    QPushButton *ButtonWyszukaj = nullptr;
 
     QMenu *PopupMenuKilometrowka = nullptr;
     QMenu *Znaczniki1 = nullptr; // the tag sub-menu
-    QAction *ActionDodaj = nullptr;
-    QAction *ActionEdytuj = nullptr;
-    QAction *ActionUsun = nullptr;
-    QAction *ActionSzukaj = nullptr;
     QAction *ActionPokazZnaczniki = nullptr;
     QAction *ActionUstawGrida = nullptr;
     QAction *MenuItemResetujSiatkeDanych = nullptr;
-
-    QList<TOkres> ListaOkresow;
 
     static inline const QString Tytul = QStringLiteral("Kilometrówki");
     static inline const QString KomunikatBrakOkresu = QStringLiteral(
@@ -86,16 +55,9 @@ protected:
     void UstawFiltr(TFiltrKilometrowka &AFiltr) override;
     std::unique_ptr<TKilometrowkaForm> NowyDialog(const TKilometrowka *ARekord) override;
     QList<QPair<QString, QString>> KolumnySzybkiegoFiltru() const override;
-    QString BrakZaznaczenia() const override { return QStringLiteral("Nie wybrano kartotek do usunięcia."); }
-    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
     void ZbudujPanel();
     void ZbudujMenu();
-    void UstawInterfejsFiltrow();
-    void WczytajPojazdy();
-    void WczytajPracownikow();
     void WczytajZnaczniki();
-    void ButtonPokazPojazdyClick();
-    void ButtonPokazOsobyClick();
 };
