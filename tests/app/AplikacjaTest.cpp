@@ -3,30 +3,11 @@
 
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <memory>
 #include <stdexcept>
 
+// The run's application object is the program's own, TAplikacja (see tests/CMakeLists.txt).
+
 namespace {
-
-// The program's own application object for the whole run.
-class AplikacjaEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<TAplikacja>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<TAplikacja> m_app;
-};
-const auto *const registered = testing::AddGlobalTestEnvironment(new AplikacjaEnvironment);
 
 class Wybuchowy : public QObject
 {

@@ -294,13 +294,7 @@ TEST_F(Firmy, SavingAStaleCopyLeavesTheDefaultWhereItIs)
 {
     const int a = dodaj(u"A"_s, 1);
     const int b = dodaj(u"B"_s);
-    auto wczytaj = [&](int id) {
-        TFiltrFirma filtr;
-        filtr.Id = QString::number(id);
-        TFirma f;
-        EXPECT_TRUE(k.PobierzWybrany(&baza, &filtr, QString(), &f));
-        return f;
-    };
+    auto wczytaj = [&](int id) { return trs::test::readRecord(k, &baza, id); };
     TFirma staraA = wczytaj(a); // the default when it was read
     TFirma staraB = wczytaj(b);
     ASSERT_EQ(staraA.Domyslna, 1);
@@ -396,13 +390,7 @@ TEST_F(Firmy, DatabaseErrorsBecomeTheRegistersTexts)
 
     const std::string edycjaDanych = "Nastąpił błąd edycji danych";
     const std::string zapis = "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .";
-    struct Przypadek
-    {
-        const char *operacja;
-        std::function<void()> wykonaj;
-        std::string tekst;
-    };
-    const Przypadek przypadki[] = {
+    trs::test::expectErrorTexts({
         {"list", [&] { TFiltrFirma filtr; k.PobierzListe(&baza, &filtr); }, edycjaDanych},
         {"one firm", [&] { TFiltrFirma filtr; k.PobierzWybrany(&baza, &filtr, QString(), &f); }, edycjaDanych},
         {"default firm", [&] { TFirmaKontroler::UstawFirmeDomyslna(&baza, &f); }, edycjaDanych},
@@ -410,9 +398,7 @@ TEST_F(Firmy, DatabaseErrorsBecomeTheRegistersTexts)
         {"clearing the flag", [&] { k.UstawDomyslna(&baza, 0, 0); }, "Wystąpił błąd podczas edycji wartości : ."},
         {"insert", [&] { TFirma n; k.Dodaj(&baza, &n); }, zapis},
         {"update", [&] { k.Aktualizuj(&baza, &f); }, zapis},
-    };
-    for (const Przypadek &p : przypadki)
-        EXPECT_EQ(trs::test::errorText(p.wykonaj), p.tekst) << p.operacja;
+    });
 }
 
 TEST_F(Firmy, DuplicateNamesTheFirmCode)

@@ -5,7 +5,7 @@
 
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
-#include "tests/fixtures/TestDatabase.h"
+#include "tests/fixtures/CoreDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -109,12 +109,8 @@ TEST_F(Rejestr, AddUpdateDeleteRoundTrip)
     EXPECT_TRUE(k.Usun(&baza, id));
     EXPECT_EQ(ile(), 0);
     // The record is gone: saving it again must not pass for success.
-    try {
-        k.Aktualizuj(&baza, &p);
-        FAIL() << "an update of a removed record succeeded";
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), TKontroler::BladBrakRekordu);
-    }
+    EXPECT_EQ(trs::test::errorText([&] { k.Aktualizuj(&baza, &p); }), TKontroler::BladBrakRekordu.toStdString())
+        << "an update of a removed record";
 }
 
 TEST_F(Rejestr, NothingHappensWithoutObjectOrConnection)
@@ -186,18 +182,8 @@ TEST_F(Rejestr, DatabaseFaultsAreNeverReadAsNoRow)
     TKontrolerRejestru<TProba, TFiltrProba> kz(zly);
     TProba p;
     TFiltrProba f;
-    try {
-        kz.PobierzWybrany(&baza, &f, QString(), &p);
-        FAIL();
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), QStringLiteral("Wystąpił błąd podczas pobierania : ."));
-    }
-    try {
-        kz.PobierzListe(&baza, &f);
-        FAIL();
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), QStringLiteral("Wystąpił błąd podczas pobierania listy ."));
-    }
+    ASSERT_EQ(trs::test::errorText([&] { kz.PobierzWybrany(&baza, &f, QString(), &p); }), "Wystąpił błąd podczas pobierania : .");
+    EXPECT_EQ(trs::test::errorText([&] { kz.PobierzListe(&baza, &f); }), "Wystąpił błąd podczas pobierania listy .");
 }
 
 TEST_F(Rejestr, RunnerMapsKeyViolationsToTheRegistersTexts)
@@ -224,12 +210,7 @@ TEST_F(Rejestr, RunnerMapsKeyViolationsToTheRegistersTexts)
         TDsManager ds(baza.Polaczenie());
         ds.KomunikatBledu = QStringLiteral("Nazwa próby musi być unikalna");
         ds.ZapytanieSQL(c.sql);
-        try {
-            ds.ExecSql();
-            ADD_FAILURE() << c.sql.toStdString();
-        } catch (const TBlad &e) {
-            EXPECT_EQ(e.Tekst(), c.expected) << c.sql.toStdString();
-        }
+        EXPECT_EQ(trs::test::errorText([&] { ds.ExecSql(); }), c.expected.toStdString()) << c.sql.toStdString();
     }
     EXPECT_EQ(ile(), 1);
 
@@ -333,12 +314,7 @@ TEST_F(Rejestr, ADeleteInTheConnectionsTransactionIsCommittedAtOnceOrRefusedWith
     ds.Parametry().setInt(u"p", uzywana);
     ds.ExecSql();
 
-    try {
-        k2.Usun(&baza, uzywana);
-        FAIL();
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), QStringLiteral("Nastąpił błąd edycji danych")); // not the runner's key text
-    }
+    ASSERT_EQ(trs::test::errorText([&] { k2.Usun(&baza, uzywana); }), "Nastąpił błąd edycji danych"); // not the runner's key text
     ASSERT_TRUE(k2.Usun(&baza, wolna));
     // Another connection sees the delete: nothing was left for a later call to commit.
     TDataManager druga;

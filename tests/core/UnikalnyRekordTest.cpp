@@ -125,12 +125,7 @@ TEST_F(UnikalnyRekord, WrongNamesAndValuesAreEditErrors)
     };
     for (const auto &p : przypadki) {
         TFiltrUnikalnyRekord f = p.filtr;
-        try {
-            k.SprawdzUnikalnyRekord(&baza, &f);
-            ADD_FAILURE() << p.opis;
-        } catch (const TBlad &e) {
-            EXPECT_EQ(e.Tekst(), u"Nastąpił błąd edycji danych"_s) << p.opis;
-        }
+        EXPECT_EQ(trs::test::errorText([&] { k.SprawdzUnikalnyRekord(&baza, &f); }), "Nastąpił błąd edycji danych") << p.opis;
     }
 
     TFiltrUnikalnyRekord f = loginy(u"0"_s, u"Ala"_s);

@@ -64,12 +64,8 @@ TEST_F(Ustawienia, RatesRoundTripAtFourDecimals)
     EXPECT_EQ(w.IdTekstowy, TUstawieniaKontroler::IdUstawienProgramu);
 
     EXPECT_TRUE(k.Usun(&baza, id));
-    try {
-        k.Aktualizuj(&baza, &w);
-        FAIL() << "an update of a removed row succeeded";
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), TKontroler::BladBrakRekordu);
-    }
+    EXPECT_EQ(trs::test::errorText([&] { k.Aktualizuj(&baza, &w); }), TKontroler::BladBrakRekordu.toStdString())
+        << "an update of a removed row";
 }
 
 TEST_F(Ustawienia, ProgramRowIsFoundOnlyWhenItIsTheOnlyOne)
@@ -102,30 +98,16 @@ TEST_F(Ustawienia, DatabaseErrorsBecomeTheRegistersTexts)
 {
     baza.Polaczenie().clearStatementCache();
     fbdb::ScriptRunner(baza.Polaczenie()).run(u"DROP TABLE ustawienia;"_s);
-    const QString zapis = u"Wystąpił błąd podczas dodawania/edycji/usuwania wartości : ."_s;
+    const std::string zapis = "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .";
     TUstawienia u;
     u.Id = 1;
     TFiltrUstawienia f;
-    struct Przypadek
-    {
-        const char *operacja;
-        std::function<void()> wywolaj;
-        QString tekst;
-    };
-    const Przypadek przypadki[] = {
+    trs::test::expectErrorTexts({
         {"Dodaj", [&] { k.Dodaj(&baza, &u); }, zapis},
         {"Aktualizuj", [&] { k.Aktualizuj(&baza, &u); }, zapis},
         {"PobierzWybrany", [&] { k.PobierzUstawieniaProgramu(&baza, &u); }, zapis},
-        {"PobierzListe", [&] { k.PobierzListe(&baza, &f); }, u"Wystąpił błąd podczas pobierania listy ."_s},
-    };
-    for (const auto &p : przypadki) {
-        try {
-            p.wywolaj();
-            ADD_FAILURE() << p.operacja;
-        } catch (const TBlad &e) {
-            EXPECT_EQ(e.Tekst(), p.tekst) << p.operacja;
-        }
-    }
+        {"PobierzListe", [&] { k.PobierzListe(&baza, &f); }, "Wystąpił błąd podczas pobierania listy ."},
+    });
 }
 
 TEST(UstawieniaGrid, RowNumberThenOneColumnPerProperty)

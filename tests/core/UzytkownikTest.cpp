@@ -104,12 +104,8 @@ TEST_F(Uzytkownik, AddLoadEditDeleteKeepsThePasswordHashed)
     EXPECT_TRUE(k.Usun(&baza, id));
     EXPECT_FALSE(k.PobierzWybrany(&baza, &f, QString(), &w));
     // The user is gone: saving it again is an error, not a success.
-    try {
-        k.Aktualizuj(&baza, &w);
-        FAIL() << "an update of a removed user succeeded";
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), TKontroler::BladBrakRekordu);
-    }
+    EXPECT_EQ(trs::test::errorText([&] { k.Aktualizuj(&baza, &w); }), TKontroler::BladBrakRekordu.toStdString())
+        << "an update of a removed user";
 }
 
 TEST_F(Uzytkownik, NothingHappensWithoutObjectOrConnection)
@@ -167,12 +163,7 @@ TEST_F(Uzytkownik, ErrorsBecomeTheRegistersTexts)
     fbdb::ScriptRunner(baza.Polaczenie())
         .run(u"CREATE TABLE zalezna (z_id INTEGER NOT NULL PRIMARY KEY, z_uz_id INTEGER REFERENCES uzytkownik(uz_id));"_s);
     fbdb::ScriptRunner(baza.Polaczenie()).run(u"INSERT INTO zalezna VALUES (1, %1);"_s.arg(id));
-    try {
-        k.Usun(&baza, id);
-        FAIL();
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), u"Wystąpił błąd podczas usuwania wartości : ."_s);
-    }
+    ASSERT_EQ(trs::test::errorText([&] { k.Usun(&baza, id); }), "Wystąpił błąd podczas usuwania wartości : .");
     TFiltrUzytkownik f;
     TListaTekstow lista;
     k.PobierzListe(&baza, &f, &lista);
@@ -180,27 +171,14 @@ TEST_F(Uzytkownik, ErrorsBecomeTheRegistersTexts)
 
     TUzytkownik u;
     u.Login = QString(41, u'x');
-    try {
-        k.Dodaj(&baza, &u);
-        FAIL();
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), u"Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .\n\r"_s + TDsManager::DrugaLiniaZaDlugi);
-    }
+    ASSERT_EQ(trs::test::errorText([&] { k.Dodaj(&baza, &u); }),
+              "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .\n\r" + TDsManager::DrugaLiniaZaDlugi.toStdString());
 
     baza.Polaczenie().clearStatementCache();
     fbdb::ScriptRunner(baza.Polaczenie()).run(u"DROP TABLE zalezna; DROP TABLE uzytkownik;"_s);
-    try {
-        k.PobierzListe(&baza, &f, &lista);
-        FAIL();
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), u"Wystąpił błąd podczas pobierania listy ."_s);
-    }
-    try {
-        k.PobierzWybrany(&baza, &f, QString(), &u);
-        FAIL() << "a failed read passed for no row";
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), u"Wystąpił błąd podczas pobierania : ."_s);
-    }
+    ASSERT_EQ(trs::test::errorText([&] { k.PobierzListe(&baza, &f, &lista); }), "Wystąpił błąd podczas pobierania listy .");
+    EXPECT_EQ(trs::test::errorText([&] { k.PobierzWybrany(&baza, &f, QString(), &u); }), "Wystąpił błąd podczas pobierania : .")
+        << "a failed read passed for no row";
 }
 
 TEST_F(Uzytkownik, WritesJoinTheSharedTransaction)

@@ -86,12 +86,9 @@ TEST_F(UpgradedDatabaseTest, UnreadableVersionStopsTheUpgradeAndWritesNothing)
         auto &cc = baza.Polaczenie();
         wykonaj(cc, QString::fromLatin1(k.sql));
         const QStringList zmieniony = stan(cc);
-        try {
-            TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
-            ADD_FAILURE() << k.name;
-        } catch (const TBlad &e) {
-            EXPECT_EQ(e.Tekst(), TWersjaBazyHelper::BladOdczytuWersji) << k.name;
-        }
+        EXPECT_EQ(trs::test::errorText([&] { TWersjaBazyHelper().SprawdzWersjeBazy(&baza); }),
+                  TWersjaBazyHelper::BladOdczytuWersji.toStdString())
+            << k.name;
         EXPECT_EQ(stan(cc), zmieniony) << k.name;
     }
 }
@@ -206,12 +203,7 @@ TEST_F(UpgradedDatabaseTest, ReferencedRowsCannotBeDeleted)
         TDsManager ds(c);
         ds.ZapytanieSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(QString::fromLatin1(tabela), QString::fromLatin1(klucz)));
         ds.Parametry().setInt(u"id", id);
-        try {
-            ds.ExecSql();
-            ADD_FAILURE() << tabela;
-        } catch (const TBlad &e) {
-            EXPECT_EQ(e.Tekst(), fk) << tabela;
-        }
+        EXPECT_EQ(trs::test::errorText([&] { ds.ExecSql(); }), fk.toStdString()) << tabela;
     }
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM kilometrowka")).toInt(), 1);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM samochod WHERE sam_nr_rejestracyjny = 'KR 1'")).toInt(), 1);

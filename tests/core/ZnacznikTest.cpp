@@ -65,12 +65,8 @@ TEST_F(Znacznik, AddLoadEditDelete)
     EXPECT_FALSE(k.Usun(&baza, 0));
     EXPECT_TRUE(k.Usun(&baza, id));
     EXPECT_FALSE(k.PobierzWybrany(&baza, &f, QString(), &w));
-    try {
-        k.Aktualizuj(&baza, &kopia);
-        FAIL() << "an update of a removed tag succeeded";
-    } catch (const TBlad &e) {
-        EXPECT_EQ(e.Tekst(), TKontroler::BladBrakRekordu);
-    }
+    EXPECT_EQ(trs::test::errorText([&] { k.Aktualizuj(&baza, &kopia); }), TKontroler::BladBrakRekordu.toStdString())
+        << "an update of a removed tag";
 }
 
 TEST_F(Znacznik, ListFiltersCategoryExactlyAndTheRestByPart)
@@ -157,29 +153,15 @@ TEST_F(Znacznik, DatabaseErrorsBecomeTheRegistersTexts)
     TZnacznik z;
     z.Id = 1;
     TListaTekstow lista;
-    struct Przypadek
-    {
-        const char *operacja;
-        std::function<void()> wywolaj;
-        QString tekst;
-    };
-    const QString zapis = u"Wystąpił błąd podczas dodawania/edycji/usuwania wartości : ."_s;
-    const Przypadek przypadki[] = {
+    const std::string zapis = "Wystąpił błąd podczas dodawania/edycji/usuwania wartości : .";
+    trs::test::expectErrorTexts({
         {"Dodaj", [&] { k.Dodaj(&baza, &z); }, zapis},
         {"Aktualizuj", [&] { k.Aktualizuj(&baza, &z); }, zapis},
         {"Usun", [&] { k.Usun(&baza, 1); }, zapis},
-        {"PobierzWybrany", [&] { k.PobierzWybrany(&baza, &f, QString(), &z); }, u"Wystąpił błąd podczas pobierania : ."_s},
-        {"PobierzListe", [&] { k.PobierzListe(&baza, &f, &lista); }, u"Wystąpił błąd podczas pobierania listy ."_s},
-        {"LadujImageComboBox", [&] { k.LadujImageComboBox(&baza, &f, &lista); }, u"Wystąpił błąd podczas pobierania listy ."_s},
-    };
-    for (const auto &p : przypadki) {
-        try {
-            p.wywolaj();
-            ADD_FAILURE() << p.operacja;
-        } catch (const TBlad &e) {
-            EXPECT_EQ(e.Tekst(), p.tekst) << p.operacja;
-        }
-    }
+        {"PobierzWybrany", [&] { k.PobierzWybrany(&baza, &f, QString(), &z); }, "Wystąpił błąd podczas pobierania : ."},
+        {"PobierzListe", [&] { k.PobierzListe(&baza, &f, &lista); }, "Wystąpił błąd podczas pobierania listy ."},
+        {"LadujImageComboBox", [&] { k.LadujImageComboBox(&baza, &f, &lista); }, "Wystąpił błąd podczas pobierania listy ."},
+    });
 }
 
 TEST(ZnacznikGrid, HiddenKeyNumberPictureAndDescription)

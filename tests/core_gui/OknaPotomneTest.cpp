@@ -24,37 +24,22 @@ const char *const Listy[] = {"ActionUzytkownicy", "ActionPokazOkresy", "ActionPo
 
 // The main window after a login, with the registers' windows attached, at a
 // size of an ordinary screen.
-class OknaPotomne : public trs::test::ShellTest
+class OknaPotomne : public trs::test::OknoGlowne
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        okno = std::make_unique<TMainForm>();
-        TOknaRejestrow::Podlacz(*okno);
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
+        OknoGlowne::SetUp();
+        if (HasFatalFailure())
+            return;
         okno->resize(1024, 700);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
         ASSERT_TRUE(QTest::qWaitFor([this] { return okno->size() == QSize(1024, 700); }));
     }
-    void TearDown() override
-    {
-        okno.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShellTest::TearDown();
-    }
 
     QMdiArea *obszar() const { return okno->Okna(); }
     // Runs the action and answers the window it opened.
-    QPointer<QMdiSubWindow> otworz(const char *akcja)
-    {
-        okno->Akcja(QString::fromLatin1(akcja))->trigger();
-        const QList<QMdiSubWindow *> okna = obszar()->subWindowList(QMdiArea::CreationOrder);
-        return okna.isEmpty() ? nullptr : okna.last();
-    }
-
-    std::unique_ptr<TMainForm> okno;
+    QPointer<QMdiSubWindow> otworz(const char *akcja) { return otworzOkno(QString::fromLatin1(akcja)); }
 };
 
 // "Zamknij" and Esc close the whole child window, its frame too, however

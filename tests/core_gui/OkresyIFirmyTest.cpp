@@ -30,23 +30,15 @@ using trs::test::insertRow;
 using trs::test::scalar;
 
 // The main window after a login, with the period and own-firm windows attached.
-class OknaTest : public trs::test::ShellTest
+class OknaTest : public trs::test::OknoGlowne
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        okno = std::make_unique<TMainForm>();
-        TOknaRejestrow::Podlacz(*okno);
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
+        OknoGlowne::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_GT(firma(), 0);
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShellTest::TearDown();
     }
 
     fbdb::Connection &c() { return okno->Baza()->Polaczenie(); }
@@ -72,8 +64,6 @@ protected:
         for (int r : wiersze.mid(1))
             g->selectionModel()->select(g->model()->index(r, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-
-    std::unique_ptr<TMainForm> okno;
 };
 
 // --- periods ---

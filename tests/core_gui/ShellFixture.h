@@ -4,18 +4,28 @@
 #include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
 #include "core/ULogowanieForm.h"
+#include "core/UMainForm.h"
 #include "core/UOknaKomunikaty.h"
+#include "core/UOknaRejestrow.h"
 #include "tests/fixtures/CoreDatabase.h"
 
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridModel.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace trs::test {
 
@@ -194,6 +204,89 @@ protected:
     QStringList komunikaty;
     QStringList tytuly;
     bool odpowiedz = true; // the answer to questions
+};
+
+// The main window after Admin's login with the windows that `podlacz`
+// attaches: the registers' ones unless a fixture says otherwise.
+class OknoGlowne : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        przedLogowaniem();
+        okno = std::make_unique<TMainForm>();
+        podlacz(*okno);
+        gdyLogowanie();
+        ASSERT_TRUE(okno->Uruchom());
+    }
+    void TearDown() override
+    {
+        okno.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShellTest::TearDown();
+    }
+
+    // Settings a test changes before the main window logs in.
+    virtual void przedLogowaniem() {}
+    virtual void podlacz(TMainForm &AOkno) { TOknaRejestrow::Podlacz(AOkno); }
+
+    // Runs the main window's action and answers the child window it opened last.
+    QMdiSubWindow *otworzOkno(const QString &AAkcja)
+    {
+        okno->Akcja(AAkcja)->trigger();
+        const QList<QMdiSubWindow *> okna = okno->Okna()->subWindowList(QMdiArea::CreationOrder);
+        return okna.isEmpty() ? nullptr : okna.last();
+    }
+    // The same for a list window of type T: null when the last one is none.
+    template<class T>
+    T *otworzListe(const QString &AAkcja)
+    {
+        QMdiSubWindow *w = otworzOkno(AAkcja);
+        return w ? qobject_cast<T *>(w->widget()) : nullptr;
+    }
+    // Runs the action twice, each run opening a new list window of type T; those two, in order.
+    template<class T>
+    void otworzDwieListy(const QString &AAkcja, QList<T *> &AListy)
+    {
+        QAction *akcja = okno->Akcja(AAkcja);
+        ASSERT_TRUE(akcja->isEnabled());
+        akcja->trigger();
+        akcja->trigger();
+        const QList<QMdiSubWindow *> okna = okno->Okna()->subWindowList();
+        ASSERT_EQ(okna.size(), 2);
+        for (QMdiSubWindow *w : okna) {
+            auto *lista = qobject_cast<T *>(w->widget());
+            ASSERT_NE(lista, nullptr);
+            AListy << lista;
+        }
+    }
+    // Shows a picker of list type P over the main window, puts its current row
+    // on the record with the key and runs `krok` in it; answers the picker's
+    // result, `ARekord` holding what it gave and `AWiersze` the rows it offered.
+    template<class P, class R>
+    int wybierzWPickerze(R &ARekord, int AKlucz, const std::function<void(P *)> &krok, int &AWiersze)
+    {
+        P picker(okno->Baza(), okno.get());
+        AWiersze = -1;
+        gdyDialog<P>([&](P *d) {
+            AWiersze = d->Grid->model()->rowCount();
+            ASSERT_TRUE(d->Grid->locate(AKlucz));
+            krok(d);
+        });
+        return picker.Wybierz(ARekord);
+    }
+    // The values of a field in the grid's rows, as whole numbers in ascending order (the keys of a list).
+    static QList<int> kluczeListy(const DataGrid *AGrid, const QString &APole)
+    {
+        QList<int> k;
+        for (int r = 0; r < AGrid->model()->rowCount(); ++r)
+            k << AGrid->gridModel()->value(r, APole).toInt();
+        std::sort(k.begin(), k.end());
+        return k;
+    }
+
+    std::unique_ptr<TMainForm> okno;
 };
 
 } // namespace trs::test

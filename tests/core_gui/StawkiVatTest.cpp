@@ -20,24 +20,17 @@
 namespace {
 
 // The main window after a login, with the registers' windows attached.
-class StawkiVat : public trs::test::ShellTest
+class StawkiVat : public trs::test::OknoGlowne
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        okno = std::make_unique<TMainForm>();
-        TOknaRejestrow::Podlacz(*okno);
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
+        OknoGlowne::SetUp();
+        if (HasFatalFailure())
+            return;
         okno->Akcja(QStringLiteral("ActionPokazStawkiVat"))->trigger();
         lista = qobject_cast<TStawkiVatForm *>(StawkiVatForm.data());
         ASSERT_NE(lista, nullptr);
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        ShellTest::TearDown();
     }
     int wiersze() { return lista->Grid->query()->data().recordCount(); }
     QStringList nazwy()
@@ -64,7 +57,6 @@ protected:
         });
     }
 
-    std::unique_ptr<TMainForm> okno;
     TStawkiVatForm *lista = nullptr;
 };
 

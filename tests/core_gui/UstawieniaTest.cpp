@@ -18,25 +18,20 @@
 namespace {
 
 // The main window after Admin's login; "Ustawienia" opens the dialog.
-class Ustawienia : public trs::test::ShellTest
+class Ustawienia : public trs::test::OknoGlowne
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
         paleta = QApplication::palette();
         arkusz = qApp->styleSheet();
-        okno = std::make_unique<TMainForm>();
-        TOknaRejestrow::Podlacz(*okno);
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
+        OknoGlowne::SetUp();
     }
     void TearDown() override
     {
-        okno.reset();
+        OknoGlowne::TearDown();
         QApplication::setPalette(paleta);
         qApp->setStyleSheet(arkusz);
-        ShellTest::TearDown();
     }
 
     // Opens the dialog from the main window and runs `krok` in it; leaves it when still open.
@@ -70,7 +65,6 @@ protected:
         return u;
     }
 
-    std::unique_ptr<TMainForm> okno;
     QPalette paleta;
     QString arkusz;
 };

@@ -37,17 +37,15 @@ TListaTekstow pracownicy(TDataManager *, int AFirmaId)
 }
 
 // The main window after Admin's login, with the user list open.
-class Uzytkownicy : public ShellTest
+class Uzytkownicy : public trs::test::OknoGlowne
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
         TUzytkownikForm::UstawListePracownikow(pracownicy);
-        okno = std::make_unique<TMainForm>();
-        TOknaRejestrow::Podlacz(*okno);
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
+        OknoGlowne::SetUp();
+        if (HasFatalFailure())
+            return;
         // The employees offered above exist: a user may name only those.
         for (int id : {5, 7, 9})
             trs::test::runScript(*okno->Baza(), QStringLiteral("UPDATE pracownik SET prac_id = %1 WHERE prac_id = %2;")
@@ -60,9 +58,8 @@ protected:
     }
     void TearDown() override
     {
-        okno.reset();
+        OknoGlowne::TearDown();
         TUzytkownikForm::UstawListePracownikow({});
-        ShellTest::TearDown();
     }
 
     QStringList loginy()
@@ -113,7 +110,6 @@ protected:
         QTest::keyClick(lista, Qt::Key_Return, Qt::ControlModifier);
     }
 
-    std::unique_ptr<TMainForm> okno;
     TUzytkownicyForm *lista = nullptr;
 };
 

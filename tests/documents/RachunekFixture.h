@@ -79,14 +79,7 @@ protected:
         EXPECT_GT(rach.Dodaj(&baza, &r), 0);
         return r;
     }
-    TRachunek wczytaj(int id)
-    {
-        TFiltrRachunek f;
-        f.Id = QString::number(id);
-        TRachunek r;
-        EXPECT_TRUE(rach.PobierzWybrany(&baza, &f, QString(), &r)) << id;
-        return r;
-    }
+    TRachunek wczytaj(int id) { return trs::test::readRecord(rach, &baza, id); }
     // The keys of the bills the filter lists, ascending.
     QList<int> lista(const TFiltrRachunek &AFiltr)
     {

@@ -2,7 +2,6 @@
 
 #include "tests/mileage_gui/KilometrowkaOknaFixture.h"
 
-#include "core/UOkresKontroler.h"
 #include "core/UStawkaVatKontroler.h"
 #include "documents/UKontrahentKontroler.h"
 #include "documents/UOknaDokumentow.h"
@@ -79,24 +78,8 @@ protected:
         return r;
     }
     // The stored bill with the key, as the list reads it for the dialog.
-    TRachunek wczytajRachunek(int id)
-    {
-        TFiltrRachunek f;
-        f.Id = QString::number(id);
-        TRachunek r;
-        EXPECT_TRUE(TRachunekKontroler().PobierzWybrany(baza(), &f, QString(), &r)) << id;
-        return r;
-    }
+    TRachunek wczytajRachunek(int id) { return readRecord<TRachunekKontroler>(baza(), id); }
     int ile(const QString &ASql) { return scalar(c(), ASql).toInt(); }
-    // Another own firm, with its periods.
-    int innaFirma()
-    {
-        const int id = insertRow(c(), QStringLiteral("firma"),
-                                 {{QStringLiteral("firma_nazwa"), QStringLiteral("Inna")},
-                                  {QStringLiteral("firma_skrot"), QStringLiteral("Inna")}});
-        TOkresKontroler().GenerujOkresyDlaFirmy(baza(), id);
-        return id;
-    }
 };
 
 } // namespace trs::test

@@ -21,20 +21,8 @@ class KontrahenciOkno : public trs::test::DokumentyOkna
 {
 protected:
     // A new list from the main window's action.
-    TKontrahenciForm *otworz()
-    {
-        okno->Akcja(u"ActionPokazKontrahenta"_s)->trigger();
-        const auto okna = okno->Okna()->subWindowList();
-        return okna.isEmpty() ? nullptr : qobject_cast<TKontrahenciForm *>(okna.last()->widget());
-    }
-    static QList<int> klucze(TKontrahenciForm *l)
-    {
-        QList<int> k;
-        for (int r = 0; r < l->Grid->model()->rowCount(); ++r)
-            k << l->Grid->gridModel()->value(r, u"firma_id"_s).toInt();
-        std::sort(k.begin(), k.end());
-        return k;
-    }
+    TKontrahenciForm *otworz() { return otworzListe<TKontrahenciForm>(u"ActionPokazKontrahenta"_s); }
+    static QList<int> klucze(TKontrahenciForm *l) { return kluczeListy(l->Grid, u"firma_id"_s); }
 };
 
 TEST_F(KontrahenciOkno, TheListHoldsTheFirmsContractorsAndSavesNewOnesAsItsOwn)

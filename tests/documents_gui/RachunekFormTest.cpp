@@ -20,18 +20,9 @@ namespace {
 
 using TRF = TRachunekForm;
 
-class RachunekForm : public trs::test::DokumentyOkna
+class RachunekForm : public trs::test::DwajPracownicy<trs::test::DokumentyOkna>
 {
 protected:
-    void SetUp() override
-    {
-        DokumentyOkna::SetUp();
-        if (HasFatalFailure())
-            return;
-        kowalski = pracownik(u"Jan"_s, u"Kowalski"_s);
-        nowak = pracownik(u"Anna"_s, u"Nowak"_s);
-    }
-
     // The dialog on the screen, as the list opens it.
     std::unique_ptr<TRF> otworz(const TRachunek *ARachunek = nullptr)
     {
@@ -50,9 +41,6 @@ protected:
     int bills() { return ile(u"SELECT COUNT(*) FROM rachunek"_s); }
     // A click on the box of "Paliwo" (the widget is wider than its box and caption).
     static void paliwo(TRF &d) { QTest::mouseClick(d.CheckBoxPaliwo, Qt::LeftButton, {}, QPoint(6, d.CheckBoxPaliwo->height() / 2)); }
-
-    int kowalski = 0;
-    int nowak = 0;
 };
 
 TEST_F(RachunekForm, TheRoadsWorkTheAmountsOutAsTheInvoiceFromThePriceTyped)

@@ -23,20 +23,8 @@ class RachunkiOkno : public trs::test::DokumentyOkna
 {
 protected:
     // The list from the main window's action.
-    TRachunkiForm *otworz()
-    {
-        okno->Akcja(u"ActionPokazRachunki"_s)->trigger();
-        const auto okna = okno->Okna()->subWindowList();
-        return okna.isEmpty() ? nullptr : qobject_cast<TRachunkiForm *>(okna.last()->widget());
-    }
-    static QList<int> klucze(TRachunkiForm *l)
-    {
-        QList<int> k;
-        for (int r = 0; r < l->Grid->model()->rowCount(); ++r)
-            k << l->Grid->gridModel()->value(r, u"rach_id"_s).toInt();
-        std::sort(k.begin(), k.end());
-        return k;
-    }
+    TRachunkiForm *otworz() { return otworzListe<TRachunkiForm>(u"ActionPokazRachunki"_s); }
+    static QList<int> klucze(TRachunkiForm *l) { return kluczeListy(l->Grid, u"rach_id"_s); }
     // The totals of quantity, net, VAT and gross as the grid shows them.
     static QStringList sumy(TRachunkiForm *l)
     {

@@ -74,11 +74,7 @@ protected:
     // The stored entry with the key, as the dialog would load it.
     TKilometrowka wczytaj(int id, TKilometrowkaKontroler *kontroler = nullptr, TDataManager *ABaza = nullptr)
     {
-        TFiltrKilometrowka f;
-        f.Id = QString::number(id);
-        TKilometrowka k;
-        EXPECT_TRUE((kontroler ? kontroler : &km)->PobierzWybrany(ABaza ? ABaza : &baza, &f, QString(), &k)) << id;
-        return k;
+        return trs::test::readRecord(kontroler ? *kontroler : km, ABaza ? ABaza : &baza, id);
     }
     bool istnieje(int id)
     {

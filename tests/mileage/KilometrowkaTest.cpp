@@ -370,22 +370,14 @@ TEST_F(Kilometrowki, ReadsThatFailAreRaisedNeverReadAsNothing)
     TFiltrKilometrowka jeden;
     jeden.Id = u"1"_s;
     TKilometrowka k;
-    struct Przypadek
-    {
-        const char *opis;
-        std::function<void()> odczyt;
-        std::string tekst;
-    };
-    const Przypadek przypadki[] = {
+    trs::test::expectErrorTexts({
         {"highest reading", [&] { km.PobierzMaxLicznika(&baza, sam); }, pobierania},
         {"highest in a period", [&] { km.PobierzMaxLicznika(&baza, sam, sty); }, pobierania},
         {"lowest in a period", [&] { km.PobierzMinLicznika(&baza, sam, sty); }, pobierania},
         {"start of a new trip", [&] { km.PobierzLicznikStartowy(&baza, sam); }, pobierania},
         {"the list", [&] { km.PobierzListe(&baza, &f); }, TKontroler::BladPobieraniaListy.toStdString()},
         {"one entry", [&] { km.PobierzWybrany(&baza, &jeden, QString(), &k); }, pobierania},
-    };
-    for (const Przypadek &p : przypadki)
-        EXPECT_EQ(trs::test::errorText(p.odczyt), p.tekst) << p.opis;
+    });
 
     // Without a connection a reading is an error too, never 0.
     baza.Polaczenie().close();

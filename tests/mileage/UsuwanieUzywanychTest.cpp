@@ -23,6 +23,14 @@ const std::string Powiazany =
 
 enum class Rejestr { Pracownik, Samochod, CelWyjazdu };
 
+// A row of a table that names a record of a register in one of its columns.
+struct Uzycie
+{
+    Rejestr rejestr;
+    QString tabela, klucz, kolumna;
+    QVariantMap reszta; // the other columns the using row needs
+};
+
 class UsuwanieUzywanych : public trs::test::UpgradedDatabaseTest
 {
 protected:
@@ -74,6 +82,13 @@ protected:
         return scalar(c(), u"SELECT %1 FROM %2 WHERE %3 = %4"_s.arg(kolumna, tabela, klucz).arg(id));
     }
     void wykonaj(const QString &sql) { trs::test::runScript(baza, sql + u';'); }
+    // Stores a using row that names the record `id`; its key.
+    int uzyj(const Uzycie &u, int id)
+    {
+        QVariantMap kolumny = u.reszta;
+        kolumny[u.kolumna] = id;
+        return insertRow(c(), u.tabela, kolumny);
+    }
 
 private:
     int m_numer = 0; // registration numbers of the vehicles made here
@@ -84,15 +99,9 @@ TEST_F(UsuwanieUzywanych, WhatEntriesBillsPitRowsOrUsersNameIsNotDeleted)
     // Every row below also needs a driver and a vehicle that exist.
     const int kierowca = nowy(Rejestr::Pracownik);
     const int pojazd = nowy(Rejestr::Samochod);
-    struct Przypadek
-    {
-        Rejestr rejestr;
-        QString tabela, klucz, kolumna;
-        QVariantMap reszta; // the other columns the using row needs
-    };
     const QVariantMap wpis{{u"km_pracownik_id"_s, kierowca}, {u"km_pojazd_id"_s, pojazd}, {u"km_firma_id"_s, 1}};
     const QVariantMap rachunek{{u"rach_pojazd_id"_s, pojazd}, {u"rach_firma_id"_s, 1}};
-    const Przypadek przypadki[] = {
+    const Uzycie przypadki[] = {
         {Rejestr::CelWyjazdu, u"kilometrowka"_s, u"km_id"_s, u"km_cel_wyjazdu_id"_s, wpis},
         {Rejestr::Pracownik, u"kilometrowka"_s, u"km_id"_s, u"km_pracownik_id"_s, wpis},
         {Rejestr::Pracownik, u"rachunek"_s, u"rach_id"_s, u"rach_pracownik_id"_s, rachunek},
@@ -101,13 +110,11 @@ TEST_F(UsuwanieUzywanych, WhatEntriesBillsPitRowsOrUsersNameIsNotDeleted)
         {Rejestr::Samochod, u"rachunek"_s, u"rach_id"_s, u"rach_pojazd_id"_s, rachunek},
         {Rejestr::Samochod, u"ewidencjapit"_s, u"ewid_id"_s, u"ewid_pojazd_id"_s, {}},
     };
-    for (const Przypadek &p : przypadki) {
+    for (const Uzycie &p : przypadki) {
         SCOPED_TRACE((p.tabela + u'.' + p.kolumna).toStdString());
         const int id = nowy(p.rejestr);
         ASSERT_GT(id, 0);
-        QVariantMap kolumny = p.reszta;
-        kolumny[p.kolumna] = id;
-        const int wiersz = insertRow(c(), p.tabela, kolumny);
+        const int wiersz = uzyj(p, id);
 
         EXPECT_EQ(trs::test::errorText([&] { usun(p.rejestr, id); }), Powiazany);
         EXPECT_TRUE(istnieje(p.rejestr, id));
@@ -124,24 +131,16 @@ TEST_F(UsuwanieUzywanych, ALinkFollowsTheRowThatNamesIt)
 {
     const int kierowca = nowy(Rejestr::Pracownik);
     const int pojazd = nowy(Rejestr::Samochod);
-    struct Przypadek
-    {
-        Rejestr rejestr;
-        QString tabela, klucz, kolumna;
-        QVariantMap reszta;
-    };
-    const Przypadek przypadki[] = {
+    const Uzycie przypadki[] = {
         {Rejestr::CelWyjazdu, u"kilometrowka"_s, u"km_id"_s, u"km_cel_wyjazdu_id"_s,
          {{u"km_pracownik_id"_s, kierowca}, {u"km_pojazd_id"_s, pojazd}}},
         {Rejestr::Pracownik, u"uzytkownik"_s, u"uz_id"_s, u"uz_pracownik_id"_s, {{u"uz_login"_s, u"Ola"_s}}},
     };
-    for (const Przypadek &p : przypadki) {
+    for (const Uzycie &p : przypadki) {
         SCOPED_TRACE((p.tabela + u'.' + p.kolumna).toStdString());
         const int pierwszy = nowy(p.rejestr);
         const int drugi = nowy(p.rejestr);
-        QVariantMap kolumny = p.reszta;
-        kolumny[p.kolumna] = pierwszy;
-        const int wiersz = insertRow(c(), p.tabela, kolumny);
+        const int wiersz = uzyj(p, pierwszy);
         auto ustaw = [&](int id) { wykonaj(u"UPDATE %1 SET %2 = %3 WHERE %4 = %5"_s.arg(p.tabela, p.kolumna).arg(id).arg(p.klucz).arg(wiersz)); };
 
         ustaw(drugi); // the first is free now, the second used

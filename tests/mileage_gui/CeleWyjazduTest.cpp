@@ -1,4 +1,4 @@
-#include "tests/core_gui/ShellFixture.h"
+#include "tests/mileage_gui/KilometrowkaOknaFixture.h"
 
 #include "core/UDsManager.h"
 #include "core/UMainForm.h"
@@ -19,24 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The main window after a login, with the mileage log's windows attached.
-class CeleWyjazdu : public trs::test::ShellTest
+class CeleWyjazdu : public trs::test::KilometrowkaOkna
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        okno = std::make_unique<TMainForm>();
-        TOknaKilometrowki::Podlacz(*okno);
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
-        firma = DataWspolne->Firma().Id;
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        ShellTest::TearDown();
-    }
     int nowy(const QString &opis, int firmaId)
     {
         TCelWyjazdu c;
@@ -50,9 +35,6 @@ protected:
                    .toInt()
                == 1;
     }
-
-    std::unique_ptr<TMainForm> okno;
-    int firma = 0;
 };
 
 TEST_F(CeleWyjazdu, ThePickerGivesTheChosenPurposeOfTheWorkingFirmAndCancellingGivesNothing)
@@ -74,15 +56,9 @@ TEST_F(CeleWyjazdu, ThePickerGivesTheChosenPurposeOfTheWorkingFirmAndCancellingG
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.jak);
-        TCeleWyjazduForm picker(okno->Baza(), okno.get());
         TCelWyjazdu c;
         int wiersze = -1;
-        gdyDialog<TCeleWyjazduForm>([&](TCeleWyjazduForm *d) {
-            wiersze = d->Grid->model()->rowCount();
-            ASSERT_TRUE(d->Grid->locate(drugi));
-            p.krok(d);
-        });
-        EXPECT_EQ(picker.Wybierz(c), p.wynik);
+        EXPECT_EQ(wybierzWPickerze(c, drugi, p.krok, wiersze), p.wynik);
         EXPECT_EQ(wiersze, 2); // the other firm's purpose is not offered
         EXPECT_EQ(c.Id, p.wynik == QDialog::Accepted ? drugi : 0);
         EXPECT_EQ(c.Opis, p.wynik == QDialog::Accepted ? u"Zakup materiałów"_s : QString());
@@ -129,17 +105,10 @@ TEST_F(CeleWyjazdu, APurposeThatATripNamesIsNotDeleted)
 
 TEST_F(CeleWyjazdu, EachChoiceOfTheMenuOpensANewList)
 {
-    QAction *akcja = okno->Akcja(u"ActionPokazCeleWyjazdu"_s);
-    ASSERT_TRUE(akcja->isEnabled());
-    akcja->trigger();
-    akcja->trigger();
-    const QList<QMdiSubWindow *> okna = okno->Okna()->subWindowList();
-    ASSERT_EQ(okna.size(), 2);
-    for (QMdiSubWindow *w : okna) {
-        auto *lista = qobject_cast<TCeleWyjazduForm *>(w->widget());
-        ASSERT_NE(lista, nullptr);
+    QList<TCeleWyjazduForm *> listy;
+    ASSERT_NO_FATAL_FAILURE(otworzDwieListy(u"ActionPokazCeleWyjazdu"_s, listy));
+    for (TCeleWyjazduForm *lista : listy)
         EXPECT_EQ(lista->windowTitle(), u"Cele wyjazdu"_s);
-    }
 }
 
 } // namespace

@@ -23,18 +23,9 @@ namespace {
 
 using TKF = TKilometrowkaForm;
 
-class KilometrowkaForm : public trs::test::KilometrowkaOkna
+class KilometrowkaForm : public trs::test::DwajPracownicy<trs::test::KilometrowkaOkna>
 {
 protected:
-    void SetUp() override
-    {
-        KilometrowkaOkna::SetUp();
-        if (HasFatalFailure())
-            return;
-        kowalski = pracownik(u"Jan"_s, u"Kowalski"_s);
-        nowak = pracownik(u"Anna"_s, u"Nowak"_s);
-    }
-
     // The dialog on the screen, as the list opens it.
     std::unique_ptr<TKF> otworz(const TKilometrowka *AWpis, int APojazd = TKF::BrakWyboru,
                                 int APracownik = TKF::BrakWyboru)
@@ -53,8 +44,6 @@ protected:
         return {d.EditTrasaLicznikStart->value(), d.EditTrasaLicznikStop->value(), d.EditTrasaKilometry->value()};
     }
 
-    int kowalski = 0;
-    int nowak = 0;
     TKilometrowka wczytany;
 };
 

@@ -4,7 +4,9 @@
 
 #include "core/UGlobalnyHelper.h"
 #include "core/UMainForm.h"
+#include "core/UOkresKontroler.h"
 #include "core/UOknaRejestrow.h"
+#include "core/UUzytkownikForm.h"
 #include "mileage/UKilometrowkaHelper.h"
 #include "mileage/UKilometrowkaKontroler.h"
 #include "mileage/UOknaKilometrowki.h"
@@ -23,31 +25,28 @@ namespace trs::test {
 // mileage log attached, on a database of its own; the seeded firm with its
 // periods and the settings' rates (0,5214 up to 900 cm3, 0,8358 over), plus
 // what a test adds through the helpers below.
-class KilometrowkaOkna : public ShellTest
+class KilometrowkaOkna : public OknoGlowne
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        przedLogowaniem();
-        okno = std::make_unique<TMainForm>();
-        TOknaRejestrow::Podlacz(*okno);
-        TOknaKilometrowki::Podlacz(*okno);
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
+        OknoGlowne::SetUp();
+        if (HasFatalFailure())
+            return;
         firma = DataWspolne->Firma().Id;
         ASSERT_GT(firma, 0);
     }
     void TearDown() override
     {
-        okno.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OknoGlowne::TearDown();
         TGlobalnyHelper::UstawZegar({});
-        ShellTest::TearDown();
+        TUzytkownikForm::UstawListePracownikow({}); // set by the mileage log's windows
     }
-
-    // Settings a test changes before the main window logs in.
-    virtual void przedLogowaniem() {}
+    void podlacz(TMainForm &AOkno) override
+    {
+        TOknaRejestrow::Podlacz(AOkno);
+        TOknaKilometrowki::Podlacz(AOkno);
+    }
 
     TDataManager *baza() const { return okno->Baza(); }
     fbdb::Connection &c() const { return okno->Baza()->Polaczenie(); }
@@ -117,13 +116,15 @@ protected:
         return k;
     }
     // The stored trip with the key, as the list reads it for the dialog.
-    TKilometrowka wczytaj(int id)
+    TKilometrowka wczytaj(int id) { return readRecord<TKilometrowkaKontroler>(baza(), id); }
+    // Another own firm, with its periods; its rows never show in the selected firm's windows.
+    int innaFirma()
     {
-        TFiltrKilometrowka f;
-        f.Id = QString::number(id);
-        TKilometrowka k;
-        EXPECT_TRUE(TKilometrowkaKontroler().PobierzWybrany(baza(), &f, QString(), &k)) << id;
-        return k;
+        const int id = insertRow(c(), QStringLiteral("firma"),
+                                 {{QStringLiteral("firma_nazwa"), QStringLiteral("Inna")},
+                                  {QStringLiteral("firma_skrot"), QStringLiteral("Inna")}});
+        TOkresKontroler().GenerujOkresyDlaFirmy(baza(), id);
+        return id;
     }
 
     // Chooses the item with the key as the user does, by the arrow keys.
@@ -151,8 +152,40 @@ protected:
                                     QString(z), Qt::NoModifier);
     }
 
-    std::unique_ptr<TMainForm> okno;
     int firma = 0;
+};
+
+// A fixture of the windows with two of the firm's employees, Jan Kowalski and Anna Nowak.
+template<class Okna>
+class DwajPracownicy : public Okna
+{
+protected:
+    void SetUp() override
+    {
+        Okna::SetUp();
+        if (this->HasFatalFailure())
+            return;
+        kowalski = this->pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"));
+        nowak = this->pracownik(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    }
+
+    int kowalski = 0;
+    int nowak = 0;
+};
+
+// The windows with a second own firm (`inna`), whose rows must never show.
+class DwieFirmy : public KilometrowkaOkna
+{
+protected:
+    void SetUp() override
+    {
+        KilometrowkaOkna::SetUp();
+        if (HasFatalFailure())
+            return;
+        inna = innaFirma();
+    }
+
+    int inna = 0;
 };
 
 } // namespace trs::test

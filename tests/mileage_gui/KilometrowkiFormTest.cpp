@@ -31,35 +31,21 @@ namespace {
 using trs::test::insertRow;
 using trs::test::scalar;
 
-class KilometrowkiForm : public trs::test::KilometrowkaOkna
+class KilometrowkiForm : public trs::test::DwajPracownicy<trs::test::KilometrowkaOkna>
 {
 protected:
     void SetUp() override
     {
-        KilometrowkaOkna::SetUp();
+        DwajPracownicy::SetUp();
         if (HasFatalFailure())
             return;
-        kowalski = pracownik(u"Jan"_s, u"Kowalski"_s);
-        nowak = pracownik(u"Anna"_s, u"Nowak"_s);
         skoda = pojazd(u"KR 1001"_s, 0, kowalski);
         fiat = pojazd(u"KR 2002"_s, 0, nowak, 650, 0, u"Fiat"_s);
     }
 
     // A new list window from the main window's action.
-    TKilometrowkiForm *otworz()
-    {
-        okno->Akcja(u"ActionPokazKilometrowka"_s)->trigger();
-        const auto okna = okno->Okna()->subWindowList();
-        return okna.isEmpty() ? nullptr : qobject_cast<TKilometrowkiForm *>(okna.last()->widget());
-    }
-    static QList<int> klucze(TKilometrowkiForm *l)
-    {
-        QList<int> k;
-        for (int r = 0; r < l->Grid->model()->rowCount(); ++r)
-            k << l->Grid->gridModel()->value(r, u"km_id"_s).toInt();
-        std::sort(k.begin(), k.end());
-        return k;
-    }
+    TKilometrowkiForm *otworz() { return otworzListe<TKilometrowkiForm>(u"ActionPokazKilometrowka"_s); }
+    static QList<int> klucze(TKilometrowkiForm *l) { return kluczeListy(l->Grid, u"km_id"_s); }
     static QString suma(TKilometrowkiForm *l, const QString &pole)
     {
         return l->Grid->gridModel()->totalText(l->Grid->gridModel()->columnOfField(pole)).trimmed();
@@ -74,7 +60,7 @@ protected:
     int znacznik(int id) { return wczytaj(id).Znacznik; }
     static void trybDat(TKilometrowkiForm *l) { QTest::mouseClick(l->RadioButtonDataWyjazdu, Qt::LeftButton); }
 
-    int kowalski = 0, nowak = 0, skoda = 0, fiat = 0;
+    int skoda = 0, fiat = 0;
 };
 
 TEST_F(KilometrowkiForm, OpensOnTodaysPeriodWithTheLastMonthsDatesAndShowsOnlyTheFirmsTrips)

@@ -1,4 +1,4 @@
-#include "tests/core_gui/ShellFixture.h"
+#include "tests/mileage_gui/KilometrowkaOknaFixture.h"
 
 #include "core/UDsManager.h"
 #include "core/UMainForm.h"
@@ -27,72 +27,20 @@ namespace {
 using trs::test::insertRow;
 using trs::test::scalar;
 
-// The main window after Admin's login with the mileage log's windows
-// attached, and a second own firm whose rows must never show.
-class Pracownicy : public trs::test::ShellTest
+// The mileage log's windows with a second own firm whose rows must never show.
+class Pracownicy : public trs::test::DwieFirmy
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        okno = std::make_unique<TMainForm>();
-        TOknaRejestrow::Podlacz(*okno);
-        TOknaKilometrowki::Podlacz(*okno);
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
-        ASSERT_GT(firma(), 0);
-        inna = insertRow(c(), QStringLiteral("firma"), {{QStringLiteral("firma_nazwa"), QStringLiteral("Inna")}});
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TUzytkownikForm::UstawListePracownikow({});
-        ShellTest::TearDown();
-    }
-
-    fbdb::Connection &c() { return okno->Baza()->Polaczenie(); }
-    int firma() const { return DataWspolne->Firma().Id; }
-    int pracownik(const QString &imie, const QString &nazwisko, int wFirmie)
-    {
-        return insertRow(c(), QStringLiteral("pracownik"),
-                         {{QStringLiteral("prac_imie"), imie},
-                          {QStringLiteral("prac_nazwisko"), nazwisko},
-                          {QStringLiteral("prac_firma_id"), wFirmie},
-                          {QStringLiteral("prac_status"), 1}});
-    }
-    TPracownik wczytaj(int id)
-    {
-        TFiltrPracownik f;
-        f.Id = QString::number(id);
-        TPracownik p;
-        EXPECT_TRUE(TPracownikKontroler().PobierzWybrany(okno->Baza(), &f, QString(), &p)) << id;
-        return p;
-    }
+    TPracownik wczytaj(int id) { return trs::test::readRecord<TPracownikKontroler>(baza(), id); }
     // Opens the list from the main menu.
-    TPracownicyForm *otworz()
-    {
-        okno->Akcja(QStringLiteral("ActionPokazPracownikow"))->trigger();
-        QMdiSubWindow *w = okno->Okna()->subWindowList().last();
-        return qobject_cast<TPracownicyForm *>(w->widget());
-    }
-    static QList<int> klucze(TListaForm *lista)
-    {
-        QList<int> k;
-        for (int r = 0; r < lista->Grid->model()->rowCount(); ++r)
-            k << lista->Grid->gridModel()->value(r, QStringLiteral("prac_id")).toInt();
-        std::sort(k.begin(), k.end());
-        return k;
-    }
-
-    std::unique_ptr<TMainForm> okno;
-    int inna = 0;
+    TPracownicyForm *otworz() { return otworzListe<TPracownicyForm>(QStringLiteral("ActionPokazPracownikow")); }
+    static QList<int> klucze(TListaForm *lista) { return kluczeListy(lista->Grid, QStringLiteral("prac_id")); }
 };
 
 TEST_F(Pracownicy, EachMenuChoiceOpensANewListOfTheSelectedFirmsEmployees)
 {
-    const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma());
-    const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Kowalska"), firma());
+    const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma);
+    const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Kowalska"), firma);
     pracownik(QStringLiteral("Piotr"), QStringLiteral("Kowalczyk"), inna);
 
     TPracownicyForm *lista = otworz();
@@ -166,7 +114,7 @@ TEST_F(Pracownicy, AnEmployeeIsAddedAsTypedAndEditedKeepingWhatTheDialogDoesNotS
     EXPECT_EQ(p.Miejscowosc, QStringLiteral("Łódź"));
     EXPECT_EQ(p.Konto1, QStringLiteral("12 3456"));
     EXPECT_EQ(p.Status, 1);
-    EXPECT_EQ(p.FirmaId, firma());
+    EXPECT_EQ(p.FirmaId, firma);
     EXPECT_EQ(p.Utworzyl, QStringLiteral("Admin"));
     EXPECT_EQ(p.DataUtworzenia, QDateTime(QDate::currentDate(), QTime(0, 0)));
 
@@ -189,8 +137,8 @@ TEST_F(Pracownicy, AnEmployeeIsAddedAsTypedAndEditedKeepingWhatTheDialogDoesNotS
 
 TEST_F(Pracownicy, ThePickerReturnsTheChosenEmployeeOrNothing)
 {
-    pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma());
-    const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Nowak"), firma());
+    pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma);
+    const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Nowak"), firma);
     const int obcy = pracownik(QStringLiteral("Piotr"), QStringLiteral("Zieliński"), inna);
     struct Przypadek
     {
@@ -220,15 +168,15 @@ TEST_F(Pracownicy, ThePickerReturnsTheChosenEmployeeOrNothing)
 
 TEST_F(Pracownicy, AnEmployeeThatTripsNameIsNotDeletedAndTheListIsReadAgain)
 {
-    const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma());
-    const int pojazd = insertRow(c(), QStringLiteral("samochod"), {{QStringLiteral("sam_firma_id"), firma()},
+    const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma);
+    const int pojazd = insertRow(c(), QStringLiteral("samochod"), {{QStringLiteral("sam_firma_id"), firma},
                                                                   {QStringLiteral("sam_nr_rejestracyjny"), QStringLiteral("WA 1")}});
-    insertRow(c(), QStringLiteral("kilometrowka"), {{QStringLiteral("km_firma_id"), firma()},
+    insertRow(c(), QStringLiteral("kilometrowka"), {{QStringLiteral("km_firma_id"), firma},
                                                     {QStringLiteral("km_pracownik_id"), jan},
                                                     {QStringLiteral("km_pojazd_id"), pojazd}});
     TPracownicyForm *lista = otworz();
     ASSERT_NE(lista, nullptr);
-    const int pozniejszy = pracownik(QStringLiteral("Dodany"), QStringLiteral("W międzyczasie"), firma());
+    const int pozniejszy = pracownik(QStringLiteral("Dodany"), QStringLiteral("W międzyczasie"), firma);
     ASSERT_TRUE(lista->Grid->locate(jan));
     QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
     ASSERT_EQ(komunikaty.size(), 2);
@@ -239,8 +187,8 @@ TEST_F(Pracownicy, AnEmployeeThatTripsNameIsNotDeletedAndTheListIsReadAgain)
 
 TEST_F(Pracownicy, TheUserDialogOffersTheSelectedFirmsEmployees)
 {
-    const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma());
-    const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Nowak"), firma());
+    const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma);
+    const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Nowak"), firma);
     pracownik(QStringLiteral("Piotr"), QStringLiteral("Zieliński"), inna);
     TUzytkownikForm d(okno->Baza(), nullptr);
     QMap<int, QString> pozycje;

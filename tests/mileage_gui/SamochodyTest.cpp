@@ -1,4 +1,4 @@
-#include "tests/core_gui/ShellFixture.h"
+#include "tests/mileage_gui/KilometrowkaOknaFixture.h"
 
 #include "core/UDsManager.h"
 #include "core/UMainForm.h"
@@ -32,34 +32,12 @@ using trs::test::insertRow;
 using trs::test::scalar;
 using F = TSamochodForm;
 
-// The main window after Admin's login with the mileage log's windows
-// attached, and a second own firm whose rows must never show.
-class Samochody : public trs::test::ShellTest
+// The mileage log's windows with a second own firm whose rows must never show.
+class Samochody : public trs::test::DwieFirmy
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        okno = std::make_unique<TMainForm>();
-        TOknaRejestrow::Podlacz(*okno);
-        TOknaKilometrowki::Podlacz(*okno);
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
-        ASSERT_GT(firma(), 0);
-        inna = insertRow(c(), QStringLiteral("firma"), {{QStringLiteral("firma_nazwa"), QStringLiteral("Inna")}});
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TUzytkownikForm::UstawListePracownikow({});
-        ShellTest::TearDown();
-    }
-
-    fbdb::Connection &c() { return okno->Baza()->Polaczenie(); }
-    int firma() const { return DataWspolne->Firma().Id; }
     int liczba(const QString &sql) { return scalar(c(), sql).toInt(); }
-    // A vehicle stored by another station, as it wrote it.
+    // A vehicle stored by another station, as it wrote it (in place of the fixture's pojazd).
     int pojazd(const QString &nr, int wFirmie, int pracId = 0)
     {
         return insertRow(c(), QStringLiteral("samochod"),
@@ -71,20 +49,14 @@ protected:
                           {QStringLiteral("sam_odliczenie_paliwo"), 0.5},
                           {QStringLiteral("sam_odliczenie_inne"), 0.5}});
     }
+    // An employee stored by another station, as it wrote it (in place of the fixture's pracownik).
     int pracownik(const QString &imie, const QString &nazwisko, int wFirmie)
     {
         return insertRow(c(), QStringLiteral("pracownik"), {{QStringLiteral("prac_imie"), imie},
                                                             {QStringLiteral("prac_nazwisko"), nazwisko},
                                                             {QStringLiteral("prac_firma_id"), wFirmie}});
     }
-    TSamochod wczytaj(int id)
-    {
-        TFiltrSamochod f;
-        f.Id = QString::number(id);
-        TSamochod s;
-        EXPECT_TRUE(TSamochodKontroler().PobierzWybrany(okno->Baza(), &f, QString(), &s)) << id;
-        return s;
-    }
+    TSamochod wczytaj(int id) { return trs::test::readRecord<TSamochodKontroler>(baza(), id); }
     // A new vehicle's dialog holding what a save needs.
     std::unique_ptr<F> nowy(const QString &nr)
     {
@@ -109,14 +81,11 @@ protected:
         okno->Akcja(QStringLiteral("ActionPokazSamochody"))->trigger();
         return qobject_cast<TSamochodyForm *>(SamochodyForm.data());
     }
-
-    std::unique_ptr<TMainForm> okno;
-    int inna = 0;
 };
 
 TEST_F(Samochody, TheListIsOneWindowOfTheSelectedFirmsVehicles)
 {
-    const int moj = pojazd(QStringLiteral("WA 1"), firma());
+    const int moj = pojazd(QStringLiteral("WA 1"), firma);
     pojazd(QStringLiteral("KR 2"), inna);
     TSamochodyForm *lista = otworz();
     ASSERT_NE(lista, nullptr);
@@ -222,15 +191,15 @@ TEST_F(Samochody, NumbersThatAreNotWholeOrOutsideTheirRangeAreRefused)
         EXPECT_EQ(s.RokProdukcji, p.rokProdukcji);
         EXPECT_EQ(s.OdliczeniePaliwo, p.odliczeniePaliwo);
         EXPECT_EQ(s.OdliczenieInne, p.odliczenieInne);
-        EXPECT_EQ(s.FirmaId, firma());
+        EXPECT_EQ(s.FirmaId, firma);
     }
 }
 
 TEST_F(Samochody, ARegistrationNumberAnotherVehicleHoldsIsRefusedBeforeTheSave)
 {
-    const int wlasny = pojazd(QStringLiteral("WA 12345"), firma());
+    const int wlasny = pojazd(QStringLiteral("WA 12345"), firma);
     pojazd(QStringLiteral("KR 1"), inna);
-    pojazd(QStringLiteral(" PO 777 "), firma()); // blanks stored by an older version
+    pojazd(QStringLiteral(" PO 777 "), firma); // blanks stored by an older version
     struct Przypadek
     {
         QString nr;
@@ -263,8 +232,8 @@ TEST_F(Samochody, ARegistrationNumberAnotherVehicleHoldsIsRefusedBeforeTheSave)
 
 TEST_F(Samochody, TheDriverIsOneOfTheFirmsEmployeesChosenInTheBoxOrThePicker)
 {
-    const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma());
-    const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Nowak"), firma());
+    const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma);
+    const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Nowak"), firma);
     pracownik(QStringLiteral("Piotr"), QStringLiteral("Zieliński"), inna);
     TSamochodyForm *lista = otworz();
     ASSERT_NE(lista, nullptr);
@@ -299,8 +268,8 @@ TEST_F(Samochody, TheDriverIsOneOfTheFirmsEmployeesChosenInTheBoxOrThePicker)
     EXPECT_EQ(s.Pracownik.Imie, QStringLiteral("Anna"));
 
     // A driver removed since is no driver.
-    const int usuniety = pracownik(QStringLiteral("Usunięty"), QStringLiteral("Kierowca"), firma());
-    const int stary = pojazd(QStringLiteral("WA 8"), firma(), usuniety);
+    const int usuniety = pracownik(QStringLiteral("Usunięty"), QStringLiteral("Kierowca"), firma);
+    const int stary = pojazd(QStringLiteral("WA 8"), firma, usuniety);
     TPracownikKontroler().Usun(okno->Baza(), usuniety);
     const TSamochod zapisany = wczytaj(stary);
     F d(okno->Baza(), &zapisany);
@@ -311,9 +280,9 @@ TEST_F(Samochody, TheDriverIsOneOfTheFirmsEmployeesChosenInTheBoxOrThePicker)
 
 TEST_F(Samochody, ThePickerReturnsTheChosenVehicleWithItsDriverOrNothing)
 {
-    const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Nowak"), firma());
-    pojazd(QStringLiteral("WA 1"), firma());
-    const int drugi = pojazd(QStringLiteral("WA 2"), firma(), anna);
+    const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Nowak"), firma);
+    pojazd(QStringLiteral("WA 1"), firma);
+    const int drugi = pojazd(QStringLiteral("WA 2"), firma, anna);
     const int obcy = pojazd(QStringLiteral("KR 3"), inna);
     struct Przypadek
     {
@@ -341,13 +310,13 @@ TEST_F(Samochody, ThePickerReturnsTheChosenVehicleWithItsDriverOrNothing)
 
 TEST_F(Samochody, AVehicleThatTripsNameIsNotDeletedAndTheListIsReadAgain)
 {
-    const int uzywany = pojazd(QStringLiteral("WA 1"), firma());
-    insertRow(c(), QStringLiteral("kilometrowka"), {{QStringLiteral("km_firma_id"), firma()},
-                                                    {QStringLiteral("km_pracownik_id"), pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma())},
+    const int uzywany = pojazd(QStringLiteral("WA 1"), firma);
+    insertRow(c(), QStringLiteral("kilometrowka"), {{QStringLiteral("km_firma_id"), firma},
+                                                    {QStringLiteral("km_pracownik_id"), pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma)},
                                                     {QStringLiteral("km_pojazd_id"), uzywany}});
     TSamochodyForm *lista = otworz();
     ASSERT_NE(lista, nullptr);
-    const int pozniejszy = pojazd(QStringLiteral("WA 2"), firma());
+    const int pozniejszy = pojazd(QStringLiteral("WA 2"), firma);
     ASSERT_TRUE(lista->Grid->locate(uzywany));
     QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
     ASSERT_EQ(komunikaty.size(), 2);

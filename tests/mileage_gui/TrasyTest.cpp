@@ -1,4 +1,4 @@
-#include "tests/core_gui/ShellFixture.h"
+#include "tests/mileage_gui/KilometrowkaOknaFixture.h"
 
 #include "core/UMainForm.h"
 #include "mileage/UOknaKilometrowki.h"
@@ -17,24 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The main window after a login, with the mileage log's windows attached.
-class Trasy : public trs::test::ShellTest
+class Trasy : public trs::test::KilometrowkaOkna
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        okno = std::make_unique<TMainForm>();
-        TOknaKilometrowki::Podlacz(*okno);
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
-        firma = DataWspolne->Firma().Id;
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        ShellTest::TearDown();
-    }
     int nowa(const QString &skad, const QString &km, int firmaId, const QString &uwagi = QString())
     {
         TTrasa t;
@@ -44,17 +29,7 @@ protected:
         t.FirmaId = firmaId;
         return TTrasaKontroler().Dodaj(okno->Baza(), &t);
     }
-    TTrasa wczytaj(int id)
-    {
-        TTrasa t;
-        TFiltrTrasa f;
-        f.Id = QString::number(id);
-        EXPECT_TRUE(TTrasaKontroler().PobierzWybrany(okno->Baza(), &f, QString(), &t));
-        return t;
-    }
-
-    std::unique_ptr<TMainForm> okno;
-    int firma = 0;
+    TTrasa wczytaj(int id) { return trs::test::readRecord<TTrasaKontroler>(baza(), id); }
 };
 
 TEST_F(Trasy, ThePickerGivesTheChosenRouteOfTheWorkingFirmAndCancellingGivesNothing)
@@ -102,16 +77,10 @@ TEST_F(Trasy, ThePickerGivesTheChosenRouteOfTheWorkingFirmAndCancellingGivesNoth
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.jak);
-        TTrasyForm picker(okno->Baza(), okno.get());
         TTrasa t;
         t.Skad = u"bez zmian"_s;
         int wiersze = -1;
-        gdyDialog<TTrasyForm>([&](TTrasyForm *d) {
-            wiersze = d->Grid->model()->rowCount();
-            ASSERT_TRUE(d->Grid->locate(druga));
-            p.krok(d);
-        });
-        EXPECT_EQ(picker.Wybierz(t), p.wynik);
+        EXPECT_EQ(wybierzWPickerze(t, druga, p.krok, wiersze), p.wynik);
         EXPECT_EQ(wiersze, 2); // the other firm's route is not offered
         if (p.wynik == QDialog::Accepted) {
             EXPECT_EQ(t.Id, druga);
@@ -185,15 +154,9 @@ TEST_F(Trasy, TheDialogSavesTheKilometresAsTheyReadAndRefusesWhatIsNoRoute)
 
 TEST_F(Trasy, EachChoiceOfTheMenuOpensANewList)
 {
-    QAction *akcja = okno->Akcja(u"ActionPokazTrasy"_s);
-    ASSERT_TRUE(akcja->isEnabled());
-    akcja->trigger();
-    akcja->trigger();
-    const QList<QMdiSubWindow *> okna = okno->Okna()->subWindowList();
-    ASSERT_EQ(okna.size(), 2);
-    for (QMdiSubWindow *w : okna) {
-        auto *lista = qobject_cast<TTrasyForm *>(w->widget());
-        ASSERT_NE(lista, nullptr);
+    QList<TTrasyForm *> listy;
+    ASSERT_NO_FATAL_FAILURE(otworzDwieListy(u"ActionPokazTrasy"_s, listy));
+    for (TTrasyForm *lista : listy) {
         EXPECT_EQ(lista->windowTitle(), u"Trasy"_s);
         EXPECT_FALSE(lista->ButtonUzyj->isVisibleTo(lista)); // "Użyj" belongs to the picker
     }

@@ -17,21 +17,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The main window after a login; the tags are those a new database seeds.
-class Znaczniki : public trs::test::ShellTest
+class Znaczniki : public trs::test::OknoGlowne
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        okno = std::make_unique<TMainForm>();
-        gdyLogowanie();
-        ASSERT_TRUE(okno->Uruchom());
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        ShellTest::TearDown();
-    }
+    void podlacz(TMainForm &) override {} // no list windows: the tests open the tags' window themselves
     QString opis(int nr, int kategoria = 1)
     {
         return trs::test::scalar(okno->Baza()->Polaczenie(),
@@ -66,8 +55,6 @@ protected:
         const QModelIndex k = g->model()->index(g->gridModel()->findRow(u"znacz_nr_znacznika"_s, nr), 1);
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(k).center());
     }
-
-    std::unique_ptr<TMainForm> okno;
 };
 
 TEST_F(Znaczniki, TheLoaderOffersTheTagsOfACategoryByNumber)

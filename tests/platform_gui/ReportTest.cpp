@@ -60,6 +60,17 @@ QString pdfPath(const char *name)
     return QDir(trs::test::newTempDir(QStringLiteral("rpt"))).filePath(QString::fromLatin1(name));
 }
 
+// Exports the report to a new PDF file of the name and reads its pages back;
+// `path` receives the file's path.
+QStringList exportedPages(Report &report, const char *name, QString *path = nullptr)
+{
+    const QString pdf = pdfPath(name);
+    report.exportPdf(pdf);
+    if (path)
+        *path = pdf;
+    return pdfPages(pdf);
+}
+
 // A template from the bands between <report> and </report>.
 ReportTemplate reportTemplate(const char *bands, const char *page = R"(<page size="A4"/>)")
 {
@@ -108,6 +119,13 @@ const char *const PagedBands = R"(
     <total field="KM" x="60" y="2" width="80" height="6" align="right" format="integer" pattern="Razem km: %1"/>
     <total field="KWOTA" x="140" y="2" width="50" height="6" align="right" format="amount" pattern="Razem: %1"/>
   </band>)";
+
+// A report of the paged bands over `rows` numbered rows.
+void pagedReport(Report &report, int rows)
+{
+    report.setTemplate(reportTemplate(PagedBands));
+    report.setDataset(u8("Wiersze"), numberedRows(rows));
+}
 
 TEST(ReportFormat, ValuesAsTheObjectFormatsThem)
 {
@@ -259,10 +277,8 @@ TEST(Report, PdfHoldsMemosAndRowsInOrderWithPolishLetters)
     report.setDataset(u8("Wiersze"), rows);
     report.setMemo(u8("MemoTytul"), u8("Ewidencja przebiegu pojazdu"));
     report.setMemo(u8("MemoFirma"), u8("Przedsiębiorstwo Usługowe „Żuraw” sp. z o.o."));
-    const QString pdf = pdfPath("polskie.pdf");
-    report.exportPdf(pdf);
-
-    const QStringList pages = pdfPages(pdf);
+    QString pdf;
+    const QStringList pages = exportedPages(report, "polskie.pdf", &pdf);
     ASSERT_EQ(pages.size(), 1);
     const QString &page = pages[0];
     qsizetype at = 0;
@@ -291,14 +307,11 @@ TEST(Report, PdfHoldsMemosAndRowsInOrderWithPolishLetters)
 TEST(Report, RowsBreakAcrossPagesWithHeadersAndPageSums)
 {
     Report report;
-    report.setTemplate(reportTemplate(PagedBands));
-    report.setDataset(u8("Wiersze"), numberedRows(30));
+    pagedReport(report, 30);
     report.setMemo(u8("MemoTytul"), u8("Tytuł raportu"));
-    const QString pdf = pdfPath("strony.pdf");
-    report.exportPdf(pdf);
+    const QStringList pages = exportedPages(report, "strony.pdf");
     EXPECT_EQ(report.pageCount(), 3);
 
-    const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 3);
     struct Expected
     {
@@ -332,11 +345,8 @@ TEST(Report, SummaryThatDoesNotFitGoesToAPageOfItsOwn)
 {
     // Rows 1-10 fill page 1 and 12 rows fill page 2: the summary follows on page 3.
     Report report;
-    report.setTemplate(reportTemplate(PagedBands));
-    report.setDataset(u8("Wiersze"), numberedRows(22));
-    const QString pdf = pdfPath("podsumowanie.pdf");
-    report.exportPdf(pdf);
-    const QStringList pages = pdfPages(pdf);
+    pagedReport(report, 22);
+    const QStringList pages = exportedPages(report, "podsumowanie.pdf");
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[1].contains(u8("Wiersz 22")));
     EXPECT_TRUE(pages[2].contains(u8("Razem: 28 110,83")));
@@ -348,11 +358,8 @@ TEST(Report, SummaryThatDoesNotFitGoesToAPageOfItsOwn)
 TEST(Report, EmptyDatasetPrintsHeadersAndZeroTotals)
 {
     Report report;
-    report.setTemplate(reportTemplate(PagedBands));
-    report.setDataset(u8("Wiersze"), numberedRows(0));
-    const QString pdf = pdfPath("pusty.pdf");
-    report.exportPdf(pdf);
-    const QStringList pages = pdfPages(pdf);
+    pagedReport(report, 0);
+    const QStringList pages = exportedPages(report, "pusty.pdf");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(u8("Kilometry")));
     EXPECT_TRUE(pages[0].contains(u8("Razem: 0,00")));
@@ -380,9 +387,7 @@ TEST(Report, EmptyValuesShowTheTemplatesText)
     report.setDataset(u8("D"), rows);
     report.setMemo(u8("MemoKoniec"), QString());
     report.setMemo(u8("MemoWykonano"), u8("Jan Kowalski"));
-    const QString pdf = pdfPath("puste.pdf");
-    report.exportPdf(pdf);
-    const QStringList pages = pdfPages(pdf);
+    const QStringList pages = exportedPages(report, "puste.pdf");
     ASSERT_EQ(pages.size(), 1);
     const QString &page = pages[0];
     EXPECT_TRUE(page.contains(QRegularExpression(u8("Koniec ewidencji:\\s+-\\n")))) << page.toStdString();
@@ -406,9 +411,7 @@ TEST(Report, WrappedTextMakesItsRowTallerAndIsPrintedWhole)
     Report report;
     report.setTemplate(reportTemplate(bands));
     report.setDataset(u8("D"), rows);
-    const QString pdf = pdfPath("zawijanie.pdf");
-    report.exportPdf(pdf);
-    const QString page = pdfPages(pdf).value(0);
+    const QString page = exportedPages(report, "zawijanie.pdf").value(0);
     qsizetype at = page.indexOf(u8("Krótki 0"));
     for (const QString &word : longRoute.split(u' ')) {
         const qsizetype found = page.indexOf(word, at);
@@ -453,8 +456,7 @@ TEST(Report, PrinterPrintsTheChosenPagesOnTheTemplatesPaper)
 TEST(Report, PreviewShowsEveryPageAndOffersPdf)
 {
     Report report;
-    report.setTemplate(reportTemplate(PagedBands));
-    report.setDataset(u8("Wiersze"), numberedRows(30));
+    pagedReport(report, 30);
     ReportPreviewDialog dialog(report);
     dialog.show();
     auto *preview = dialog.findChild<QPrintPreviewWidget *>();
