@@ -1,6 +1,7 @@
 #include "documents/URachunekForm.h"
 
 #include "core/UGlobalnyHelper.h"
+#include "core/UKontrolki.h"
 #include "core/UStawkaVatKontroler.h"
 #include "documents/UKontrahenciForm.h"
 #include "documents/UKontrahentKontroler.h"
@@ -97,8 +98,7 @@ void TRachunekForm::ZbudujOkno()
     setWindowTitle(QStringLiteral("Rachunek"));
     setFixedSize(581, 566);
 
-    PageControlGlowny = new QTabWidget(this);
-    PageControlGlowny->setObjectName(QStringLiteral("PageControlGlowny"));
+    PageControlGlowny = NowaKontrolka<QTabWidget>(this, "PageControlGlowny");
     auto *strona = new QWidget(PageControlGlowny);
     auto *g = new QGridLayout(strona);
     g->setColumnStretch(1, 1);
@@ -110,20 +110,13 @@ void TRachunekForm::ZbudujOkno()
         return l;
     };
     auto lista = [strona](const char *ANazwa, int ADlugosc = 20) {
-        auto *c = new QComboBox(strona);
-        c->setObjectName(QString::fromLatin1(ANazwa));
+        auto *c = NowaKontrolka<QComboBox>(strona, ANazwa);
         c->setMinimumContentsLength(ADlugosc);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         return c;
     };
-    auto tekst = [strona](const char *ANazwa) {
-        auto *e = new QLineEdit(strona);
-        e->setObjectName(QString::fromLatin1(ANazwa));
-        return e;
-    };
     auto kwota = [](QWidget *ARodzic, const char *ANazwa) {
-        auto *e = new MoneyEdit(ARodzic);
-        e->setObjectName(QString::fromLatin1(ANazwa));
+        auto *e = NowaKontrolka<MoneyEdit>(ARodzic, ANazwa);
         e->setDecimals(2);
         e->setRounding(Money::Rounding::HalfAwayFromZero);
         e->setZeroDisplay(MoneyEdit::ZeroDisplay::Empty);
@@ -134,14 +127,8 @@ void TRachunekForm::ZbudujOkno()
         e->setFocusPolicy(Qt::ClickFocus); // not a tab stop
         return e;
     };
-    auto liczba = [strona](const char *ANazwa) {
-        auto *e = new WholeNumberEdit(strona);
-        e->setObjectName(QString::fromLatin1(ANazwa));
-        return e;
-    };
 
-    DateTimePickerDataRachunku = new QDateEdit(strona);
-    DateTimePickerDataRachunku->setObjectName(QStringLiteral("DateTimePickerDataRachunku"));
+    DateTimePickerDataRachunku = NowaKontrolka<QDateEdit>(strona, "DateTimePickerDataRachunku");
     ComboBoxOkres = lista("ComboBoxOkres", 14);
     ComboBoxFirma = lista("ComboBoxFirma");
     ButtonPokazKontrahenta = Wybor::PrzyciskWyboru(strona, "ButtonPokazKontrahenta");
@@ -149,18 +136,18 @@ void TRachunekForm::ZbudujOkno()
     ButtonPokazPojazdy = Wybor::PrzyciskWyboru(strona, "ButtonPokazPojazdy");
     ComboBoxPracownik = lista("ComboBoxPracownik");
     ButtonPokazOsoby = Wybor::PrzyciskWyboru(strona, "ButtonPokazOsoby");
-    EditNumerRachunku = tekst("EditNumerRachunku");
-    EditOpisRachunku = tekst("EditOpisRachunku");
+    EditNumerRachunku = NowaKontrolka<QLineEdit>(strona, "EditNumerRachunku");
+    EditOpisRachunku = NowaKontrolka<QLineEdit>(strona, "EditOpisRachunku");
     CheckBoxPaliwo = new QCheckBox(QStringLiteral("Paliwo"), strona);
     CheckBoxPaliwo->setObjectName(QStringLiteral("CheckBoxPaliwo"));
-    EditStanLicznika = liczba("EditStanLicznika");
+    EditStanLicznika = NowaKontrolka<WholeNumberEdit>(strona, "EditStanLicznika");
     EditIlosc = kwota(strona, "EditIlosc");
     EditCenaBrutto = kwota(strona, "EditCenaBrutto");
     EditCenaNetto = kwota(strona, "EditCenaNetto");
     ComboBoxStawkaVAT = lista("ComboBoxStawkaVAT", 8);
     ComboBoxLiczNettoBrutto = lista("ComboBoxLiczNettoBrutto", 8);
     ComboBoxLiczNettoBrutto->addItems({QStringLiteral("Netto"), QStringLiteral("Brutto")});
-    EditProcentOdliczenia = liczba("EditProcentOdliczenia");
+    EditProcentOdliczenia = NowaKontrolka<WholeNumberEdit>(strona, "EditProcentOdliczenia");
 
     GroupBoxWartosci = new QGroupBox(QStringLiteral("Wartosci"), strona);
     GroupBoxWartosci->setObjectName(QStringLiteral("GroupBoxWartosci"));
@@ -169,13 +156,17 @@ void TRachunekForm::ZbudujOkno()
     EditWartoscNetto->setReadOnly(true);
     EditWartoscVat = wynik(GroupBoxWartosci, "EditWartoscVat");
     EditWartoscBrutto = wynik(GroupBoxWartosci, "EditWartoscBrutto");
-    auto *gw = new QGridLayout(GroupBoxWartosci);
-    gw->addWidget(etykieta(QStringLiteral("Wartość netto"), EditWartoscNetto), 0, 0);
-    gw->addWidget(etykieta(QStringLiteral("Wartość VAT"), EditWartoscVat), 0, 1);
-    gw->addWidget(etykieta(QStringLiteral("Wartość brutto"), EditWartoscBrutto), 0, 2);
-    gw->addWidget(EditWartoscNetto, 1, 0);
-    gw->addWidget(EditWartoscVat, 1, 1);
-    gw->addWidget(EditWartoscBrutto, 1, 2);
+    // A group's fields in a row, each under its caption.
+    auto wiersz = [&etykieta](QGroupBox *AGrupa, const QList<std::pair<QString, QWidget *>> &APola) {
+        auto *u = new QGridLayout(AGrupa);
+        for (int k = 0; k < APola.size(); ++k)
+            u->addWidget(etykieta(APola[k].first, APola[k].second), 0, k);
+        for (int k = 0; k < APola.size(); ++k)
+            u->addWidget(APola[k].second, 1, k);
+    };
+    wiersz(GroupBoxWartosci, {{QStringLiteral("Wartość netto"), EditWartoscNetto},
+                              {QStringLiteral("Wartość VAT"), EditWartoscVat},
+                              {QStringLiteral("Wartość brutto"), EditWartoscBrutto}});
 
     GroupBoxDoOdliczenia = new QGroupBox(QStringLiteral("Do odliczenia"), strona);
     GroupBoxDoOdliczenia->setObjectName(QStringLiteral("GroupBoxDoOdliczenia"));
@@ -184,13 +175,9 @@ void TRachunekForm::ZbudujOkno()
     for (MoneyEdit *e : {EditDoOdliczeniaVat, EditDoOdliczeniaPit})
         e->setReadOnly(true);
     // The share beside what it gives.
-    auto *go = new QGridLayout(GroupBoxDoOdliczenia);
-    go->addWidget(etykieta(QStringLiteral("Procent odliczenia VAT"), EditProcentOdliczenia), 0, 0);
-    go->addWidget(etykieta(QStringLiteral("VAT"), EditDoOdliczeniaVat), 0, 1);
-    go->addWidget(etykieta(QStringLiteral("PIT"), EditDoOdliczeniaPit), 0, 2);
-    go->addWidget(EditProcentOdliczenia, 1, 0);
-    go->addWidget(EditDoOdliczeniaVat, 1, 1);
-    go->addWidget(EditDoOdliczeniaPit, 1, 2);
+    wiersz(GroupBoxDoOdliczenia, {{QStringLiteral("Procent odliczenia VAT"), EditProcentOdliczenia},
+                                  {QStringLiteral("VAT"), EditDoOdliczeniaVat},
+                                  {QStringLiteral("PIT"), EditDoOdliczeniaPit}});
 
     for (QWidget *w : std::initializer_list<QWidget *>{EditIlosc, EditCenaBrutto, EditCenaNetto, EditWartoscVat,
                                                        EditDoOdliczeniaVat, EditDoOdliczeniaPit})

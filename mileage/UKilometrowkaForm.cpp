@@ -2,6 +2,7 @@
 
 #include "core/UAppHelper.h"
 #include "core/UGlobalnyHelper.h"
+#include "core/UKontrolki.h"
 #include "core/UUstawieniaKontroler.h"
 #include "mileage/UCelWyjazduKontroler.h"
 #include "mileage/UCeleWyjazduForm.h"
@@ -92,8 +93,7 @@ void TKilometrowkaForm::ZbudujOkno()
     setWindowTitle(QStringLiteral("Kilometrówka"));
     setFixedSize(604, 434);
 
-    PageControlGlowny = new QTabWidget(this);
-    PageControlGlowny->setObjectName(QStringLiteral("PageControlGlowny"));
+    PageControlGlowny = NowaKontrolka<QTabWidget>(this, "PageControlGlowny");
     auto *strona = new QWidget(PageControlGlowny);
     auto *g = new QGridLayout(strona);
     g->setColumnStretch(1, 1);
@@ -107,8 +107,7 @@ void TKilometrowkaForm::ZbudujOkno()
         return l;
     };
     auto lista = [strona](const char *ANazwa, bool AEdytowalna) {
-        auto *c = new QComboBox(strona);
-        c->setObjectName(QString::fromLatin1(ANazwa));
+        auto *c = NowaKontrolka<QComboBox>(strona, ANazwa);
         c->setEditable(AEdytowalna);
         if (AEdytowalna) {
             c->setInsertPolicy(QComboBox::NoInsert); // typed text is the trip's own, never a new item
@@ -118,14 +117,8 @@ void TKilometrowkaForm::ZbudujOkno()
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         return c;
     };
-    auto liczba = [strona](const char *ANazwa) {
-        auto *e = new WholeNumberEdit(strona);
-        e->setObjectName(QString::fromLatin1(ANazwa));
-        return e;
-    };
     auto kwotaEdit = [strona](const char *ANazwa, int AMiejsca) {
-        auto *e = new MoneyEdit(strona);
-        e->setObjectName(QString::fromLatin1(ANazwa));
+        auto *e = NowaKontrolka<MoneyEdit>(strona, ANazwa);
         e->setDecimals(AMiejsca);
         e->setRounding(Money::Rounding::HalfAwayFromZero);
         e->setReadOnly(true);
@@ -133,8 +126,7 @@ void TKilometrowkaForm::ZbudujOkno()
         return e;
     };
 
-    DateTimePickerDataWyjazdu = new QDateEdit(strona);
-    DateTimePickerDataWyjazdu->setObjectName(QStringLiteral("DateTimePickerDataWyjazdu"));
+    DateTimePickerDataWyjazdu = NowaKontrolka<QDateEdit>(strona, "DateTimePickerDataWyjazdu");
     ComboBoxOkres = lista("ComboBoxOkres", false);
     ComboBoxOkres->setMinimumContentsLength(14);
     ComboBoxOkres->setFocusPolicy(Qt::ClickFocus); // not a tab stop
@@ -146,9 +138,9 @@ void TKilometrowkaForm::ZbudujOkno()
     ButtonPokazCeleWyjazdu = Wybor::PrzyciskWyboru(strona, "ButtonPokazCeleWyjazdu");
     ComboBoxTrasaSkad = lista("ComboBoxTrasaSkad", true);
     ButtonPokazTrasy = Wybor::PrzyciskWyboru(strona, "ButtonPokazTrasy");
-    EditTrasaLicznikStart = liczba("EditTrasaLicznikStart");
-    EditTrasaLicznikStop = liczba("EditTrasaLicznikStop");
-    EditTrasaKilometry = liczba("EditTrasaKilometry");
+    EditTrasaLicznikStart = NowaKontrolka<WholeNumberEdit>(strona, "EditTrasaLicznikStart");
+    EditTrasaLicznikStop = NowaKontrolka<WholeNumberEdit>(strona, "EditTrasaLicznikStop");
+    EditTrasaKilometry = NowaKontrolka<WholeNumberEdit>(strona, "EditTrasaKilometry");
     {
         // The kilometres stand out in the colours of a hint.
         QPalette p = EditTrasaKilometry->palette();
@@ -158,8 +150,7 @@ void TKilometrowkaForm::ZbudujOkno()
     }
     EditStawka = kwotaEdit("EditStawka", 4);
     EditWartosc = kwotaEdit("EditWartosc", 2);
-    EditOpis = new QLineEdit(strona);
-    EditOpis->setObjectName(QStringLiteral("EditOpis"));
+    EditOpis = NowaKontrolka<QLineEdit>(strona, "EditOpis");
 
     int w = 0;
     g->addWidget(etykieta(QStringLiteral("Data"), DateTimePickerDataWyjazdu), w, 0);

@@ -2,6 +2,7 @@
 
 #include "core/UAppHelper.h"
 #include "core/UGlobalnyHelper.h"
+#include "core/UKontrolki.h"
 #include "mileage/UWyborPojazduHelper.h"
 
 #include "platform/widgets/ProgramPictures.h"
@@ -21,8 +22,7 @@ void TKontrolkiListyPojazdu::ZbudujWybor(TListaForm *AOkno, TDataManager *ABaza,
                                          const QString &APodpisOkresu, QWidget *APoPojezdzie, QWidget *APoOsobie)
 {
     auto lista = [AOkno](const char *ANazwa) {
-        auto *c = new QComboBox(AOkno);
-        c->setObjectName(QString::fromLatin1(ANazwa));
+        auto *c = NowaKontrolka<QComboBox>(AOkno, ANazwa);
         c->setMinimumContentsLength(18);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         return c;
@@ -112,8 +112,7 @@ QMenu *TKontrolkiListyPojazdu::ZbudujMenuPodreczne(TListaForm *AOkno, const char
     QObject::connect(ActionEdytuj, &QAction::triggered, AOkno, &TListaForm::Edytuj);
     QObject::connect(ActionUsun, &QAction::triggered, AOkno, &TListaForm::Usun);
 
-    m_menuPodreczne = new QMenu(AOkno);
-    m_menuPodreczne->setObjectName(QString::fromLatin1(ANazwa));
+    m_menuPodreczne = NowaKontrolka<QMenu>(AOkno, ANazwa);
     m_menuPodreczne->addAction(ActionDodaj);
     m_menuPodreczne->addAction(ActionEdytuj);
     m_menuPodreczne->addAction(ActionUsun);
