@@ -5,6 +5,16 @@
 
 TDataWspolne *DataWspolne = nullptr;
 
+int IdFirmy()
+{
+    return DataWspolne ? DataWspolne->Firma().Id : 0;
+}
+
+QString TekstIdFirmy()
+{
+    return QString::number(IdFirmy());
+}
+
 TDataWspolne::TDataWspolne()
 {
     // The selected firm starts empty: no firm, no name.

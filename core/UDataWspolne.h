@@ -47,3 +47,8 @@ private:
 
 // The one instance of the run (set by the start-up, null before and after).
 extern TDataWspolne *DataWspolne;
+
+// The working firm's key (0 before the shared state exists), and the same as
+// the text of a list filter.
+int IdFirmy();
+QString TekstIdFirmy();

@@ -1,11 +1,39 @@
 #include "core/UKontrolki.h"
 
+#include "core/UListaTekstow.h"
+
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+void WypelnijCombo(QComboBox *ACombo, const TListaTekstow &ALista, bool APrzytnij)
+{
+    const QSignalBlocker blokada(ACombo);
+    ACombo->clear();
+    for (const TElementListy &e : ALista)
+        ACombo->addItem(APrzytnij ? e.Tekst.trimmed() : e.Tekst, e.Id);
+}
+
+void WybierzKlucz(QComboBox *ACombo, int AKlucz)
+{
+    const QSignalBlocker blokada(ACombo);
+    ACombo->setCurrentIndex(ACombo->findData(AKlucz));
+}
+
+QPushButton *PrzyciskWyboru(QWidget *ARodzic, const char *ANazwa)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), ARodzic);
+    b->setObjectName(QString::fromLatin1(ANazwa));
+    b->setAutoDefault(false);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    return b;
+}
 
 void DodajPolaAdresu(QWidget *ARodzic, const QString &APrzyrostek, QLineEdit *&AAdres, QLineEdit *&AKodPocztowy,
                      QLineEdit *&AMiejscowosc)

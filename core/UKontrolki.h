@@ -2,7 +2,10 @@
 
 #include <QString>
 
+class QComboBox;
 class QFormLayout;
+class QPushButton;
+class TListaTekstow;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -17,6 +20,14 @@ W *NowaKontrolka(QWidget *ARodzic, const QString &ANazwa)
     w->setObjectName(ANazwa);
     return w;
 }
+
+// Replaces the items of the combo box by those of the list, each carrying
+// its key; APrzytnij trims their texts. No reaction runs.
+void WypelnijCombo(QComboBox *ACombo, const TListaTekstow &ALista, bool APrzytnij);
+// Chooses the item with key AKlucz (no item when none has it). No reaction runs.
+void WybierzKlucz(QComboBox *ACombo, int AKlucz);
+// The "..." button beside a combo box that opens a picker, named ANazwa.
+QPushButton *PrzyciskWyboru(QWidget *ARodzic, const char *ANazwa);
 
 // The rows "Adres", "Kod Pocztowy" and "Miejscowość" in a form layout of
 // their own on ARodzic. The fields are named EditAdres, EditKodPocztowy and

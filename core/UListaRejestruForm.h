@@ -163,7 +163,7 @@ protected:
     {
         F filtr;
         if (opis().FiltrFirmaId)
-            filtr.*opis().FiltrFirmaId = QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
+            filtr.*opis().FiltrFirmaId = TekstIdFirmy();
         UstawFiltr(filtr);
         m_kontroler.PobierzListe(m_baza, &filtr);
     }

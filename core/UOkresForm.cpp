@@ -53,5 +53,5 @@ void TOkresForm::PrzepiszWlasne(TOkres &AOkres)
 {
     // A stored period stays with its own firm; a new one belongs to the selected firm.
     if (AOkres.Id == 0)
-        AOkres.FirmaId = DataWspolne ? DataWspolne->Firma().Id : 0;
+        AOkres.FirmaId = IdFirmy();
 }

@@ -85,7 +85,7 @@ QList<QPair<QString, QString>> TOkresyForm::KolumnySzybkiegoFiltru() const
 
 void TOkresyForm::UstawFiltr(TFiltrOkres &AFiltr)
 {
-    AFiltr.FirmaId = QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
+    AFiltr.FirmaId = TekstIdFirmy();
     switch (ComboBoxAktywne->currentIndex()) {
     case 0: AFiltr.Aktywny = QStringLiteral("1"); break;
     case 1: AFiltr.Aktywny = QStringLiteral("0"); break;

@@ -1,5 +1,6 @@
 #include "core/UUzytkownikForm.h"
 #include "core/UDataWspolne.h"
+#include "core/UKontrolki.h"
 #include "core/UOgolnyKontroler.h"
 #include "core/UTekstHelper.h"
 #include "core/UUzytkownikZmianaHaslaForm.h"
@@ -79,14 +80,13 @@ TUzytkownikForm::TUzytkownikForm(TDataManager *ABaza, const TUzytkownik *AUzytko
 
     // An employee of another firm than the selected one is not listed: no item
     // is chosen, and the link stays as it is unless the user picks another.
-    const int firma = DataWspolne ? DataWspolne->Firma().Id : 0;
+    const int firma = IdFirmy();
     TListaTekstow pracownicy;
     if (listaPracownikow())
         pracownicy = listaPracownikow()(m_baza, firma);
     else
         pracownicy.Dodaj(TListaTekstow::NieWybrano, 0);
-    for (const TElementListy &e : pracownicy)
-        ComboBoxPracownik->addItem(e.Tekst, e.Id);
+    WypelnijCombo(ComboBoxPracownik, pracownicy, false);
 
     using U = TUzytkownik;
     PolaRekordu.Tekst(EditLogin, &U::Login, 40, {KomunikatBrakLoginu})

@@ -1,6 +1,7 @@
 #include "documents/UEwidencjePitForm.h"
 
 #include "core/UDataWspolne.h"
+#include "core/UKontrolki.h"
 #include "core/UFirmaKontroler.h"
 #include "core/UGlobalnyHelper.h"
 #include "core/UMainForm.h"
@@ -143,11 +144,6 @@ QPushButton *przycisk(QWidget *ARodzic, const QString &APodpis, const char *ANaz
     b->setObjectName(QString::fromLatin1(ANazwa));
     b->setAutoDefault(false);
     return b;
-}
-
-QString tekstFirmy()
-{
-    return QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
 }
 
 // Lays a data grid out with the controller's columns (disabled meanwhile).
@@ -339,7 +335,7 @@ void TEwidencjePitForm::UstawInterfejs()
         // The firm's vehicles.
         ulozGrid(GridPojazdy, TSamochodKontroler::UstawGridaSkroconego());
         TFiltrSamochod filtrPojazdow;
-        filtrPojazdow.FirmaId = tekstFirmy();
+        filtrPojazdow.FirmaId = TekstIdFirmy();
         GridPojazdy->setEnabled(false);
         FSamochodKontroler.PobierzListe(m_baza, &filtrPojazdow);
         GridPojazdy->setQuery(&FSamochodKontroler.Kwerenda());
@@ -348,17 +344,15 @@ void TEwidencjePitForm::UstawInterfejs()
 
         // The years of the firm's active periods, today's selected.
         TFiltrOkres filtrLat;
-        filtrLat.FirmaId = tekstFirmy();
+        filtrLat.FirmaId = TekstIdFirmy();
         filtrLat.Aktywny = QStringLiteral("1");
         FListaLat.clear();
         TListaTekstow lata;
         FOkresKontroler.PobierzListeLat(m_baza, &filtrLat, nullptr, &FListaLat);
         TOkresKontroler::WyswietlComboBoxRok(FListaLat, lata);
         {
+            WypelnijCombo(ComboBoxRok, lata, false);
             const QSignalBlocker blokada(ComboBoxRok);
-            ComboBoxRok->clear();
-            for (const TElementListy &e : lata)
-                ComboBoxRok->addItem(e.Tekst, e.Id);
             ComboBoxRok->setCurrentIndex(TOkresKontroler::DajIndexListyOkresuRok(TGlobalnyHelper::Dzis(), FListaLat));
         }
 
@@ -371,7 +365,7 @@ void TEwidencjePitForm::UstawInterfejs()
 void TEwidencjePitForm::UstawComboOkresow()
 {
     TFiltrOkres filtr;
-    filtr.FirmaId = tekstFirmy();
+    filtr.FirmaId = TekstIdFirmy();
     filtr.Aktywny = QStringLiteral("1");
     if (const TOkres *rok = WybranyRok())
         filtr.Rok = QString::number(rok->Rok);
@@ -379,10 +373,8 @@ void TEwidencjePitForm::UstawComboOkresow()
     FOkresKontroler.PobierzListe(m_baza, &filtr, nullptr, &FListaOkresow);
     TListaTekstow okresy;
     TOkresKontroler::WyswietlComboBoxOkresow(FListaOkresow, okresy);
+    WypelnijCombo(ComboBoxOkres, okresy, false);
     const QSignalBlocker blokada(ComboBoxOkres);
-    ComboBoxOkres->clear();
-    for (const TElementListy &e : okresy)
-        ComboBoxOkres->addItem(e.Tekst, e.Id);
     // Today's period when the list has it; no selection otherwise.
     const QDate dzis = TGlobalnyHelper::Dzis();
     int i = TOkresKontroler::DajIndexListyOkresu(dzis, FListaOkresow);
@@ -463,7 +455,7 @@ void TEwidencjePitForm::GenerujZestawieniePit()
     filtr.Rok = QString::number(rok->Rok);
     filtr.Miesiac = QString::number(okres->Miesiac);
     filtr.PojazdId = QString::number(samId);
-    filtr.FirmaId = tekstFirmy();
+    filtr.FirmaId = TekstIdFirmy();
     if (FEwidencjaPitKontroler.EwidencjaPitRaportDataSet(m_baza, &filtr)) {
         GridLista->setEnabled(false);
         m_model->Przeladuj();
@@ -489,7 +481,7 @@ void TEwidencjePitForm::GenerujZestawienieVat()
         return;
     }
     TFiltrKilometrowka filtr;
-    filtr.FirmaId = tekstFirmy();
+    filtr.FirmaId = TekstIdFirmy();
     filtr.PojazdId = QString::number(SamId());
     filtr.OkresId = QString::number(okres->Id);
     GridListaVat->setEnabled(false);

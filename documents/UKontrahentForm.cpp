@@ -16,7 +16,7 @@ TKontrahentForm::TKontrahentForm(TDataManager *ABaza, const TFirma *AKontrahent,
 void TKontrahentForm::PrzepiszWlasne(TFirma &AFirma)
 {
     TFirmaForm::PrzepiszWlasne(AFirma); // the kind
-    AFirma.FirmaId = DataWspolne ? DataWspolne->Firma().Id : 0;
+    AFirma.FirmaId = IdFirmy();
 }
 
 void TKontrahentForm::ZapiszRekord(TFirma &AFirma)

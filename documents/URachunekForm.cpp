@@ -131,11 +131,11 @@ void TRachunekForm::ZbudujOkno()
     DateTimePickerDataRachunku = NowaKontrolka<QDateEdit>(strona, "DateTimePickerDataRachunku");
     ComboBoxOkres = lista("ComboBoxOkres", 14);
     ComboBoxFirma = lista("ComboBoxFirma");
-    ButtonPokazKontrahenta = Wybor::PrzyciskWyboru(strona, "ButtonPokazKontrahenta");
+    ButtonPokazKontrahenta = PrzyciskWyboru(strona, "ButtonPokazKontrahenta");
     ComboBoxPojazd = lista("ComboBoxPojazd");
-    ButtonPokazPojazdy = Wybor::PrzyciskWyboru(strona, "ButtonPokazPojazdy");
+    ButtonPokazPojazdy = PrzyciskWyboru(strona, "ButtonPokazPojazdy");
     ComboBoxPracownik = lista("ComboBoxPracownik");
-    ButtonPokazOsoby = Wybor::PrzyciskWyboru(strona, "ButtonPokazOsoby");
+    ButtonPokazOsoby = PrzyciskWyboru(strona, "ButtonPokazOsoby");
     EditNumerRachunku = NowaKontrolka<QLineEdit>(strona, "EditNumerRachunku");
     EditOpisRachunku = NowaKontrolka<QLineEdit>(strona, "EditOpisRachunku");
     CheckBoxPaliwo = new QCheckBox(QStringLiteral("Paliwo"), strona);
@@ -284,10 +284,10 @@ void TRachunekForm::WczytajKontrahentow()
 {
     TFiltrFirma filtr;
     filtr.Rodzaj = QStringLiteral("1");
-    filtr.FirmaId = Wybor::TekstFirmy();
+    filtr.FirmaId = TekstIdFirmy();
     TListaTekstow pozycje;
     TKontrahentKontroler().PobierzListe(m_baza, &filtr, &pozycje);
-    Wybor::Wypelnij(ComboBoxFirma, pozycje);
+    WypelnijCombo(ComboBoxFirma, pozycje, true);
 }
 
 void TRachunekForm::WczytajOkresy()
@@ -316,7 +316,7 @@ void TRachunekForm::WczytajStawki()
     }
     TListaTekstow pozycje;
     kontroler.WyswietlComboBoxStawkaVat(ListaStawekVat, pozycje);
-    Wybor::Wypelnij(ComboBoxStawkaVAT, pozycje);
+    WypelnijCombo(ComboBoxStawkaVAT, pozycje, true);
 }
 
 const TStawkaVat *TRachunekForm::WybranaStawka() const
@@ -395,7 +395,7 @@ void TRachunekForm::ActionDajOsobeKierujacaExecute()
     if (!Nowy())
         return; // a stored bill keeps its driver, odometer and share
     const TSamochod *pojazd = WybranySamochod();
-    Wybor::Wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
+    WybierzKlucz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
     const Money licznik = pojazd && pojazd->Id > 0
                               ? TKilometrowkaKontroler().PobierzMaxLicznika(m_baza, pojazd->Id)
                               : Money();
@@ -525,7 +525,7 @@ void TRachunekForm::ButtonPokazKontrahentaClick()
     if (okno.Wybierz(wybrany) != QDialog::Accepted)
         return;
     WczytajKontrahentow();
-    Wybor::Wybierz(ComboBoxFirma, wybrany.Id);
+    WybierzKlucz(ComboBoxFirma, wybrany.Id);
 }
 
 void TRachunekForm::ButtonPokazPojazdyClick()

@@ -1,6 +1,7 @@
 #include "documents/UZestawieniaDialogForm.h"
 
 #include "core/UDataWspolne.h"
+#include "core/UKontrolki.h"
 #include "core/UOknaKomunikaty.h"
 #include "core/UOknaRejestru.h"
 
@@ -94,15 +95,13 @@ void TZestawieniaDialogForm::UstawDaneNaglowka()
     EditPojazd->setText(n.Pojazd.Marka + u' ' + n.Pojazd.Model + u' ' + n.Pojazd.NrRejestracyjny);
 
     TFiltrPracownik filtr;
-    filtr.FirmaId = QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
+    filtr.FirmaId = TekstIdFirmy();
     FListaPracownikow.clear();
     FPracownikKontroler.PobierzListe(m_baza, &filtr, nullptr, &FListaPracownikow);
     TListaTekstow pozycje;
     FPracownikKontroler.WyswietlComboBoxPracownik(FListaPracownikow, pozycje);
+    WypelnijCombo(ComboBoxPracownik, pozycje, false);
     const QSignalBlocker blokada(ComboBoxPracownik);
-    ComboBoxPracownik->clear();
-    for (const TElementListy &p : pozycje)
-        ComboBoxPracownik->addItem(p.Tekst, p.Id);
     ComboBoxPracownik->setCurrentIndex(FPracownikKontroler.DajIndexListyPracownik(n.Pojazd.PracId, FListaPracownikow));
 }
 

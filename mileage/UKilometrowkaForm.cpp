@@ -131,13 +131,13 @@ void TKilometrowkaForm::ZbudujOkno()
     ComboBoxOkres->setMinimumContentsLength(14);
     ComboBoxOkres->setFocusPolicy(Qt::ClickFocus); // not a tab stop
     ComboBoxPojazd = lista("ComboBoxPojazd", false);
-    ButtonPokazPojazdy = Wybor::PrzyciskWyboru(strona, "ButtonPokazPojazdy");
+    ButtonPokazPojazdy = PrzyciskWyboru(strona, "ButtonPokazPojazdy");
     ComboBoxPracownik = lista("ComboBoxPracownik", false);
-    ButtonPokazOsoby = Wybor::PrzyciskWyboru(strona, "ButtonPokazOsoby");
+    ButtonPokazOsoby = PrzyciskWyboru(strona, "ButtonPokazOsoby");
     ComboBoxCelWyjazdu = lista("ComboBoxCelWyjazdu", true);
-    ButtonPokazCeleWyjazdu = Wybor::PrzyciskWyboru(strona, "ButtonPokazCeleWyjazdu");
+    ButtonPokazCeleWyjazdu = PrzyciskWyboru(strona, "ButtonPokazCeleWyjazdu");
     ComboBoxTrasaSkad = lista("ComboBoxTrasaSkad", true);
-    ButtonPokazTrasy = Wybor::PrzyciskWyboru(strona, "ButtonPokazTrasy");
+    ButtonPokazTrasy = PrzyciskWyboru(strona, "ButtonPokazTrasy");
     EditTrasaLicznikStart = NowaKontrolka<WholeNumberEdit>(strona, "EditTrasaLicznikStart");
     EditTrasaLicznikStop = NowaKontrolka<WholeNumberEdit>(strona, "EditTrasaLicznikStop");
     EditTrasaKilometry = NowaKontrolka<WholeNumberEdit>(strona, "EditTrasaKilometry");
@@ -237,10 +237,10 @@ void TKilometrowkaForm::WczytajPracownikow()
 void TKilometrowkaForm::WczytajCeleWyjazdu()
 {
     TFiltrCelWyjazdu filtr;
-    filtr.FirmaId = Wybor::TekstFirmy();
+    filtr.FirmaId = TekstIdFirmy();
     TCelWyjazduKontroler().PobierzListe(m_baza, &filtr, &ListaCelowWyjazdu);
     const QString tekst = ComboBoxCelWyjazdu->currentText();
-    Wybor::Wypelnij(ComboBoxCelWyjazdu, ListaCelowWyjazdu, false);
+    WypelnijCombo(ComboBoxCelWyjazdu, ListaCelowWyjazdu, false);
     const QSignalBlocker blokada(ComboBoxCelWyjazdu);
     ComboBoxCelWyjazdu->setCurrentIndex(-1);
     ComboBoxCelWyjazdu->setEditText(tekst);
@@ -249,10 +249,10 @@ void TKilometrowkaForm::WczytajCeleWyjazdu()
 void TKilometrowkaForm::WczytajTrasy()
 {
     TFiltrTrasa filtr;
-    filtr.FirmaId = Wybor::TekstFirmy();
+    filtr.FirmaId = TekstIdFirmy();
     TListaTekstow pozycje;
     TTrasaKontroler().PobierzListe(m_baza, &filtr, &pozycje);
-    Wybor::Wypelnij(ComboBoxTrasaSkad, pozycje);
+    WypelnijCombo(ComboBoxTrasaSkad, pozycje, true);
 }
 
 void TKilometrowkaForm::WczytajOkresy()
@@ -274,13 +274,13 @@ void TKilometrowkaForm::PokazWpis()
     }
     if (Nowy()) {
         if (m_wybranyPojazd > 0 && ComboBoxPojazd->findData(m_wybranyPojazd) > 0) {
-            Wybor::Wybierz(ComboBoxPojazd, m_wybranyPojazd);
+            WybierzKlucz(ComboBoxPojazd, m_wybranyPojazd);
             ActionDajStawkeDlaPojazduExecute();
         } else {
-            Wybor::Wybierz(ComboBoxPojazd, 0);
+            WybierzKlucz(ComboBoxPojazd, 0);
         }
         // The preset driver, or none, replaces the one the vehicle proposed.
-        Wybor::Wybierz(ComboBoxPracownik, m_wybranyPracownik > 0 ? m_wybranyPracownik : 0);
+        WybierzKlucz(ComboBoxPracownik, m_wybranyPracownik > 0 ? m_wybranyPracownik : 0);
     }
     {
         const QSignalBlocker b1(ComboBoxCelWyjazdu), b2(ComboBoxTrasaSkad);
@@ -328,7 +328,7 @@ void TKilometrowkaForm::ActionDajStawkeDlaPojazduExecute()
         EditTrasaLicznikStart->setValue(calkowite(start));
         EditTrasaLicznikStop->setValue(calkowite(start));
         EditTrasaKilometry->setValue(0);
-        Wybor::Wybierz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
+        WybierzKlucz(ComboBoxPracownik, pojazd ? pojazd->PracId : 0);
     }
     ActionObliczWartoscKilometrowkiExecute();
 }
@@ -381,7 +381,7 @@ void TKilometrowkaForm::ButtonPokazCeleWyjazduClick()
     if (okno.Wybierz(wybrany) != QDialog::Accepted)
         return;
     WczytajCeleWyjazdu();
-    Wybor::Wybierz(ComboBoxCelWyjazdu, wybrany.Id);
+    WybierzKlucz(ComboBoxCelWyjazdu, wybrany.Id);
 }
 
 void TKilometrowkaForm::ButtonPokazTrasyClick()

@@ -28,9 +28,9 @@ void TKontrolkiListyPojazdu::ZbudujWybor(TListaForm *AOkno, TDataManager *ABaza,
         return c;
     };
     ComboBoxPojazd = lista("ComboBoxPojazd");
-    ButtonPokazPojazdy = Wybor::PrzyciskWyboru(AOkno, "ButtonPokazPojazdy");
+    ButtonPokazPojazdy = PrzyciskWyboru(AOkno, "ButtonPokazPojazdy");
     ComboBoxPracownik = lista("ComboBoxPracownik");
-    ButtonPokazOsoby = Wybor::PrzyciskWyboru(AOkno, "ButtonPokazOsoby");
+    ButtonPokazOsoby = PrzyciskWyboru(AOkno, "ButtonPokazOsoby");
 
     auto *osoby = new QHBoxLayout;
     auto dodaj = [AOkno, osoby](const QString &APodpis, QComboBox *ACombo, QPushButton *APrzycisk, QWidget *APoNim) {

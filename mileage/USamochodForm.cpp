@@ -3,6 +3,7 @@
 #include "core/UDataWspolne.h"
 #include "core/UKontrolki.h"
 #include "mileage/UPracownicyForm.h"
+#include "mileage/UWyborPojazduHelper.h"
 
 #include "platform/widgets/NullableSpinBox.h"
 
@@ -94,10 +95,7 @@ TSamochodForm::TSamochodForm(TDataManager *ABaza, const TSamochod *ARekord, QWid
     ComboBoxPracownik = NowaKontrolka<QComboBox>(podstawowe, "ComboBoxPracownik");
     ComboBoxPracownik->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     new RozwijanieNaKlawisz(ComboBoxPracownik);
-    ButtonPokazOsoby = new QPushButton(QStringLiteral("..."), podstawowe);
-    ButtonPokazOsoby->setObjectName(QStringLiteral("ButtonPokazOsoby"));
-    ButtonPokazOsoby->setAutoDefault(false);
-    ButtonPokazOsoby->setFixedWidth(ButtonPokazOsoby->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    ButtonPokazOsoby = PrzyciskWyboru(podstawowe, "ButtonPokazOsoby");
     auto *kierowca = new QHBoxLayout;
     kierowca->addWidget(ComboBoxPracownik, 1);
     kierowca->addWidget(ButtonPokazOsoby);
@@ -250,15 +248,8 @@ std::optional<int> TSamochodForm::Liczba(const QString &ATekst, int AMin, int AM
 
 void TSamochodForm::WypelnijPracownikow(int APracId)
 {
-    TFiltrPracownik filtr;
-    filtr.FirmaId = QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
-    TListaTekstow lista;
-    TPracownikKontroler().PobierzListe(m_baza, &filtr, &lista);
-    const QSignalBlocker blokada(ComboBoxPracownik);
-    ComboBoxPracownik->clear();
-    for (const TElementListy &e : lista)
-        ComboBoxPracownik->addItem(e.Tekst, e.Id);
-    ComboBoxPracownik->setCurrentIndex(ComboBoxPracownik->findData(APracId));
+    TWyborPojazduHelper::WczytajPracownikow(m_baza, ComboBoxPracownik, false);
+    WybierzKlucz(ComboBoxPracownik, APracId);
 }
 
 void TSamochodForm::PokazOsoby()

@@ -1,6 +1,7 @@
 #include "mileage/UWyborPojazduHelper.h"
 
 #include "core/UDataWspolne.h"
+#include "core/UKontrolki.h"
 #include "core/UOkresKontroler.h"
 #include "mileage/UPracownicyForm.h"
 #include "mileage/UPracownikKontroler.h"
@@ -9,7 +10,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace {
@@ -25,63 +25,35 @@ int pokaz(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo, const std::fun
     if (okno.Wybierz(wybrany) != QDialog::Accepted)
         return 0;
     AWczytaj();
-    TWyborPojazduHelper::Wybierz(ACombo, wybrany.Id);
+    WybierzKlucz(ACombo, wybrany.Id);
     return wybrany.Id;
 }
 
 } // namespace
 
-QString TWyborPojazduHelper::TekstFirmy()
-{
-    return QString::number(DataWspolne ? DataWspolne->Firma().Id : 0);
-}
-
-void TWyborPojazduHelper::Wypelnij(QComboBox *ACombo, const TListaTekstow &ALista, bool APrzytnij)
-{
-    const QSignalBlocker blokada(ACombo);
-    ACombo->clear();
-    for (const TElementListy &e : ALista)
-        ACombo->addItem(APrzytnij ? e.Tekst.trimmed() : e.Tekst, e.Id);
-}
-
-void TWyborPojazduHelper::Wybierz(QComboBox *ACombo, int AKlucz)
-{
-    const QSignalBlocker blokada(ACombo);
-    ACombo->setCurrentIndex(ACombo->findData(AKlucz));
-}
-
-QPushButton *TWyborPojazduHelper::PrzyciskWyboru(QWidget *ARodzic, const char *ANazwa)
-{
-    auto *b = new QPushButton(QStringLiteral("..."), ARodzic);
-    b->setObjectName(QString::fromLatin1(ANazwa));
-    b->setAutoDefault(false);
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    return b;
-}
-
 void TWyborPojazduHelper::WczytajPojazdy(TDataManager *ABaza, QComboBox *ACombo, QList<TSamochod> *AObiekty)
 {
     TFiltrSamochod filtr;
-    filtr.FirmaId = TekstFirmy();
+    filtr.FirmaId = TekstIdFirmy();
     TListaTekstow pozycje;
     TSamochodKontroler().PobierzListe(ABaza, &filtr, &pozycje, AObiekty);
-    Wypelnij(ACombo, pozycje);
+    WypelnijCombo(ACombo, pozycje, true);
 }
 
 void TWyborPojazduHelper::WczytajPracownikow(TDataManager *ABaza, QComboBox *ACombo, bool APrzytnij)
 {
     TFiltrPracownik filtr;
-    filtr.FirmaId = TekstFirmy();
+    filtr.FirmaId = TekstIdFirmy();
     TListaTekstow pozycje;
     TPracownikKontroler().PobierzListe(ABaza, &filtr, &pozycje);
-    Wypelnij(ACombo, pozycje, APrzytnij);
+    WypelnijCombo(ACombo, pozycje, APrzytnij);
 }
 
 void TWyborPojazduHelper::WczytajOkresy(TDataManager *ABaza, QComboBox *ACombo, QList<TOkres> &AOkresy, int AOkresWpisu,
                                         bool APrzytnij)
 {
     TFiltrOkres filtr;
-    filtr.FirmaId = TekstFirmy();
+    filtr.FirmaId = TekstIdFirmy();
     filtr.Aktywny = QStringLiteral("1");
     TOkresKontroler kontroler;
     kontroler.PobierzListe(ABaza, &filtr, nullptr, &AOkresy);
@@ -94,7 +66,7 @@ void TWyborPojazduHelper::WczytajOkresy(TDataManager *ABaza, QComboBox *ACombo, 
     }
     TListaTekstow pozycje;
     TOkresKontroler::WyswietlComboBoxOkresow(AOkresy, pozycje);
-    Wypelnij(ACombo, pozycje, APrzytnij);
+    WypelnijCombo(ACombo, pozycje, APrzytnij);
 }
 
 int TWyborPojazduHelper::PokazPojazdy(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo,
@@ -134,7 +106,7 @@ void TWyborPojazduHelper::UstawOkresWpisu(QComboBox *ACombo, const QList<TOkres>
     if (ANowy)
         UstawOkresDaty(ACombo, AOkresy, AData);
     else
-        Wybierz(ACombo, AOkresWpisu);
+        WybierzKlucz(ACombo, AOkresWpisu);
 }
 
 void TWyborPojazduHelper::SprawdzOkres(const QComboBox *ACombo, const QList<TOkres> &AOkresy, const QDate &AData,

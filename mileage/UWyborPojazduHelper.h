@@ -10,7 +10,6 @@
 
 class QComboBox;
 class QDate;
-class QPushButton;
 class QWidget;
 class TDataManager;
 
@@ -24,16 +23,6 @@ class TWyborPojazduHelper
 {
 public:
     TWyborPojazduHelper() = delete;
-
-    // The working firm's key as the text of a filter ("0" with no working firm).
-    static QString TekstFirmy();
-
-    // Replaces the items of the combo box (keys attached); APrzytnij trims their texts.
-    static void Wypelnij(QComboBox *ACombo, const TListaTekstow &ALista, bool APrzytnij = true);
-    // Chooses the item with key AKlucz (no item when none has it).
-    static void Wybierz(QComboBox *ACombo, int AKlucz);
-    // The "..." button that opens a picker, named ANazwa.
-    static QPushButton *PrzyciskWyboru(QWidget *ARodzic, const char *ANazwa);
 
     // The working firm's vehicles, "Nie wybrano" (key 0) first; AObiekty,
     // when given, gets the vehicles in the order of the items.
