@@ -182,6 +182,13 @@ void TRachunekForm::ZbudujOkno()
     for (QWidget *w : std::initializer_list<QWidget *>{EditIlosc, EditCenaBrutto, EditCenaNetto, EditWartoscVat,
                                                        EditDoOdliczeniaVat, EditDoOdliczeniaPit})
         naCzerwono(w);
+    // Wide enough for the largest figures a bill takes.
+    const QString najwieksza = (-TRachunekHelper::MaksKwota).toDisplayString(2, true);
+    for (MoneyEdit *e : {EditIlosc, EditCenaBrutto, EditCenaNetto, EditWartoscNetto, EditWartoscVat,
+                         EditWartoscBrutto, EditDoOdliczeniaVat, EditDoOdliczeniaPit})
+        e->setWidestText(najwieksza);
+    EditStanLicznika->setWidestText(WholeNumberEdit::format(-TRachunekHelper::MaksStanLicznika));
+    EditProcentOdliczenia->setWidestText(QStringLiteral("100"));
 
     int w = 0;
     g->addWidget(etykieta(QStringLiteral("Data rachunku"), DateTimePickerDataRachunku), w, 0);
@@ -257,6 +264,30 @@ void TRachunekForm::ZbudujOkno()
                 AKomunikat(TRachunekHelper::BladProcentuOdliczenia, true);
             if (m_kwotyBledne)
                 AKomunikat(TRachunekHelper::BladKwoty, true);
+            const std::pair<QString, Money> kwoty[] = {
+                {QStringLiteral("Ilość"), m_ilosc},
+                {QStringLiteral("Cena netto"), m_kwoty.CenaNetto},
+                {QStringLiteral("Cena brutto"), m_kwoty.CenaBrutto},
+                {QStringLiteral("Wartość netto"), m_kwoty.WartoscNetto},
+                {QStringLiteral("Wartość VAT"), m_kwoty.WartoscVat},
+                {QStringLiteral("Wartość brutto"), m_kwoty.WartoscBrutto},
+            };
+            QStringList poza;
+            for (const auto &[pole, kwota] : kwoty)
+                if (!TRachunekHelper::KwotaWZakresie(kwota))
+                    poza << pole;
+            if (!poza.isEmpty())
+                AKomunikat(KomunikatZakresKwot.arg(poza.join(QStringLiteral(", "))), true);
+            const qint64 licznik = EditStanLicznika->value();
+            if (licznik < -TRachunekHelper::MaksStanLicznika || licznik > TRachunekHelper::MaksStanLicznika)
+                AKomunikat(KomunikatZakresLicznika, true);
+        })
+        .Kontrola([this](const auto &AKomunikat) {
+            // A correction may be negative; the user confirms it.
+            if (m_ilosc.isNegative())
+                AKomunikat(KomunikatUjemnaIlosc, false);
+            if (m_kwoty.CenaNetto.isNegative() || m_kwoty.CenaBrutto.isNegative())
+                AKomunikat(KomunikatUjemnaCena, false);
         })
         .Kontrola([this](const auto &AKomunikat) {
             if (m_kwoty.WartoscBrutto.isZero())
@@ -336,7 +367,7 @@ const TSamochod *TRachunekForm::WybranySamochod() const
 void TRachunekForm::PokazRachunek()
 {
     Wyswietl(); // date, vehicle, number, driver, contractor, description, "Paliwo", odometer
-    m_pojazdId = ComboBoxPojazd->currentIndex() >= 0 ? ComboBoxPojazd->currentData().toInt() : -1;
+    m_pojazdId = Wybor::KluczWyboru(ComboBoxPojazd);
 
     m_ilosc = m_rekord.Ilosc;
     m_kwoty.CenaNetto = m_rekord.CenaNetto;
@@ -481,11 +512,8 @@ void TRachunekForm::DrogaWybrana(int ADroga)
 
 void TRachunekForm::PojazdWybrany()
 {
-    const int klucz = ComboBoxPojazd->currentData().toInt();
-    if (klucz == m_pojazdId)
-        return;
-    m_pojazdId = klucz;
-    ActionDajOsobeKierujacaExecute();
+    if (Wybor::ZmienionyWybor(ComboBoxPojazd, m_pojazdId))
+        ActionDajOsobeKierujacaExecute();
 }
 
 void TRachunekForm::KwotaZmieniona()

@@ -46,9 +46,12 @@ class WholeNumberEdit;
 // field that drives the amounts, so saving it unchanged writes it back as
 // it was.
 //
-// Saving refuses without a vehicle, a bill number, a period, a VAT rate, or
-// with a share above 100 %, and asks when the driver is missing, the period
-// does not match the date or the bill amounts to zero. An update writes
+// The amount fields take a number only. Saving refuses without a vehicle, a
+// bill number, a period, a VAT rate, with a share above 100 %, with a
+// quantity, price or amount beyond TRachunekHelper::MaksKwota or an
+// odometer beyond MaksStanLicznika, and asks when the driver is missing,
+// the period does not match the date, the quantity or the price is negative
+// (a correction) or the bill amounts to zero. An update writes
 // only a row still as it was loaded; otherwise the user is told another
 // station changed or deleted it and the dialog stays open.
 class TRachunekForm : public TEdycjaRejestruForm<TRachunekKontroler>
@@ -104,6 +107,14 @@ public:
     static inline const QString KomunikatPracownik = QStringLiteral("Osoba kierująca powinna być podana");
     static inline const QString KomunikatOkres = QStringLiteral("Okres nie odpowiada wybranej dacie");
     static inline const QString KomunikatZero = QStringLiteral("Wartość rachunku wynosi zero");
+    static inline const QString KomunikatUjemnaIlosc = QStringLiteral("Ilość jest ujemna");
+    static inline const QString KomunikatUjemnaCena = QStringLiteral("Cena jest ujemna");
+    // %1: the fields beyond the bounds, by their captions.
+    static inline const QString KomunikatZakresKwot = QStringLiteral(
+        "Ilość, ceny i wartości rachunku muszą mieścić się w granicach od -999 999 999,99 do 999 999 999,99 "
+        "- sprawdź: %1");
+    static inline const QString KomunikatZakresLicznika =
+        QStringLiteral("Stan licznika nie może przekraczać 99 999 999");
     static inline const QString KomunikatBrakOkresu =
         QStringLiteral("Nie wybrano okresu rozliczeniowego - wybierz okres, do którego należy rachunek.");
     static inline const QString KomunikatBrakStawki =

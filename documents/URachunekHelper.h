@@ -49,6 +49,12 @@ public:
     // The whole percentage shown for a share: 0.5 → 50 (halves away from zero).
     static qint64 ProcentOdliczenia(Money AUdzial);
 
+    // The largest quantity, unit price and amount a bill takes, of either
+    // sign: 999 999 999,99; and the largest odometer reading, 99 999 999.
+    static constexpr Money MaksKwota = Money::fromRaw(99'999'999'999 * (Money::One / 100));
+    static constexpr qint64 MaksStanLicznika = 99'999'999;
+    static bool KwotaWZakresie(Money AKwota) { return AKwota >= -MaksKwota && AKwota <= MaksKwota; }
+
     static inline const QString BladKwoty =
         QStringLiteral("Kwota rachunku jest zbyt duża. Sprawdź ilość i cenę.");
     static inline const QString BladProcentuOdliczenia =

@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -71,7 +72,8 @@ TKilometrowkaForm::TKilometrowkaForm(TDataManager *ABaza, const TKilometrowka *A
     auto reakcja = [this](void (TKilometrowkaForm::*AReakcja)()) {
         return [this, AReakcja] { Bezpiecznie(this, [this, AReakcja] { (this->*AReakcja)(); }); };
     };
-    connect(ComboBoxPojazd, &QComboBox::activated, this, reakcja(&TKilometrowkaForm::ActionDajStawkeDlaPojazduExecute));
+    connect(ComboBoxPojazd, &QComboBox::activated, this, reakcja(&TKilometrowkaForm::PojazdWybrany));
+    connect(ComboBoxCelWyjazdu, &QComboBox::activated, this, [this](int i) { m_celWybrany = i; });
     connect(EditTrasaLicznikStart, &WholeNumberEdit::valueEdited, this,
             reakcja(&TKilometrowkaForm::ActionObliczIloscKilometrowExecute));
     connect(EditTrasaLicznikStop, &WholeNumberEdit::valueEdited, this,
@@ -96,10 +98,8 @@ void TKilometrowkaForm::ZbudujOkno()
     PageControlGlowny = NowaKontrolka<QTabWidget>(this, "PageControlGlowny");
     auto *strona = new QWidget(PageControlGlowny);
     auto *g = new QGridLayout(strona);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    g->setColumnStretch(5, 1);
-    g->setVerticalSpacing(14); // the rows spread over the fixed height
+    g->setColumnStretch(5, 1); // the lists take what the figures leave
+    g->setVerticalSpacing(10); // the rows spread over the fixed height
 
     auto etykieta = [strona](const QString &ATekst, QWidget *APole) {
         auto *l = new QLabel(ATekst, strona);
@@ -150,6 +150,13 @@ void TKilometrowkaForm::ZbudujOkno()
     }
     EditStawka = kwotaEdit("EditStawka", 4);
     EditWartosc = kwotaEdit("EditWartosc", 2);
+    // Wide enough for the largest readings and kilometres taken (negative
+    // kilometres show in parentheses) and the value they give.
+    const QString najwiekszy = WholeNumberEdit::format(-MaksLicznik);
+    for (WholeNumberEdit *e : {EditTrasaLicznikStart, EditTrasaLicznikStop, EditTrasaKilometry})
+        e->setWidestText(najwiekszy);
+    EditStawka->setWidestText(QStringLiteral("9,9999"));
+    EditWartosc->setWidestText(Money::fromInt(-MaksLicznik).toDisplayString(2, true));
     EditOpis = NowaKontrolka<QLineEdit>(strona, "EditOpis");
 
     int w = 0;
@@ -170,18 +177,24 @@ void TKilometrowkaForm::ZbudujOkno()
         g->addWidget(pola.second, w, 6);
         ++w;
     }
-    g->addWidget(etykieta(QStringLiteral("Licznik start"), EditTrasaLicznikStart), w, 0);
-    g->addWidget(EditTrasaLicznikStart, w, 1);
-    g->addWidget(etykieta(QStringLiteral("Licznik stop"), EditTrasaLicznikStop), w, 2, Qt::AlignRight);
-    g->addWidget(EditTrasaLicznikStop, w, 3);
-    ++w;
-    g->addWidget(etykieta(QStringLiteral("Kilometry"), EditTrasaKilometry), w, 0);
-    g->addWidget(EditTrasaKilometry, w, 1);
-    g->addWidget(etykieta(QStringLiteral("Stawka"), EditStawka), w, 2, Qt::AlignRight);
-    g->addWidget(EditStawka, w, 3);
-    g->addWidget(etykieta(QStringLiteral("Wartość"), EditWartosc), w, 4, Qt::AlignRight);
-    g->addWidget(EditWartosc, w, 5);
-    ++w;
+    // The figures in two columns: readings over kilometres, and the rate
+    // and the value under the stop reading, each field as wide as its
+    // largest figure.
+    const std::pair<QString, QWidget *> liczby[][2] = {
+        {{QStringLiteral("Licznik start"), EditTrasaLicznikStart}, {QStringLiteral("Licznik stop"), EditTrasaLicznikStop}},
+        {{QStringLiteral("Kilometry"), EditTrasaKilometry}, {QStringLiteral("Stawka"), EditStawka}},
+        {{QString(), nullptr}, {QStringLiteral("Wartość"), EditWartosc}},
+    };
+    for (const auto &wiersz : liczby) {
+        for (int k = 0; k < 2; ++k) {
+            const auto &[podpis, pole] = wiersz[k];
+            if (!pole)
+                continue;
+            g->addWidget(etykieta(podpis, pole), w, 2 * k, k ? Qt::AlignRight : Qt::Alignment());
+            g->addWidget(pole, w, 2 * k + 1);
+        }
+        ++w;
+    }
     g->addWidget(etykieta(QStringLiteral("Opis"), EditOpis), w, 0);
     g->addWidget(EditOpis, w, 1, 1, 6);
     g->setRowStretch(w + 1, 1);
@@ -203,6 +216,14 @@ void TKilometrowkaForm::ZbudujOkno()
         .Kontrola([this](const auto &AKomunikat) {
             if (EditTrasaKilometry->value() <= 0)
                 AKomunikat(KomunikatKilometry, true);
+            const bool wZakresie = std::ranges::all_of(
+                std::initializer_list<const WholeNumberEdit *>{EditTrasaLicznikStart, EditTrasaLicznikStop,
+                                                               EditTrasaKilometry},
+                [](const WholeNumberEdit *e) { return e->value() >= -MaksLicznik && e->value() <= MaksLicznik; });
+            if (!wZakresie)
+                AKomunikat(KomunikatZakresLicznika, true);
+            else if (const QString kolizja = SprawdzLiczniki(); !kolizja.isEmpty())
+                AKomunikat(kolizja, false);
         })
         .Wybor(ComboBoxOkres, &K::OkresId)
         .Kontrola([this](const auto &AKomunikat) {
@@ -244,6 +265,7 @@ void TKilometrowkaForm::WczytajCeleWyjazdu()
     const QSignalBlocker blokada(ComboBoxCelWyjazdu);
     ComboBoxCelWyjazdu->setCurrentIndex(-1);
     ComboBoxCelWyjazdu->setEditText(tekst);
+    m_celWybrany = -1;
 }
 
 void TKilometrowkaForm::WczytajTrasy()
@@ -292,6 +314,7 @@ void TKilometrowkaForm::PokazWpis()
         ComboBoxTrasaSkad->setEditText(m_rekord.TrasaSkad);
     }
     m_celPokazany = ComboBoxCelWyjazdu->currentText();
+    m_pojazdId = Wybor::KluczWyboru(ComboBoxPojazd);
     ActionUstawOkresExecute();
 }
 
@@ -314,8 +337,16 @@ int TKilometrowkaForm::WybranyKlucz(const QComboBox *ACombo) const
 
 // --- reactions ---
 
+void TKilometrowkaForm::PojazdWybrany()
+{
+    // The vehicle shown chosen again changes nothing.
+    if (Wybor::ZmienionyWybor(ComboBoxPojazd, m_pojazdId))
+        ActionDajStawkeDlaPojazduExecute();
+}
+
 void TKilometrowkaForm::ActionDajStawkeDlaPojazduExecute()
 {
+    m_pojazdId = Wybor::KluczWyboru(ComboBoxPojazd);
     const int i = ComboBoxPojazd->currentIndex();
     const TSamochod *pojazd = i > 0 && i < ListaSamochodow.size() ? &ListaSamochodow[i] : nullptr;
     EditStawka->setValue(pojazd ? TAppHelper::DajStawkeDlaPojazdu(pojazd, m_saUstawienia ? &Ustawienia : nullptr)
@@ -360,6 +391,21 @@ void TKilometrowkaForm::ActionUstawOkresExecute()
     Wybor::UstawOkresWpisu(ComboBoxOkres, ListaOkresow, Nowy(), m_rekord.OkresId, DateTimePickerDataWyjazdu->date());
 }
 
+QString TKilometrowkaForm::SprawdzLiczniki()
+{
+    const int pojazd = WybranyKlucz(ComboBoxPojazd);
+    if (pojazd <= 0 || EditTrasaKilometry->value() <= 0)
+        return {};
+    const auto kolizja = m_kontroler.PobierzKolizjeLicznika(
+        m_baza, m_rekord.Id, pojazd, DateTimePickerDataWyjazdu->date(), Money::fromInt(EditTrasaLicznikStart->value()),
+        Money::fromInt(EditTrasaLicznikStop->value()));
+    if (!kolizja)
+        return {};
+    return (kolizja->Jak == TKolizjaLicznika::Nakladanie ? KomunikatNakladanie : KomunikatCofanie)
+        .arg(kolizja->Data.toString(u"yyyy-MM-dd"), WholeNumberEdit::format(calkowite(kolizja->Start)),
+             WholeNumberEdit::format(calkowite(kolizja->Stop)));
+}
+
 // --- pickers ---
 
 void TKilometrowkaForm::ButtonPokazPojazdyClick()
@@ -382,6 +428,7 @@ void TKilometrowkaForm::ButtonPokazCeleWyjazduClick()
         return;
     WczytajCeleWyjazdu();
     WybierzKlucz(ComboBoxCelWyjazdu, wybrany.Id);
+    m_celWybrany = ComboBoxCelWyjazdu->currentIndex();
 }
 
 void TKilometrowkaForm::ButtonPokazTrasyClick()
@@ -407,17 +454,16 @@ void TKilometrowkaForm::PrzepiszWlasne(TKilometrowka &AKilometrowka)
         AKilometrowka.PracownikId = 0;
     AKilometrowka.TrasaSkad = ComboBoxTrasaSkad->currentText();
 
-    // The purpose: what the user left as it was shown stays as stored; an
-    // item chosen is that item; a text typed is the item it equals, or the
+    // The purpose: an item the user picked (and did not type over) is that
+    // item, whatever else reads the same; what the user left as it was
+    // shown stays as stored; a text typed is the item it equals, or the
     // trip's own text.
     const QString cel = ComboBoxCelWyjazdu->currentText();
     const int i = ComboBoxCelWyjazdu->currentIndex();
-    if (cel == m_celPokazany)
-        return;
-    if (i >= 0 && ComboBoxCelWyjazdu->itemText(i) == cel) {
+    if (i >= 0 && i == m_celWybrany && ComboBoxCelWyjazdu->itemText(i) == cel) {
         AKilometrowka.CelWyjazduId = ComboBoxCelWyjazdu->itemData(i).toInt();
         AKilometrowka.CelWyjazduOpis.clear();
-    } else {
+    } else if (cel != m_celPokazany) {
         TKilometrowkaHelper::UstawCelWyjazdu(AKilometrowka, cel, ListaCelowWyjazdu);
     }
 }

@@ -36,11 +36,15 @@ class WholeNumberEdit;
 // period is listed for it and saving keeps it.
 //
 // A purpose typed that is no item is kept as the trip's own purpose text
-// (key 0); a text equal to an item's takes that item.
+// (key 0); a text equal to an item's takes that item. An item the user
+// picks (from the list or the picker) is that item, also when another item
+// or the trip's own text reads the same.
 //
-// Saving refuses without a vehicle, a driver or kilometres above 0, and
-// asks when the period does not match the date or the purpose or route is
-// empty. An update writes only a row still as it was loaded; otherwise the
+// Saving refuses without a vehicle, a driver or kilometres above 0, or with
+// readings or kilometres beyond MaksLicznik, and asks when the readings do
+// not fit the vehicle's other trips (they overlap one, or run backwards
+// against the trips before and after by date), the period does not match
+// the date or the purpose or route is empty. An update writes only a row still as it was loaded; otherwise the
 // user is told another station changed it and the dialog stays open.
 class TKilometrowkaForm : public TEdycjaRejestruForm<TKilometrowkaKontroler>
 {
@@ -82,11 +86,20 @@ public:
     TUstawienia Ustawienia;
 
     static constexpr int BrakWyboru = -999;
+    // The largest odometer reading and kilometres a trip takes (either sign).
+    static constexpr qint64 MaksLicznik = 99'999'999;
     static constexpr int DlugoscTekstu = 300; // route, description and own purpose columns
 
     static inline const QString KomunikatPojazd = QStringLiteral("Pojazd musi być wybrany");
     static inline const QString KomunikatPracownik = QStringLiteral("Osoba kierująca musi być wybrana");
     static inline const QString KomunikatKilometry = QStringLiteral("Ilosć kilometrów musi zostać prawodłowo podana");
+    static inline const QString KomunikatZakresLicznika =
+        QStringLiteral("Stany licznika i ilość kilometrów nie mogą przekraczać 99 999 999");
+    // %1 the other trip's date, %2 and %3 its readings.
+    static inline const QString KomunikatNakladanie =
+        QStringLiteral("Stany licznika nakładają się na przejazd z dnia %1 (licznik %2 - %3)");
+    static inline const QString KomunikatCofanie =
+        QStringLiteral("Stany licznika cofają się względem przejazdu z dnia %1 (licznik %2 - %3)");
     static inline const QString KomunikatOkres = QStringLiteral("Okres nie odpowiada wybranej dacie");
     static inline const QString KomunikatCelWyjazdu = QStringLiteral("Cel wyjazdu powinien zostać podany");
     static inline const QString KomunikatTrasa = QStringLiteral("Trasa wyjazdu powinna zostać podana");
@@ -102,6 +115,8 @@ public:
     void EditTrasaKilometryKeyUp();              // kilometres → stop reading
     void ActionObliczWartoscKilometrowkiExecute(); // kilometres, rate → value
     void ActionUstawOkresExecute();              // date → period
+    // The message on the vehicle's trip that the readings do not fit; empty when they fit.
+    QString SprawdzLiczniki();
 
     void ButtonPokazPojazdyClick();
     void ButtonPokazOsobyClick();
@@ -122,10 +137,13 @@ private:
     void PokazWpis();
     bool Nowy() const { return m_rekord.Id == 0; }
     int WybranyKlucz(const QComboBox *ACombo) const;
+    void PojazdWybrany();
 
     const int m_wybranyPojazd;
     const int m_wybranyPracownik;
     bool m_saUstawienia = false;
     bool m_powiedzianoOUstawieniach = false;
     QString m_celPokazany; // the purpose text as shown when the dialog opened
+    int m_celWybrany = -1; // the purpose item the user picked, -1 when none
+    int m_pojazdId = -1;   // the vehicle the rate (and a new trip's readings) came from
 };

@@ -46,7 +46,7 @@ TOpisRejestru<K, Filtr> opisKilometrowki()
         {u"km_trasa_dokad"_s, &K::TrasaDokad, &Filtr::TrasaDokad, Like},
         {u"km_trasa_opis"_s, &K::TrasaOpis, &Filtr::TrasaOpis, Like},
         {u"km_trasa_key"_s, &K::TrasaKey, &Filtr::TrasaKey, Rowne},
-        {u"km_cel_wyjazdu_id"_s, &K::CelWyjazduId, &Filtr::CelWyjazduId, Like},
+        {u"km_cel_wyjazdu_id"_s, &K::CelWyjazduId, &Filtr::CelWyjazduId, Rowne},
         {u"km_cel_wyjazdu_opis"_s, &K::CelWyjazduOpis, &Filtr::CelWyjazduOpis, Like},
         {u"km_cel_wyjazdu_key"_s, &K::CelWyjazduKey, &Filtr::CelWyjazduKey, Like},
         {u"km_trasa_kilometry"_s, &K::TrasaKilometry, &Filtr::TrasaKilometry, Like},
@@ -230,6 +230,48 @@ Money TKilometrowkaKontroler::PobierzLicznikStartowy(TDataManager *ABaza, int AS
             return Money();
         const Money max = d.isNull(0, 0) ? Money() : d.asMoney(0, 0);
         return max.isZero() ? Money::fromInt(d.asInt64(0, 1)) : max;
+    });
+}
+
+std::optional<TKolizjaLicznika> TKilometrowkaKontroler::PobierzKolizjeLicznika(TDataManager *ABaza, int AId,
+                                                                                 int ASamId, const QDate &AData,
+                                                                                 Money AStart, Money AStop)
+{
+    if (!ABaza || !ABaza->Polaczenie().isOpen())
+        throw TBlad(TKontroler::BladPobierania);
+    // Both reads go through the vehicle's index; the first trip by date,
+    // start and key is named.
+    const QString wybor = u"SELECT FIRST 1 km_id, km_data_wyjazdu, km_trasa_licznik_start, km_trasa_licznik_stop"
+                          " FROM kilometrowka WHERE km_pojazd_id = :km_pojazd_id AND km_id <> :km_id AND "_s;
+    const QString porzadek = u" ORDER BY km_data_wyjazdu, km_trasa_licznik_start, km_id"_s;
+    const std::pair<TKolizjaLicznika::Rodzaj, QString> warunki[] = {
+        // Shares more than an end: each starts before the other stops.
+        {TKolizjaLicznika::Nakladanie,
+         u"km_trasa_licznik_start < :licznik_stop AND km_trasa_licznik_stop > :licznik_start"_s},
+        // An earlier trip ends past this one's start, or a later one starts before this one's stop.
+        {TKolizjaLicznika::Cofanie, u"((km_data_wyjazdu < :dzien AND km_trasa_licznik_stop > :licznik_start)"
+                                    " OR (km_data_wyjazdu >= :nastepny AND km_trasa_licznik_start < :licznik_stop))"_s},
+    };
+    return TKilometrowkaKontroler::mapujBlad(TKontroler::BladPobierania, [&]() -> std::optional<TKolizjaLicznika> {
+        for (const auto &[rodzaj, warunek] : warunki) {
+            TDsManager ds(ABaza->Polaczenie());
+            ds.ZapytanieSQL(wybor + warunek + porzadek);
+            ds.Parametry().setInt(u"km_pojazd_id", ASamId);
+            ds.Parametry().setInt(u"km_id", AId);
+            ds.Parametry().setMoney(u"licznik_start", AStart);
+            ds.Parametry().setMoney(u"licznik_stop", AStop);
+            if (rodzaj == TKolizjaLicznika::Cofanie) {
+                // Whole days, whatever time of day a stored trip date carries.
+                ds.Parametry().setDateTime(u"dzien", QDateTime(AData, QTime(0, 0)));
+                ds.Parametry().setDateTime(u"nastepny", QDateTime(AData.addDays(1), QTime(0, 0)));
+            }
+            ds.Open();
+            const fbdb::Dataset &d = ds.Kwerenda().data();
+            if (d.recordCount() > 0)
+                return TKolizjaLicznika{rodzaj, d.asInt(0, 0), d.asDateTime(0, 1).date(), d.asMoney(0, 2),
+                                        d.asMoney(0, 3)};
+        }
+        return std::nullopt;
     });
 }
 

@@ -4,13 +4,31 @@
 #include "core/URejestr.h"
 #include "mileage/UKilometrowkaModel.h"
 
+#include <QDate>
+#include <optional>
+
+// Another trip of a vehicle whose odometer readings do not fit a trip's.
+struct TKolizjaLicznika
+{
+    enum Rodzaj {
+        Nakladanie, // the readings overlap (more than a shared end)
+        Cofanie,    // the readings run backwards against the order of the dates
+    };
+    Rodzaj Jak = Nakladanie;
+    int Id = 0;
+    QDate Data;
+    Money Start;
+    Money Stop;
+};
+
 // The mileage log, table kilometrowka: the register's operations, the
 // tagging of entries and the odometer readings of a vehicle.
 //
 // Lists join the driver, the vehicle, the period and the purpose; the
 // purpose column (celwyjazdu_opis) shows the linked purpose's text, or the
-// entry's own text when none is linked. Keys, the trip date, the route key
-// and the tag compare exactly; the other texts match anywhere (LIKE). The
+// entry's own text when none is linked. Keys (the purpose's too), the trip
+// date, the route key and the tag compare exactly; the other texts match
+// anywhere (LIKE). The
 // rows come ordered by stop reading, trip date and key, all descending.
 //
 // Every failure is raised as a TBlad with the register's texts; a read that
@@ -56,6 +74,15 @@ public:
     Money PobierzMaxLicznika(TDataManager *ABaza, int ASamId);
     Money PobierzMaxLicznika(TDataManager *ABaza, int ASamId, int AOkresId);
     Money PobierzMinLicznika(TDataManager *ABaza, int ASamId, int AOkresId);
+    // The vehicle's other trip (any but key AId; 0 for a new trip) that does
+    // not fit a trip dated AData from AStart to AStop: first one whose
+    // readings overlap it (one's stop equal to the other's start is no
+    // overlap), else one dated earlier that ends past AStart or one dated
+    // later that starts before AStop (trips of the same day only by
+    // overlap). Of several, the first by date, start reading and key.
+    // Nothing when every trip fits.
+    std::optional<TKolizjaLicznika> PobierzKolizjeLicznika(TDataManager *ABaza, int AId, int ASamId,
+                                                          const QDate &AData, Money AStart, Money AStop);
     // Where a new trip of the vehicle starts: its highest stop reading, or
     // its initial odometer when that is 0. 0 for the placeholder vehicle
     // (key 0 or below) and for a vehicle that is not there.

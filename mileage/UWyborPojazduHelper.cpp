@@ -92,6 +92,20 @@ int TWyborPojazduHelper::PokazPojazdyWpisu(TDataManager *ABaza, QWidget *AOkno, 
     return wybrany;
 }
 
+int TWyborPojazduHelper::KluczWyboru(const QComboBox *ACombo)
+{
+    return ACombo->currentIndex() >= 0 ? ACombo->currentData().toInt() : -1;
+}
+
+bool TWyborPojazduHelper::ZmienionyWybor(const QComboBox *ACombo, int &AKlucz)
+{
+    const int klucz = KluczWyboru(ACombo);
+    if (klucz == AKlucz)
+        return false;
+    AKlucz = klucz;
+    return true;
+}
+
 void TWyborPojazduHelper::UstawOkresDaty(QComboBox *ACombo, const QList<TOkres> &AOkresy, const QDate &AData)
 {
     if (AOkresy.isEmpty())

@@ -47,6 +47,13 @@ public:
     static int PokazPojazdyWpisu(TDataManager *ABaza, QWidget *AOkno, QComboBox *APojazd, QList<TSamochod> &ASamochody,
                                  QComboBox *APracownik, bool APrzytnij = true);
 
+    // The key of the chosen item, -1 when none is chosen.
+    static int KluczWyboru(const QComboBox *ACombo);
+    // Whether the user's choice in ACombo (QComboBox::activated, which
+    // comes also for the item already shown) changed the key from AKlucz,
+    // the key its reaction last took; AKlucz becomes the chosen key.
+    static bool ZmienionyWybor(const QComboBox *ACombo, int &AKlucz);
+
     // Chooses the period of date AData's month, the first when none is (nothing when none is listed).
     static void UstawOkresDaty(QComboBox *ACombo, const QList<TOkres> &AOkresy, const QDate &AData);
     // The period of a dialog's record: a stored record's own, AOkresWpisu

@@ -16,6 +16,15 @@ class NumberEdit : public QLineEdit
 public:
     explicit NumberEdit(QWidget *parent = nullptr);
 
+    // The widest text the field must show whole, such as its largest value
+    // in the display format ("(99 999 999)"): the field asks for at least
+    // that width, in the style and font in force. Empty (the default): the
+    // width of a line edit.
+    void setWidestText(const QString &text);
+    QString widestText() const { return m_widestText; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // Any key pressed or released while the edit has the focus, after the
     // edit has handled it (the text already holds a typed character).
@@ -35,5 +44,9 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // The width that shows m_widestText whole, frame and margins included.
+    int widestTextWidth() const;
+
+    QString m_widestText;
     QString m_lastRead; // the text last read or written, to tell new text from it
 };

@@ -7,9 +7,12 @@
 
 #include "platform/grid/DataGrid.h"
 #include "platform/widgets/MoneyEdit.h"
+#include "platform/widgets/VisualStyles.h"
 #include "platform/widgets/WholeNumberEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -305,6 +308,146 @@ TEST_F(RachunekForm, ThePickersFillTheirBoxesAndTheVehicleProposesDriverOdometer
     EXPECT_EQ(std::tie(r.KontrahentId, r.PojazdId, r.PracownikId), std::tie(orlen, skoda, kowalski));
     EXPECT_EQ(r.ProcentOdliczenia, kwota("0.5"));
     EXPECT_EQ(r.WartoscVat, kwota("2.30"));
+}
+
+TEST_F(RachunekForm, ChoosingTheItemShownAgainInAComboThatRewritesOtherFieldsChangesNothing)
+{
+    const int skoda = pojazdZOdliczeniem(u"KR 1"_s, "1", "0.5", kowalski);
+    wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 100, 250);
+    const std::pair<const char *, QComboBox *TRF::*> comba[] = {
+        {"vehicle", &TRF::ComboBoxPojazd}, {"driver", &TRF::ComboBoxPracownik}, {"period", &TRF::ComboBoxOkres},
+        {"VAT rate", &TRF::ComboBoxStawkaVAT}, {"Licz ceny od:", &TRF::ComboBoxLiczNettoBrutto}};
+    for (const auto &[nazwa, combo] : comba) {
+        SCOPED_TRACE(nazwa);
+        const auto d = otworz();
+        // A driver, an odometer and a share other than the vehicle's, and
+        // amounts from the gross price.
+        wybierzKlawiszami(d->ComboBoxPojazd, skoda);
+        EXPECT_EQ(d->EditStanLicznika->value(), 250);
+        wybierzKlawiszami(d->ComboBoxPracownik, nowak);
+        wpisz(d->EditStanLicznika, u"300"_s);
+        wpisz(d->EditProcentOdliczenia, u"30"_s);
+        wpisz(d->EditIlosc, u"3"_s);
+        wpisz(d->EditCenaBrutto, u"12,34"_s);
+        EXPECT_EQ(wartosci(*d), (QStringList{u"30,10"_s, u"6,92"_s, u"37,02"_s}));
+        const QStringList przed = pola(*d);
+        wybierzPonownie((*d).*combo);
+        EXPECT_EQ(pola(*d), przed);
+    }
+}
+
+TEST_F(RachunekForm, TheChecksOfASaveRefuseOrAskAndStoreNothingUnlessTheUserSaysYes)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const QString zakres = TRF::KomunikatZakresKwot;
+    const QString mimoTo = u'\n' + TEdycjaForm::PytanieMimoTo;
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    const int innyOkres = okres(dzis.year(), dzis.month() == 1 ? 2 : 1);
+    struct Przypadek
+    {
+        const char *opis;
+        std::function<void(TRF &)> zrob;
+        QString komunikat;
+        bool odpowiedz; // to a question
+        const char *brutto; // stored gross amount; none when nothing is stored
+    };
+    const Przypadek przypadki[] = {
+        {"no bill number", [](TRF &d) { wpisz(d.EditNumerRachunku, u" "_s); }, TRF::KomunikatNumer, true, nullptr},
+        {"a period not of the date, No",
+         [&](TRF &d) { wybierzKlawiszami(d.ComboBoxOkres, innyOkres); },
+         TRF::KomunikatOkres + mimoTo, false, nullptr},
+        {"a period not of the date, Yes",
+         [&](TRF &d) { wybierzKlawiszami(d.ComboBoxOkres, innyOkres); },
+         TRF::KomunikatOkres + mimoTo, true, "12.30"},
+        {"a zero bill, No", [](TRF &d) { wpisz(d.EditIlosc, QString()); }, TRF::KomunikatZero + mimoTo, false, nullptr},
+        {"letters are refused: \"abc-2\" typed is -2, which asks, No",
+         [](TRF &d) {
+             wpisz(d.EditIlosc, u"abc-2"_s);
+             EXPECT_EQ(d.EditIlosc->text(), u"-2"_s);
+         },
+         TRF::KomunikatUjemnaIlosc + mimoTo, false, nullptr},
+        {"a negative quantity, Yes", [](TRF &d) { wpisz(d.EditIlosc, u"-2"_s); }, TRF::KomunikatUjemnaIlosc + mimoTo,
+         true, "-24.60"},
+        {"a negative price, No", [](TRF &d) { wpisz(d.EditCenaNetto, u"-10"_s); }, TRF::KomunikatUjemnaCena + mimoTo,
+         false, nullptr},
+        {"a net price beyond the bound",
+         [](TRF &d) { wpisz(d.EditCenaNetto, u"99999999999999"_s); },
+         zakres.arg(u"Cena netto, Cena brutto, Wartość netto, Wartość VAT, Wartość brutto"_s), true, nullptr},
+        {"a quantity beyond the bound, the amounts within",
+         [](TRF &d) {
+             wpisz(d.EditIlosc, u"1000000000"_s);
+             wpisz(d.EditCenaNetto, u"0,01"_s);
+         },
+         zakres.arg(u"Ilość"_s), true, nullptr},
+        {"amounts beyond the bound from a quantity and a price within",
+         [](TRF &d) { wpisz(d.EditIlosc, u"999999999"_s); },
+         zakres.arg(u"Wartość netto, Wartość VAT, Wartość brutto"_s), true, nullptr},
+        {"a gross price at the bound, negative, Yes",
+         [](TRF &d) { wpisz(d.EditCenaBrutto, u"-999999999,99"_s); }, TRF::KomunikatUjemnaCena + mimoTo, true,
+         "-999999999.99"},
+        {"an odometer beyond its bound", [](TRF &d) { wpisz(d.EditStanLicznika, u"100000000"_s); },
+         TRF::KomunikatZakresLicznika, true, nullptr},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        komunikaty.clear();
+        tytuly.clear();
+        const int przed = bills();
+        const auto d = otworz();
+        wybierzKlawiszami(d->ComboBoxPojazd, skoda);
+        wpisz(d->EditNumerRachunku, u"FV 1"_s);
+        wpisz(d->EditIlosc, u"1"_s);
+        wpisz(d->EditCenaNetto, u"10"_s);
+        p.zrob(*d);
+        odpowiedz = p.odpowiedz;
+        zapisz(*d);
+        EXPECT_EQ(komunikaty, QStringList{p.komunikat});
+        EXPECT_EQ(tytuly, QStringList{p.komunikat.endsWith(TEdycjaForm::PytanieMimoTo) ? u"Pytanie"_s
+                                                                                      : TEdycjaForm::TytulBledu});
+        EXPECT_EQ(bills(), przed + (p.brutto ? 1 : 0));
+        EXPECT_EQ(d->isVisible(), !p.brutto);
+        if (p.brutto) {
+            EXPECT_EQ(wczytajRachunek(d->Rachunek().Id).WartoscBrutto, kwota(p.brutto));
+        }
+    }
+}
+
+TEST_F(RachunekForm, TheAmountFieldsTakeANumberOnly)
+{
+    const auto d = otworz();
+    for (MoneyEdit *e : {d->EditIlosc, d->EditCenaNetto, d->EditCenaBrutto}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        wpisz(e, u"7"_s);
+        const QStringList przed = pola(*d);
+        // Pasted whole, "abc-2" is refused whole; letters typed are refused one by one.
+        QApplication::clipboard()->setText(u"abc-2"_s);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(pola(*d), przed);
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClicks(e, u"abc"_s);
+        EXPECT_EQ(pola(*d), przed);
+        EXPECT_EQ(e->value(), Money::fromInt(7));
+    }
+}
+
+TEST_F(RachunekForm, TheAmountFieldsShowTheLargestFiguresWholeInTheDarkAndTheLightStyle)
+{
+    for (const QString &styl : {u"Obsidian"_s, u"Light"_s}) {
+        SCOPED_TRACE(styl.toStdString());
+        ASSERT_TRUE(VisualStyles::apply(styl));
+        const auto d = otworz();
+        wpisz(d->EditIlosc, u"-1"_s);
+        wpisz(d->EditCenaBrutto, u"999999999,99"_s);
+        wpisz(d->EditStanLicznika, u"-99999999"_s);
+        wpisz(d->EditProcentOdliczenia, u"100"_s);
+        EXPECT_EQ(d->EditWartoscBrutto->text(), u"-999 999 999,99"_s);
+        for (NumberEdit *e : d->findChildren<NumberEdit *>()) {
+            SCOPED_TRACE(e->objectName().toStdString() + " " + e->text().toStdString());
+            e->clearFocus();
+            oczekujCalyTekst(e, d.get());
+        }
+    }
 }
 
 } // namespace

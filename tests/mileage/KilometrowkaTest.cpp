@@ -387,3 +387,83 @@ TEST_F(Kilometrowki, ReadsThatFailAreRaisedNeverReadAsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Kilometrowki, ReadingsThatDoNotFitTheVehiclesOtherTripsNameTheFirstSuchTrip)
+{
+    const int v = pojazd(u"KR 1"_s), inny = pojazd(u"KR 2"_s);
+    const int p = pracownik(u"Jan"_s, u"Kowalski"_s);
+    const int sty = okres(2018, 1);
+    // The vehicle's trips, with gaps 420-440 and 475-500.
+    const int a = wpis(v, p, sty, QDate(2018, 1, 5), 0, 120).Id;
+    wpis(v, p, sty, QDate(2018, 1, 10), 120, 420);
+    const int c = wpis(v, p, sty, QDate(2018, 1, 15), 440, 475).Id;
+    const int d = wpis(v, p, sty, QDate(2018, 1, 20), 500, 885).Id;
+    const int e = wpis(v, p, sty, QDate(2018, 1, 25), 885, 975).Id;
+    wpis(inny, p, sty, QDate(2018, 1, 22), 0, 2000); // another vehicle's trips never count
+    using R = TKolizjaLicznika;
+    struct Przypadek
+    {
+        const char *opis;
+        int id; // the trip checked, 0 for a new one
+        int dzien;
+        qint64 start, stop;
+        int ktory; // the trip named, 0 for none
+        R::Rodzaj jak;
+    };
+    const Przypadek przypadki[] = {
+        {"after the last, starting at its stop", 0, 30, 975, 1000, 0, R::Nakladanie},
+        {"in a gap, equal ends on both sides", 0, 17, 475, 500, 0, R::Nakladanie},
+        {"the same day as the last, after its readings", 0, 25, 975, 990, 0, R::Nakladanie},
+        {"across the start of a trip", 0, 18, 490, 520, d, R::Nakladanie},
+        {"across the end of a trip", 0, 17, 460, 490, c, R::Nakladanie},
+        {"inside a trip", 0, 22, 600, 700, d, R::Nakladanie},
+        {"around a trip", 0, 16, 430, 490, c, R::Nakladanie},
+        {"back-dated at the highest reading: a later trip starts below it", 0, 12, 975, 1000, c, R::Cofanie},
+        {"dated before every trip", 0, 1, 975, 1000, a, R::Cofanie},
+        {"in a gap but dated last: an earlier trip ends above it", 0, 28, 420, 440, c, R::Cofanie},
+        {"a stored trip is no conflict with itself", d, 20, 500, 885, 0, R::Nakladanie},
+        {"a stored trip moved onto the next one", d, 20, 500, 900, e, R::Nakladanie},
+    };
+    for (const Przypadek &t : przypadki) {
+        SCOPED_TRACE(t.opis);
+        const auto k = km.PobierzKolizjeLicznika(&baza, t.id, v, QDate(2018, 1, t.dzien), Money::fromInt(t.start),
+                                                 Money::fromInt(t.stop));
+        ASSERT_EQ(k.has_value(), t.ktory != 0);
+        if (!k)
+            continue;
+        EXPECT_EQ(k->Id, t.ktory);
+        EXPECT_EQ(k->Jak, t.jak);
+        const TKilometrowka inna = wczytaj(t.ktory);
+        EXPECT_EQ(k->Data, inna.DataWyjazdu.date());
+        EXPECT_EQ(std::tie(k->Start, k->Stop), std::tie(inna.TrasaLicznikStart, inna.TrasaLicznikStop));
+    }
+}
+
+TEST_F(Kilometrowki, ThePurposeKeyFilterComparesTheWholeKey)
+{
+    const int v = pojazd(u"KR 1"_s);
+    const int p = pracownik(u"Jan"_s, u"Kowalski"_s);
+    const int sty = okres(2018, 1);
+    for (const int cel : {7002, 17002}) {
+        // Keys of our own: one is a part of the other.
+        const int id = trs::test::insertRow(baza.Polaczenie(), u"celwyjazdu"_s,
+                                            {{u"celwyjazdu_opis"_s, QString::number(cel)},
+                                             {u"celwyjazdu_aktywny"_s, 1}, {u"celwyjazdu_firma_id"_s, firma}});
+        trs::test::runScript(baza, u"UPDATE celwyjazdu SET celwyjazdu_id = %1 WHERE celwyjazdu_id = %2;"_s.arg(cel).arg(id));
+        TKilometrowka k = wpis(v, p, sty, QDate(2018, 1, 10), 0, 10, QString::number(cel));
+        k.CelWyjazduId = cel;
+        k.DataModyfikacji = k.DataModyfikacji.addSecs(1);
+        ASSERT_TRUE(km.Aktualizuj(&baza, &k));
+    }
+    TFiltrKilometrowka f;
+    f.FirmaId = QString::number(firma);
+    f.CelWyjazduId = u"7002"_s;
+    QList<TKilometrowka> lista;
+    ASSERT_TRUE(km.PobierzListe(&baza, &f, &lista));
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.first().CelWyjazduId, 7002);
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "platform/grid/DataGrid.h"
 
 #include "platform/widgets/MoneyEdit.h"
+#include "platform/widgets/VisualStyles.h"
 #include "platform/widgets/WholeNumberEdit.h"
 
 #include <QApplication>
@@ -360,6 +361,157 @@ TEST_F(KilometrowkaForm, ThePickersFillTheirBoxesAndTheVehiclePickerLeavesAStore
     EXPECT_EQ(k.CelWyjazduId, delegacja);
     EXPECT_EQ(k.TrasaSkad, u"Kraków - Bochnia"_s);
     EXPECT_EQ(k.TrasaWartosc, kwota("26.07")); // 50 km at 0,5214
+}
+
+TEST_F(KilometrowkaForm, ChoosingTheVehicleDriverOrPeriodShownAgainChangesNothing)
+{
+    const int skoda = pojazd(u"KR 1"_s, 100, kowalski);
+    const int id = wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 200, 250).Id;
+    // The settings' rates changed since the trip was stored: the vehicle's
+    // rate worked out again would differ from the stored one.
+    sql(u"UPDATE ustawienia SET ustaw_stawka_samochod_od900 = 0.9"_s);
+    const std::pair<const char *, QComboBox *TKF::*> comba[] = {
+        {"vehicle", &TKF::ComboBoxPojazd}, {"driver", &TKF::ComboBoxPracownik}, {"period", &TKF::ComboBoxOkres}};
+    for (const bool nowy : {true, false})
+        for (const auto &[nazwa, combo] : comba) {
+            SCOPED_TRACE(std::string(nowy ? "a new trip: " : "a stored trip: ") + nazwa);
+            const auto d = nowy ? otworz(nullptr) : otworz(id);
+            if (nowy) {
+                // 250/285/35 driven by Nowak, not by the vehicle's driver.
+                wybierzKlawiszami(d->ComboBoxPojazd, skoda);
+                wpisz(d->EditTrasaLicznikStop, u"285"_s);
+                wybierzKlawiszami(d->ComboBoxPracownik, nowak);
+                EXPECT_EQ(liczniki(*d), std::make_tuple(250, 285, 35));
+            }
+            const QStringList przed = pola(*d);
+            wybierzPonownie((*d).*combo);
+            EXPECT_EQ(pola(*d), przed);
+        }
+}
+
+TEST_F(KilometrowkaForm, ReadingsThatDoNotFitTheVehiclesOtherTripsAskBeforeTheSave)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const int rok = TGlobalnyHelper::Dzis().year();
+    const qint64 liczniki_[] = {0, 120, 420, 475, 885, 975};
+    const QDate daty[] = {QDate(rok, 1, 5), QDate(rok, 1, 20), QDate(rok, 2, 10), QDate(rok, 2, 25), QDate(rok, 3, 20)};
+    for (int i = 0; i < 5; ++i)
+        wpis(skoda, kowalski, daty[i], liczniki_[i], liczniki_[i + 1]);
+    const int przed = trs::test::scalar(c(), u"SELECT COUNT(*) FROM kilometrowka"_s).toInt();
+
+    // 500-600 inside 475-885: "No" stores nothing.
+    {
+        const auto d = otworz(nullptr, skoda, kowalski);
+        d->DateTimePickerDataWyjazdu->setDate(QDate(rok, 3, 1));
+        wpisz(d->EditTrasaLicznikStart, u"500"_s);
+        wpisz(d->EditTrasaLicznikStop, u"600"_s);
+        wpisz(d->ComboBoxTrasaSkad->lineEdit(), u"Kraków"_s);
+        odpowiedz = false;
+        zapisz(*d);
+        EXPECT_EQ(tytuly, QStringList{u"Pytanie"_s});
+        EXPECT_EQ(komunikaty, QStringList{TKF::KomunikatNakladanie.arg(u"%1-02-25"_s.arg(rok), u"475"_s, u"885"_s) +
+                                          u'\n' + TEdycjaForm::PytanieMimoTo});
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(trs::test::scalar(c(), u"SELECT COUNT(*) FROM kilometrowka"_s).toInt(), przed);
+    }
+
+    // Back-dated to 12 January: the highest reading is proposed, the trips
+    // after it by date start below it; "Yes" stores it as typed.
+    komunikaty.clear();
+    tytuly.clear();
+    const auto d = otworz(nullptr, skoda, kowalski);
+    d->DateTimePickerDataWyjazdu->setDate(QDate(rok, 1, 12));
+    EXPECT_EQ(liczniki(*d), std::make_tuple(975, 975, 0));
+    wpisz(d->EditTrasaKilometry, u"25"_s);
+    wpisz(d->ComboBoxTrasaSkad->lineEdit(), u"Kraków"_s);
+    odpowiedz = true;
+    zapisz(*d);
+    EXPECT_EQ(komunikaty, QStringList{TKF::KomunikatCofanie.arg(u"%1-01-20"_s.arg(rok), u"120"_s, u"420"_s) + u'\n' +
+                                      TEdycjaForm::PytanieMimoTo});
+    EXPECT_FALSE(d->isVisible());
+    const TKilometrowka k = wczytaj(d->Kilometrowka().Id);
+    EXPECT_EQ(k.TrasaLicznikStart, Money::fromInt(975));
+    EXPECT_EQ(k.TrasaLicznikStop, Money::fromInt(1000));
+}
+
+TEST_F(KilometrowkaForm, APickedPurposeIsSavedAlsoWhenItReadsAsTheTextShown)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const int pierwsza = cel(u"Delegacja"_s), druga = cel(u"Delegacja"_s);
+    const int szkolenie = cel(u"Szkolenie"_s);
+    TKilometrowka zPierwsza = wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 100, 150);
+    zPierwsza.CelWyjazduId = pierwsza;
+    TKilometrowka zTekstem = wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 150, 200);
+    zTekstem.CelWyjazduOpis = u"Szkolenie"_s;
+    for (TKilometrowka *k : {&zPierwsza, &zTekstem}) {
+        k->DataModyfikacji = k->DataModyfikacji.addSecs(1);
+        ASSERT_TRUE(TKilometrowkaKontroler().Aktualizuj(baza(), k));
+    }
+    auto zPickera = [&](TKF &d, int AKlucz) {
+        gdyDialog<TCeleWyjazduForm>([&](TCeleWyjazduForm *p) {
+            ASSERT_TRUE(p->Grid->locate(AKlucz));
+            QTest::mouseClick(p->ButtonUzyj, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.ButtonPokazCeleWyjazdu, Qt::LeftButton);
+    };
+    struct Przypadek
+    {
+        const char *jak;
+        int id;
+        std::function<void(TKF &, int)> wybierz;
+        int klucz;
+    };
+    const Przypadek przypadki[] = {
+        {"the other of two same-named items, from the list", zPierwsza.Id,
+         [](TKF &d, int k) { wybierzKlawiszami(d.ComboBoxCelWyjazdu, k); }, druga},
+        {"the other of two same-named items, from the picker", zPierwsza.Id, zPickera, druga},
+        {"the item that reads as the trip's own text, from the list", zTekstem.Id,
+         [](TKF &d, int k) { wybierzKlawiszami(d.ComboBoxCelWyjazdu, k); }, szkolenie},
+        {"the item that reads as the trip's own text, from the picker", zTekstem.Id, zPickera, szkolenie},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.jak);
+        const TKilometrowka stary = wczytaj(p.id);
+        const auto d = otworz(&stary);
+        const QString pokazany = d->ComboBoxCelWyjazdu->currentText();
+        p.wybierz(*d, p.klucz);
+        EXPECT_EQ(d->ComboBoxCelWyjazdu->currentText(), pokazany);
+        zapisz(*d);
+        ASSERT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+        const TKilometrowka k = wczytaj(p.id);
+        EXPECT_EQ(k.CelWyjazduId, p.klucz);
+        EXPECT_TRUE(k.CelWyjazduOpis.isEmpty());
+        // Back as it was for the next case.
+        TKilometrowka cofnij = k;
+        cofnij.CelWyjazduId = stary.CelWyjazduId;
+        cofnij.CelWyjazduOpis = stary.CelWyjazduOpis;
+        cofnij.DataModyfikacji = cofnij.DataModyfikacji.addSecs(1);
+        ASSERT_TRUE(TKilometrowkaKontroler().Aktualizuj(baza(), &cofnij));
+    }
+}
+
+TEST_F(KilometrowkaForm, TheNumberFieldsShowTheirLargestValuesWholeInTheDarkAndTheLightStyle)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    for (const QString &styl : {u"Obsidian"_s, u"Light"_s}) {
+        SCOPED_TRACE(styl.toStdString());
+        ASSERT_TRUE(VisualStyles::apply(styl));
+        const auto d = otworz(nullptr, skoda, kowalski);
+        const QList<NumberEdit *> pola{d->EditTrasaLicznikStart, d->EditTrasaLicznikStop, d->EditTrasaKilometry,
+                                       d->EditStawka, d->EditWartosc};
+        // The largest readings both ways: kilometres (99 999 999) and 99 999 999.
+        for (const auto &[start, stop] : {std::pair{u"99999999"_s, u"0"_s}, std::pair{u"0"_s, u"99999999"_s}}) {
+            wpisz(d->EditTrasaLicznikStart, start);
+            wpisz(d->EditTrasaLicznikStop, stop);
+            for (NumberEdit *e : pola) {
+                SCOPED_TRACE(e->objectName().toStdString() + " " + e->text().toStdString());
+                e->clearFocus();
+                oczekujCalyTekst(e, d.get());
+            }
+        }
+        EXPECT_EQ(d->EditTrasaKilometry->text(), u"99 999 999"_s);
+        EXPECT_EQ(d->EditWartosc->text(), u"83 579 999,16"_s);
+    }
 }
 
 } // namespace

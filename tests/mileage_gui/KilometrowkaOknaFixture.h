@@ -15,8 +15,13 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace trs::test {
@@ -139,6 +144,43 @@ protected:
         for (int krok = 0; ACombo->currentIndex() != AIndeks && krok <= ACombo->count(); ++krok)
             QTest::keyClick(ACombo, ACombo->currentIndex() < AIndeks ? Qt::Key_Down : Qt::Key_Up);
         ASSERT_EQ(ACombo->currentIndex(), AIndeks);
+    }
+    // Chooses the item already shown once more, as the user does: the list
+    // opened, Enter on the item. Qt says so (activated) as for another item.
+    static void wybierzPonownie(QComboBox *ACombo)
+    {
+        QSignalSpy wybrano(ACombo, &QComboBox::activated);
+        ACombo->showPopup();
+        QAbstractItemView *lista = ACombo->view();
+        ASSERT_TRUE(lista->isVisible());
+        ASSERT_EQ(lista->currentIndex().row(), ACombo->currentIndex());
+        QTest::keyClick(lista, Qt::Key_Return);
+        ASSERT_FALSE(lista->isVisible());
+        ASSERT_EQ(wybrano.count(), 1);
+        EXPECT_EQ(wybrano.first().first().toInt(), ACombo->currentIndex());
+    }
+    // The field shows its whole text, and lies whole inside its window.
+    static void oczekujCalyTekst(const QLineEdit *APole, const QWidget *AOkno)
+    {
+        QStyleOptionFrame opt;
+        opt.initFrom(APole);
+        opt.rect = APole->rect();
+        opt.lineWidth = APole->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, APole);
+        const QRect tresc =
+            APole->style()->subElementRect(QStyle::SE_LineEditContents, &opt, APole).marginsRemoved(APole->textMargins());
+        // A line edit keeps 2 pixels beside its text, and 1 for the cursor.
+        EXPECT_LE(APole->fontMetrics().horizontalAdvance(APole->text()) + 2 * 2 + 1, tresc.width());
+        EXPECT_TRUE(AOkno->rect().contains(QRect(APole->mapTo(AOkno, QPoint(0, 0)), APole->size())));
+    }
+    // What a dialog's fields show, field by field.
+    static QStringList pola(const QWidget &AOkno)
+    {
+        QStringList s;
+        for (const QComboBox *c : AOkno.findChildren<QComboBox *>())
+            s << c->objectName() + u'=' + QString::number(c->currentIndex()) + u'/' + c->currentText();
+        for (const QLineEdit *e : AOkno.findChildren<QLineEdit *>())
+            s << e->objectName() + u'=' + e->text();
+        return s;
     }
     // Replaces a field's text as the user does: select all, type.
     static void wpisz(QWidget *APole, const QString &ATekst)
