@@ -314,26 +314,33 @@ TEST_F(RachunekForm, ChoosingTheItemShownAgainInAComboThatRewritesOtherFieldsCha
 {
     const int skoda = pojazdZOdliczeniem(u"KR 1"_s, "1", "0.5", kowalski);
     wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 100, 250);
+    // A stored bill with the invoice's own VAT, not the one worked out (1,15).
+    TRachunek stary = rachunek(skoda, TGlobalnyHelper::Dzis(), u"FV 9"_s, "1", "6.17", "0.41");
     const std::pair<const char *, QComboBox *TRF::*> comba[] = {
         {"vehicle", &TRF::ComboBoxPojazd}, {"driver", &TRF::ComboBoxPracownik}, {"period", &TRF::ComboBoxOkres},
         {"VAT rate", &TRF::ComboBoxStawkaVAT}, {"Licz ceny od:", &TRF::ComboBoxLiczNettoBrutto}};
-    for (const auto &[nazwa, combo] : comba) {
-        SCOPED_TRACE(nazwa);
-        const auto d = otworz();
-        // A driver, an odometer and a share other than the vehicle's, and
-        // amounts from the gross price.
-        wybierzKlawiszami(d->ComboBoxPojazd, skoda);
-        EXPECT_EQ(d->EditStanLicznika->value(), 250);
-        wybierzKlawiszami(d->ComboBoxPracownik, nowak);
-        wpisz(d->EditStanLicznika, u"300"_s);
-        wpisz(d->EditProcentOdliczenia, u"30"_s);
-        wpisz(d->EditIlosc, u"3"_s);
-        wpisz(d->EditCenaBrutto, u"12,34"_s);
-        EXPECT_EQ(wartosci(*d), (QStringList{u"30,10"_s, u"6,92"_s, u"37,02"_s}));
-        const QStringList przed = pola(*d);
-        wybierzPonownie((*d).*combo);
-        EXPECT_EQ(pola(*d), przed);
-    }
+    for (const bool nowy : {true, false})
+        for (const auto &[nazwa, combo] : comba) {
+            SCOPED_TRACE(std::string(nowy ? "a new bill: " : "a stored bill: ") + nazwa);
+            const auto d = otworz(nowy ? nullptr : &stary);
+            if (nowy) {
+                // A driver, an odometer and a share other than the
+                // vehicle's, and amounts from the gross price.
+                wybierzKlawiszami(d->ComboBoxPojazd, skoda);
+                EXPECT_EQ(d->EditStanLicznika->value(), 250);
+                wybierzKlawiszami(d->ComboBoxPracownik, nowak);
+                wpisz(d->EditStanLicznika, u"300"_s);
+                wpisz(d->EditProcentOdliczenia, u"30"_s);
+                wpisz(d->EditIlosc, u"3"_s);
+                wpisz(d->EditCenaBrutto, u"12,34"_s);
+                EXPECT_EQ(wartosci(*d), (QStringList{u"30,10"_s, u"6,92"_s, u"37,02"_s}));
+            } else {
+                EXPECT_EQ(wartosci(*d), (QStringList{u"5,76"_s, u"0,41"_s, u"6,17"_s}));
+            }
+            const QStringList przed = pola(*d);
+            wybierzPonownie((*d).*combo);
+            EXPECT_EQ(pola(*d), przed);
+        }
 }
 
 TEST_F(RachunekForm, TheChecksOfASaveRefuseOrAskAndStoreNothingUnlessTheUserSaysYes)

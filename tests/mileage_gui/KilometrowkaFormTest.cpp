@@ -514,4 +514,23 @@ TEST_F(KilometrowkaForm, TheNumberFieldsShowTheirLargestValuesWholeInTheDarkAndT
     }
 }
 
+TEST_F(KilometrowkaForm, ReadingsAndKilometresBeyondTheirBoundAreRefused)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const auto d = otworz(nullptr, skoda, kowalski);
+    wpisz(d->ComboBoxTrasaSkad->lineEdit(), u"Kraków"_s);
+    wpisz(d->EditTrasaLicznikStop, u"100000000"_s);
+    zapisz(*d);
+    EXPECT_EQ(komunikaty, QStringList{TKF::KomunikatZakresLicznika});
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(trs::test::scalar(c(), u"SELECT COUNT(*) FROM kilometrowka"_s).toInt(), 0);
+
+    // At the bound the trip is stored.
+    komunikaty.clear();
+    wpisz(d->EditTrasaLicznikStop, u"99999999"_s);
+    zapisz(*d);
+    ASSERT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+    EXPECT_EQ(wczytaj(d->Kilometrowka().Id).TrasaKilometry, Money::fromInt(99999999));
+}
+
 } // namespace
