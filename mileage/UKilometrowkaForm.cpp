@@ -181,7 +181,8 @@ void TKilometrowkaForm::ZbudujOkno()
     // and the value under the stop reading, each field as wide as its
     // largest figure.
     const std::pair<QString, QWidget *> liczby[][2] = {
-        {{QStringLiteral("Licznik start"), EditTrasaLicznikStart}, {QStringLiteral("Licznik stop"), EditTrasaLicznikStop}},
+        {{QStringLiteral("Licznik start"), EditTrasaLicznikStart},
+         {QStringLiteral("Licznik stop"), EditTrasaLicznikStop}},
         {{QStringLiteral("Kilometry"), EditTrasaKilometry}, {QStringLiteral("Stawka"), EditStawka}},
         {{QString(), nullptr}, {QStringLiteral("Wartość"), EditWartosc}},
     };

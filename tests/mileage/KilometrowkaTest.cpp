@@ -451,7 +451,8 @@ TEST_F(Kilometrowki, ThePurposeKeyFilterComparesTheWholeKey)
         const int id = trs::test::insertRow(baza.Polaczenie(), u"celwyjazdu"_s,
                                             {{u"celwyjazdu_opis"_s, QString::number(cel)},
                                              {u"celwyjazdu_aktywny"_s, 1}, {u"celwyjazdu_firma_id"_s, firma}});
-        trs::test::runScript(baza, u"UPDATE celwyjazdu SET celwyjazdu_id = %1 WHERE celwyjazdu_id = %2;"_s.arg(cel).arg(id));
+        trs::test::runScript(baza,
+                             u"UPDATE celwyjazdu SET celwyjazdu_id = %1 WHERE celwyjazdu_id = %2;"_s.arg(cel).arg(id));
         TKilometrowka k = wpis(v, p, sty, QDate(2018, 1, 10), 0, 10, QString::number(cel));
         k.CelWyjazduId = cel;
         k.DataModyfikacji = k.DataModyfikacji.addSecs(1);

@@ -166,8 +166,9 @@ protected:
         opt.initFrom(APole);
         opt.rect = APole->rect();
         opt.lineWidth = APole->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, APole);
-        const QRect tresc =
-            APole->style()->subElementRect(QStyle::SE_LineEditContents, &opt, APole).marginsRemoved(APole->textMargins());
+        const QRect tresc = APole->style()
+                                ->subElementRect(QStyle::SE_LineEditContents, &opt, APole)
+                                .marginsRemoved(APole->textMargins());
         // A line edit keeps 2 pixels beside its text, and 1 for the cursor.
         EXPECT_LE(APole->fontMetrics().horizontalAdvance(APole->text()) + 2 * 2 + 1, tresc.width());
         EXPECT_TRUE(AOkno->rect().contains(QRect(APole->mapTo(AOkno, QPoint(0, 0)), APole->size())));
