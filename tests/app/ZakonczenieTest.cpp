@@ -115,7 +115,7 @@ TEST_P(Zakonczenie, ASignalEndsTheProgramAsClosingItsMainWindowDoes)
     EXPECT_EQ(v.exitCode, 0) << v.output.toStdString();
     EXPECT_TRUE(v.output.isEmpty()) << v.output.toStdString();
     // It opens again, and the cancelled entry is not in it.
-    EXPECT_EQ(trs::test::rowsOf(u.baza, QStringLiteral("SELECT COUNT(*) FROM kilometrowka")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(trs::test::rowsOf(u.baza, QStringLiteral("SELECT COUNT(*) FROM kilometrowka")).join(u'|').toStdString(), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sygnaly, Zakonczenie, ::testing::Values(SIGTERM, SIGINT),

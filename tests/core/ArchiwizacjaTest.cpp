@@ -65,7 +65,9 @@ protected:
         QString odtworzona;
         ASSERT_NO_FATAL_FAILURE(odtworzona = trs::test::restoreBackup(AKopia));
         ASSERT_FALSE(odtworzona.isEmpty());
-        EXPECT_EQ(trs::test::rowsOf(odtworzona, WierszeOkresow), AWiersze) << AKopia.toStdString();
+        const QStringList odtworzone = trs::test::rowsOf(odtworzona, WierszeOkresow);
+        EXPECT_EQ(odtworzone.size(), AWiersze.size()) << AKopia.toStdString();
+        EXPECT_TRUE(odtworzone == AWiersze) << AKopia.toStdString();
     }
     QString katalog;
     QString nazwa;

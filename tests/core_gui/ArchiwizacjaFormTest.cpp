@@ -36,9 +36,9 @@ TEST_F(ArchiwizacjaOkno, ASecondRunInTheSameWindowKeepsTheFirstBackup)
             pierwszyZapis = QFileInfo(katalog + u'/' + pliki.front()).lastModified();
     }
     const QString pierwszy = pliki.front();
-    EXPECT_NE(pliki[0], pliki[1]);
+    EXPECT_NE(pliki[0].toStdString(), pliki[1].toStdString());
     pliki.sort();
-    EXPECT_EQ(QDir(katalog).entryList(QDir::Files, QDir::Name), pliki);
+    EXPECT_EQ(QDir(katalog).entryList(QDir::Files, QDir::Name).join(u' ').toStdString(), pliki.join(u' ').toStdString());
     EXPECT_EQ(QFileInfo(katalog + u'/' + pierwszy).lastModified(), pierwszyZapis);
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
 }

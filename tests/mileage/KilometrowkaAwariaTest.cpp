@@ -56,7 +56,8 @@ protected:
                 baza.Polaczenie(), QStringLiteral("SELECT t.* FROM %1 t PLAN (t ORDER \"%2\") ORDER BY %3")
                                        .arg(tabela, indeks, kolumny));
             przezIndeks.sort();
-            EXPECT_EQ(przezIndeks, wiersze) << "index " << indeks.toStdString() << " of " << tabela.toStdString();
+            EXPECT_EQ(przezIndeks.size(), wiersze.size()) << "index " << indeks.toStdString() << " of " << tabela.toStdString();
+            EXPECT_TRUE(przezIndeks == wiersze) << "index " << indeks.toStdString() << " of " << tabela.toStdString();
         }
     }
 };
@@ -189,20 +190,14 @@ TEST_F(KilometrowkaAwaria, WritersKilledMidRunLoseNoCommittedEntryAndTheDatabase
         // At most the one committed just before each kill was not reported.
         EXPECT_LE(wBazie.size(), zapisane.size() + runda + 1);
         // Each entry has the link rows its trigger writes in the same transaction, and no link row outlives its entry.
-        for (const QString &powiazanie : {QStringLiteral("powiazanie_okres"), QStringLiteral("powiazanie_firma")}) {
-            EXPECT_EQ(trs::test::rowsOf(baza.Polaczenie(),
-                                        QStringLiteral("SELECT COUNT(*) FROM kilometrowka k WHERE NOT EXISTS (SELECT 1 FROM %1 p"
-                                                       " WHERE p.pow_tabela = 'KILOMETROWKA' AND p.pow_id = k.km_id)")
-                                            .arg(powiazanie)),
-                      QStringList{QStringLiteral("0")})
-                << powiazanie.toStdString();
-            EXPECT_EQ(trs::test::rowsOf(baza.Polaczenie(),
-                                        QStringLiteral("SELECT COUNT(*) FROM %1 p WHERE p.pow_tabela = 'KILOMETROWKA' AND NOT"
-                                                       " EXISTS (SELECT 1 FROM kilometrowka k WHERE k.km_id = p.pow_id)")
-                                            .arg(powiazanie)),
-                      QStringList{QStringLiteral("0")})
-                << powiazanie.toStdString();
-        }
+        const QString bezPowiazania = QStringLiteral("SELECT COUNT(*) FROM kilometrowka k WHERE NOT EXISTS (SELECT 1 FROM"
+                                                     " %1 p WHERE p.pow_tabela = 'KILOMETROWKA' AND p.pow_id = k.km_id)");
+        const QString bezWpisu = QStringLiteral("SELECT COUNT(*) FROM %1 p WHERE p.pow_tabela = 'KILOMETROWKA' AND NOT"
+                                                " EXISTS (SELECT 1 FROM kilometrowka k WHERE k.km_id = p.pow_id)");
+        for (const QString &powiazanie : {QStringLiteral("powiazanie_okres"), QStringLiteral("powiazanie_firma")})
+            for (const QString &zapytanie : {bezPowiazania, bezWpisu})
+                EXPECT_EQ(trs::test::rowsOf(baza.Polaczenie(), zapytanie.arg(powiazanie)).join(u'|').toStdString(), "0")
+                    << zapytanie.arg(powiazanie).toStdString();
         for (const QString &tabela : {QStringLiteral("kilometrowka"), QStringLiteral("powiazanie_okres"),
                                       QStringLiteral("powiazanie_firma")})
             kazdyIndeksZnajdujeWiersze(tabela);

@@ -65,7 +65,7 @@ protected:
         QString restored;
         ASSERT_NO_FATAL_FAILURE(restored = trs::test::restoreBackup(backup));
         ASSERT_FALSE(restored.isEmpty());
-        EXPECT_EQ(trs::test::rowsOf(restored, OsobaRows), expected);
+        EXPECT_EQ(trs::test::rowsOf(restored, OsobaRows).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     }
     Dataset query(const QString &sql)
     {
