@@ -1,8 +1,7 @@
 #include "core/UArchiwizacja.h"
 #include "core/UAppHelper.h"
-#include "core/UUstawieniaSql.h"
-
 #include "core/UGlobalnyHelper.h"
+#include "core/UUstawieniaSql.h"
 
 #include <JlCompress.h>
 #include <QFile>
