@@ -1,3 +1,4 @@
+#include "app/UZakonczenieNaSygnal.h"
 #include "core/UAppHelper.h"
 #include "core/UDataManager.h"
 #include "core/UDataWspolne.h"
@@ -6,12 +7,14 @@
 #include "core/UOknaAplikacja.h"
 #include "core/UOknaKomunikaty.h"
 #include "core/UOknaRejestrow.h"
+#include "core/UUstawieniaSql.h"
 #include "documents/UOknaDokumentow.h"
 #include "mileage/UOknaKilometrowki.h"
 
 #include "platform/db/FbApi.h"
 #include "platform/widgets/VisualStyles.h"
 
+#include <QDebug>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -39,11 +42,14 @@ void ustawStyl()
 int main(int argc, char **argv)
 {
     TAplikacja app(argc, argv);
+    TZakonczenieNaSygnal zakonczenie;
     TAplikacja::setApplicationName(QStringLiteral("Trasomat 2018"));
     TAplikacja::setApplicationVersion(TGlobalnyHelper::GetAppVersionStr());
     app.ZaladujTlumaczenia();
     // The data folder holds the settings files from the first start on.
     TAppHelper::UtworzKatalogiDanych();
+    if (const QString powod = TUstawieniaSql::ZabezpieczPlik(); !powod.isEmpty())
+        qWarning().noquote() << powod;
     ustawStyl();
 
     TDataManager::UstawPowiadomienie([](const QString &tekst) { TKomunikat::Informacja(nullptr, tekst); });
@@ -52,6 +58,7 @@ int main(int argc, char **argv)
     int wynik = 0;
     {
         TMainForm okno;
+        zakonczenie.UstawOknoGlowne(&okno);
         TOknaRejestrow::Podlacz(okno);
         TOknaKilometrowki::Podlacz(okno);
         TOknaDokumentow::Podlacz(okno);
@@ -61,7 +68,8 @@ int main(int argc, char **argv)
         } catch (const std::exception &e) {
             TAplikacja::PokazBlad(QString::fromUtf8(e.what()));
         }
-        if (zalogowano) {
+        // A signal during the start cancels the login as it ends any dialog.
+        if (zalogowano && !zakonczenie.Konczy()) {
             // The window starts filling the screen, also where no window manager maximises it.
             if (QScreen *ekran = QGuiApplication::primaryScreen())
                 okno.setGeometry(ekran->availableGeometry());

@@ -1,8 +1,10 @@
 #include "core/UArchiwizacja.h"
 #include "core/UAppHelper.h"
+#include "core/UGlobalnyHelper.h"
 #include "core/UUstawieniaSql.h"
 
 #include <JlCompress.h>
+#include <QFile>
 #include <QFileInfo>
 
 TArchiwizator::TArchiwizator(QObject *parent) : QObject(parent) {}
@@ -31,6 +33,22 @@ fbdb::BackupSettings TArchiwizator::UstawieniaKopii(const TUstawieniaSql &u, con
     return b;
 }
 
+QString TArchiwizator::WolnaNazwa(const QString &AProponowana, const QString &AKatalog, const QStringList &AUzyte,
+                                 const QDateTime &ATeraz)
+{
+    const auto wolna = [&](const QString &n) {
+        return !AUzyte.contains(n) && !QFileInfo::exists(n + QStringLiteral(".archiw"))
+               && !QFileInfo::exists(n + QStringLiteral(".zip"));
+    };
+    if (wolna(AProponowana))
+        return AProponowana;
+    const QString stempel = TGlobalnyHelper::ZakonczKatalog(AKatalog) + TAppHelper::GenerujNazwePlikuArchiwizacji(ATeraz);
+    QString nazwa = stempel;
+    for (int n = 2; !wolna(nazwa); ++n)
+        nazwa = stempel + u'_' + QString::number(n);
+    return nazwa;
+}
+
 bool TArchiwizator::Uruchom(const fbdb::BackupSettings &AUstawienia, bool APakuj, const QString &ANazwa)
 {
     if (Trwa())
@@ -54,17 +72,29 @@ bool TArchiwizator::Uruchom(const fbdb::BackupSettings &AUstawienia, bool APakuj
             koniec(false, BladArchiwum, QString::fromUtf8(e.what()));
             return;
         }
-        // A run the service reported as ended counts only with its file written.
+        // The service answered without an error: the backup is made. A local
+        // service writes where this process can see; a server on its own disk.
+        const bool naSerwerze = !AUstawienia.source.host.trimmed().isEmpty();
         if (QFileInfo(plik).size() <= 0) {
-            koniec(false, BladArchiwum, QStringLiteral("Plik kopii nie powstał: ") + plik);
+            if (!naSerwerze) {
+                koniec(false, BladArchiwum, QStringLiteral("Plik kopii nie powstał: ") + plik);
+                return;
+            }
+            koniec(true, KopiaNaSerwerze.arg(plik) + (APakuj ? BezPakowania : QString()), QString());
             return;
         }
         if (APakuj) {
             postep(LedKompresuje);
             const QString zip = ANazwa + QStringLiteral(".zip");
+            const bool zipByl = QFileInfo::exists(zip);
             // The backup goes only when its zip file is there in full.
-            if (JlCompress::compressFile(zip, plik) && QFileInfo(zip).size() > 0)
-                TAppHelper::UsunPlik(plik);
+            if (!JlCompress::compressFile(zip, plik) || QFileInfo(zip).size() <= 0) {
+                if (!zipByl && QFileInfo(zip).isFile())
+                    QFile::remove(zip); // what was begun of it
+                koniec(false, BladPakowania.arg(plik), QStringLiteral("Nie można zapisać pliku ") + zip);
+                return;
+            }
+            TAppHelper::UsunPlik(plik);
         }
         koniec(true, QString(), QString());
     }));

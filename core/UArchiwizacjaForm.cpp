@@ -84,7 +84,7 @@ TArchiwizacjaForm::TArchiwizacjaForm(QWidget *parent)
         LedDisplayPostep->setText(TArchiwizator::LedKoniec);
         QApplication::restoreOverrideCursor();
         ButtonArchiwizuj->setEnabled(true);
-        if (!ok)
+        if (!ok || !komunikat.isEmpty())
             TKomunikat::Informacja(this, komunikat);
         emit Zakonczono(ok);
     });
@@ -110,11 +110,17 @@ void TArchiwizacjaForm::ZmianaKatalogu()
 
 void TArchiwizacjaForm::WykonajArchiwizacje()
 {
+    if (m_archiwizator.Trwa())
+        return; // one backup at a time
     const TUstawieniaSql ustawienia;
-    const QString nazwa = LabelNazwaArchiwum->text();
+    // Another run of this window gets a name of its own, shown in the label.
+    const QString nazwa = TArchiwizator::WolnaNazwa(LabelNazwaArchiwum->text(), EditArchiwizacja->text(), m_uzyte,
+                                                    QDateTime::currentDateTime());
+    LabelNazwaArchiwum->setText(nazwa);
     const fbdb::BackupSettings s = TArchiwizator::UstawieniaKopii(ustawienia, nazwa + QStringLiteral(".archiw"));
     if (!m_archiwizator.Uruchom(s, CheckBoxPakuj->isChecked(), nazwa))
-        return; // one backup at a time
+        return;
+    m_uzyte << nazwa;
     // A second click would only meet the busy service.
     ButtonArchiwizuj->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);

@@ -42,4 +42,5 @@ private:
     void ZmianaKatalogu();
 
     TArchiwizator m_archiwizator;
+    QStringList m_uzyte; // the names of this window's runs
 };

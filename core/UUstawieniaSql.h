@@ -23,4 +23,11 @@ public:
     QString HasloTworzenia;
 
     static inline const QString Sekcja = QStringLiteral("Konfiguracja");
+
+    // A sql.ini that holds a password (key haslo or haslo_tworzenia) and that
+    // others may read or write is made readable and writable by its owner
+    // only (0600). Returns why that could not be done (the file belongs to
+    // another user, a read-only disk), else an empty text. The program calls
+    // it once at start.
+    static QString ZabezpieczPlik();
 };

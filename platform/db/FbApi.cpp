@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <atomic>
 #include <dlfcn.h>
 #include <memory>
 #include <mutex>
@@ -21,12 +22,42 @@ QHash<QString, FbApi *> &registry()
     static QHash<QString, FbApi *> r;
     return r;
 }
+
+std::atomic<void (*)()> signalHandler{nullptr};
+
+// Asked by the library before it shuts down; a non-zero answer refuses.
+int confirmShutdown(const int reason, const int, void *)
+{
+    if (reason != fb_shutrsn_signal)
+        return 0;
+    if (void (*handler)() = signalHandler.load())
+        handler();
+    return 1;
+}
 } // namespace
 
-FbApi::FbApi(Firebird::IMaster *master, QString path)
+FbApi::FbApi(Firebird::IMaster *master, QString path, void *handle)
     : m_master(master), m_util(master->getUtilInterface()), m_provider(master->getDispatcher()),
-      m_libraryPath(std::move(path))
+      m_libraryPath(std::move(path)), m_handle(handle)
 {
+}
+
+void FbApi::registerSignalCallback() const
+{
+    using Register = ISC_STATUS (*)(ISC_STATUS *, FB_SHUTDOWN_CALLBACK, const int, void *);
+    Register reg = m_handle ? reinterpret_cast<Register>(dlsym(m_handle, "fb_shutdown_callback")) : &fb_shutdown_callback;
+    if (!reg)
+        return; // a library without it shuts down on a signal as it always did
+    ISC_STATUS_ARRAY status;
+    reg(status, confirmShutdown, fb_shut_confirmation, nullptr); // registering the same callback again is a no-op
+}
+
+void FbApi::refuseShutdownOnSignal(void (*handler)())
+{
+    signalHandler.store(handler);
+    std::lock_guard guard(registryLock());
+    for (FbApi *api : std::as_const(registry()))
+        api->registerSignalCallback();
 }
 
 FbApi &FbApi::forLibrary(const QString &clientLibrary)
@@ -41,10 +72,11 @@ FbApi &FbApi::forLibrary(const QString &clientLibrary)
         return **it;
 
     Firebird::IMaster *master = nullptr;
+    void *handle = nullptr;
     if (key.isEmpty()) {
         master = Firebird::fb_get_master_interface();
     } else {
-        void *handle = dlopen(key.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(key.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle)
             throw DatabaseError({}, QStringLiteral("Nie można załadować biblioteki klienta bazy danych: %1").arg(key));
         auto get = reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
@@ -52,8 +84,10 @@ FbApi &FbApi::forLibrary(const QString &clientLibrary)
             throw DatabaseError({}, QStringLiteral("Biblioteka %1 nie jest klientem Firebird.").arg(key));
         master = get();
     }
-    auto *api = new FbApi(master, key); // lives for the whole run, as the library does
+    auto *api = new FbApi(master, key, handle); // lives for the whole run, as the library does
     reg.insert(key, api);
+    if (signalHandler.load())
+        api->registerSignalCallback();
     return *api;
 }
 

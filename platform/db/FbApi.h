@@ -26,6 +26,15 @@ public:
     // after the engine's own libraries had already shut it down.
     static void shutdownAll();
 
+    // On SIGINT or SIGTERM the client library, from a thread of its own,
+    // shuts every attachment of the process down and leaves the program
+    // running on dead connections. Once a handler is set, every library
+    // loaded (now or later) refuses that shutdown and calls `handler`
+    // instead, on the library's thread: it must only pass the request on
+    // (e.g. write to a pipe) so that the program ends in its own order.
+    // shutdownAll() is not affected.
+    static void refuseShutdownOnSignal(void (*handler)());
+
     // Turns the status of a failed call into a DatabaseError.
     [[noreturn]] void raise(const Firebird::IStatus *status) const;
 
@@ -43,11 +52,13 @@ public:
     }
 
 private:
-    FbApi(Firebird::IMaster *master, QString path);
+    FbApi(Firebird::IMaster *master, QString path, void *handle);
+    void registerSignalCallback() const;
     Firebird::IMaster *m_master;
     Firebird::IUtil *m_util;
     Firebird::IProvider *m_provider;
     QString m_libraryPath;
+    void *m_handle; // of a library loaded from a file; null for the linked one
 };
 
 } // namespace fbdb

@@ -5,12 +5,14 @@
 #include "core/UUstawieniaSql.h"
 
 #include "tests/fixtures/CoreDatabase.h"
+#include "tests/fixtures/DatabaseChecks.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
-#include <quazip/JlCompress.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +44,9 @@ Wynik archiwizuj(const fbdb::BackupSettings &s, bool pakuj, const QString &nazwa
     return w;
 }
 
+// A table with rows (the seeded periods), as the backup must carry it.
+const QString WierszeOkresow = QStringLiteral("SELECT * FROM okres ORDER BY okres_id");
+
 class Archiwizacja : public trs::test::UpgradedDatabaseTest
 {
 protected:
@@ -50,6 +55,19 @@ protected:
         UpgradedDatabaseTest::SetUp();
         katalog = trs::test::newTempDir(QStringLiteral("kopie"));
         nazwa = TGlobalnyHelper::ZakonczKatalog(katalog) + TAppHelper::GenerujNazwePlikuArchiwizacji();
+    }
+    // The rows the backups must carry, read before the test closes its connection.
+    QStringList wiersze() { return trs::test::rowsOf(baza.Polaczenie(), WierszeOkresow); }
+    // The backup (or the zip holding it), restored, has those rows.
+    static void oddajeWiersze(const QString &AKopia, const QStringList &AWiersze)
+    {
+        ASSERT_FALSE(AWiersze.isEmpty());
+        QString odtworzona;
+        ASSERT_NO_FATAL_FAILURE(odtworzona = trs::test::restoreBackup(AKopia));
+        ASSERT_FALSE(odtworzona.isEmpty());
+        const QStringList odtworzone = trs::test::rowsOf(odtworzona, WierszeOkresow);
+        EXPECT_EQ(odtworzone.size(), AWiersze.size()) << AKopia.toStdString();
+        EXPECT_TRUE(odtworzone == AWiersze) << AKopia.toStdString();
     }
     QString katalog;
     QString nazwa;
@@ -61,11 +79,13 @@ TEST_F(Archiwizacja, LocalDatabaseWithAndWithoutZip)
     fbdb::BackupSettings s;
     s.source = trs::test::embeddedSettings(baza.Polaczenie().settings().database);
     s.backupFile = nazwa + QStringLiteral(".archiw");
+    const QStringList okresy = wiersze();
 
     Wynik w = archiwizuj(s, false, nazwa);
     ASSERT_TRUE(w.ok) << w.przyczyna.toStdString();
+    EXPECT_TRUE(w.komunikat.isEmpty());
     EXPECT_EQ(w.led, QStringList{TArchiwizator::LedArchiwizuje});
-    EXPECT_GT(QFileInfo(s.backupFile).size(), 0);
+    oddajeWiersze(s.backupFile, okresy);
 
     QFile::remove(s.backupFile);
     w = archiwizuj(s, true, nazwa);
@@ -73,9 +93,54 @@ TEST_F(Archiwizacja, LocalDatabaseWithAndWithoutZip)
     EXPECT_EQ(w.led, QStringList({TArchiwizator::LedArchiwizuje, TArchiwizator::LedKompresuje}));
     // Only the zip remains, and it holds the whole backup.
     EXPECT_EQ(QDir(katalog).entryList(QDir::Files), QStringList{QFileInfo(nazwa).fileName() + QStringLiteral(".zip")});
-    const QStringList rozpakowane = JlCompress::extractDir(nazwa + QStringLiteral(".zip"), katalog + QStringLiteral("/x"));
-    ASSERT_EQ(rozpakowane.size(), 1);
-    EXPECT_GT(QFileInfo(rozpakowane.front()).size(), 0);
+    oddajeWiersze(nazwa + QStringLiteral(".zip"), okresy);
+}
+
+// A zip that cannot be written (its name taken by a folder) fails the run,
+// which says where the unpacked backup is, and keeps that backup whole.
+TEST_F(Archiwizacja, AZipThatCannotBeWrittenFailsAndKeepsTheBackup)
+{
+    fbdb::BackupSettings s;
+    s.source = trs::test::embeddedSettings(baza.Polaczenie().settings().database);
+    s.backupFile = nazwa + QStringLiteral(".archiw");
+    ASSERT_TRUE(QDir().mkpath(nazwa + QStringLiteral(".zip")));
+
+    const Wynik w = archiwizuj(s, true, nazwa);
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.komunikat, TArchiwizator::BladPakowania.arg(s.backupFile));
+    EXPECT_EQ(w.led, QStringList({TArchiwizator::LedArchiwizuje, TArchiwizator::LedKompresuje}));
+    EXPECT_TRUE(QFileInfo(nazwa + QStringLiteral(".zip")).isDir());
+    oddajeWiersze(s.backupFile, wiersze());
+}
+
+// The name of a window's next run: never one it used, nor that of a backup or
+// zip already in the folder.
+TEST(ArchiwizacjaNazwa, EachRunGetsANameOfItsOwn)
+{
+    const QString katalog = trs::test::newTempDir(QStringLiteral("nazwy"));
+    const QString k = katalog + u'/';
+    const QDateTime teraz(QDate(2026, 12, 13), QTime(2, 30, 5));
+    const QString stempel = k + QStringLiteral("20261213_023005");
+    QFile(k + QStringLiteral("20261213_010000.zip")).open(QIODevice::WriteOnly);
+    QFile(stempel + QStringLiteral(".archiw")).open(QIODevice::WriteOnly);
+    QFile(stempel + QStringLiteral("_2.zip")).open(QIODevice::WriteOnly);
+    struct Przypadek
+    {
+        const char *proponowana;
+        QStringList uzyte;
+        QString wynik;
+    };
+    const Przypadek przypadki[] = {
+        {"20261213_020000", {}, k + QStringLiteral("20261213_020000")},                   // free: as proposed
+        {"20261213_020000", {k + QStringLiteral("20261213_020000")}, stempel + QStringLiteral("_3")}, // used by the window
+        {"20261213_010000", {}, stempel + QStringLiteral("_3")},                          // its zip is there
+        {"20261213_023005", {}, stempel + QStringLiteral("_3")},                          // stamp and "_2" are taken
+    };
+    for (const Przypadek &p : przypadki)
+        EXPECT_EQ(TArchiwizator::WolnaNazwa(k + QString::fromLatin1(p.proponowana), katalog, p.uzyte, teraz), p.wynik)
+            << p.proponowana;
+    QFile::remove(stempel + QStringLiteral(".archiw"));
+    EXPECT_EQ(TArchiwizator::WolnaNazwa(k + QStringLiteral("20261213_010000"), katalog, {}, teraz), stempel);
 }
 
 TEST_F(Archiwizacja, AFailedBackupIsReportedAndNothingIsZipped)
@@ -95,6 +160,7 @@ TEST_F(Archiwizacja, ThroughTheServerWithTheSettingsOfSqlIni)
 {
     TRS_REQUIRE_SERVER();
     const QString plik = baza.Polaczenie().settings().database;
+    const QStringList okresy = wiersze();
     baza.Polaczenie().close();
     const auto serwer = trs::test::serverSettings(plik);
     qputenv("TRASOMAT_COMMON_APPDATA", trs::test::newTempDir(QStringLiteral("appdata")).toUtf8());
@@ -109,8 +175,59 @@ TEST_F(Archiwizacja, ThroughTheServerWithTheSettingsOfSqlIni)
     s.source.database = plik; // the test's database in place of the data folder's
     const Wynik w = archiwizuj(s, true, nazwa);
     ASSERT_TRUE(w.ok) << w.przyczyna.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(nazwa + QStringLiteral(".zip")));
+    EXPECT_TRUE(w.komunikat.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(nazwa + QStringLiteral(".archiw")));
+    oddajeWiersze(nazwa + QStringLiteral(".zip"), okresy);
+}
+
+// A server writes the backup on its own disk. Where this station cannot
+// reach that folder, the run still succeeds on the service's word, names
+// the server's file and packs nothing. The test runs its station part in a
+// process of its own that sees an empty folder in place of the server's (a
+// private mount namespace); the file is then checked where the server wrote it.
+TEST_F(Archiwizacja, ThroughAServerThatWritesWhereThisStationCannotSee)
+{
+    TRS_REQUIRE_SERVER();
+    if (qEnvironmentVariableIsSet("TRS_KOPIA_NAZWA")) { // the station, in its own namespace
+        const QString nazwaStacji = qEnvironmentVariable("TRS_KOPIA_NAZWA");
+        fbdb::BackupSettings s;
+        s.source = trs::test::serverSettings(qEnvironmentVariable("TRS_KOPIA_BAZA"));
+        s.backupFile = nazwaStacji + QStringLiteral(".archiw");
+        const Wynik w = archiwizuj(s, true, nazwaStacji);
+        ASSERT_TRUE(w.ok) << w.przyczyna.toStdString();
+        EXPECT_EQ(w.komunikat, TArchiwizator::KopiaNaSerwerze.arg(s.backupFile) + TArchiwizator::BezPakowania);
+        EXPECT_EQ(w.led, QStringList{TArchiwizator::LedArchiwizuje});
+        EXPECT_FALSE(QFileInfo::exists(s.backupFile)) << "the folder was to be out of this station's reach";
+        return;
+    }
+    const QString plik = baza.Polaczenie().settings().database;
+    const QStringList okresy = wiersze();
+    baza.Polaczenie().close();
+    QStringList argumenty;
+    if (::geteuid() != 0)
+        argumenty << QStringLiteral("--user") << QStringLiteral("--map-root-user");
+    argumenty << QStringLiteral("--mount") << QStringLiteral("--propagation") << QStringLiteral("private")
+              << QStringLiteral("sh") << QStringLiteral("-c")
+              << QStringLiteral("mount -t tmpfs tmpfs \"$0\" && echo przestrzen-gotowa && exec \"$@\"") << katalog
+              << QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()
+              << QStringLiteral("--gtest_filter=Archiwizacja.ThroughAServerThatWritesWhereThisStationCannotSee");
+    QProcess stacja;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TRS_KOPIA_NAZWA"), nazwa);
+    env.insert(QStringLiteral("TRS_KOPIA_BAZA"), plik);
+    stacja.setProcessEnvironment(env);
+    stacja.setProcessChannelMode(QProcess::MergedChannels);
+    stacja.start(QStringLiteral("unshare"), argumenty);
+    ASSERT_TRUE(stacja.waitForFinished(180000));
+    const QString wyjscie = QString::fromLocal8Bit(stacja.readAll());
+    if (!wyjscie.contains(QStringLiteral("przestrzen-gotowa")))
+        GTEST_SKIP() << "no private mount namespace here: " << wyjscie.toStdString();
+    EXPECT_EQ(stacja.exitCode(), 0) << wyjscie.toStdString();
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("[  PASSED  ] 1 test"))) << wyjscie.toStdString();
+
+    // Where the server wrote it: the backup, unpacked, with every row.
+    EXPECT_EQ(QDir(katalog).entryList(QDir::Files), QStringList{QFileInfo(nazwa).fileName() + QStringLiteral(".archiw")});
+    oddajeWiersze(nazwa + QStringLiteral(".archiw"), okresy);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/Script.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/fixtures/DatabaseChecks.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QFileInfo>
@@ -54,6 +55,17 @@ protected:
         s.execute(tr);
         tr.commit();
         return s.returned(u"RET_ID").toInt();
+    }
+    // The rows of `osoba`, each as one text.
+    static inline const QString OsobaRows = QStringLiteral("SELECT * FROM osoba ORDER BY id");
+    // The backup, restored, holds the rows `expected` (read before the backup).
+    static void restoresTheRows(const QString &backup, const QStringList &expected)
+    {
+        ASSERT_FALSE(expected.isEmpty());
+        QString restored;
+        ASSERT_NO_FATAL_FAILURE(restored = trs::test::restoreBackup(backup));
+        ASSERT_FALSE(restored.isEmpty());
+        EXPECT_EQ(trs::test::rowsOf(restored, OsobaRows).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     }
     Dataset query(const QString &sql)
     {
@@ -210,7 +222,9 @@ TEST_F(DbLayer, DatasetSortsFiltersAndLocates)
 
 TEST_F(DbLayer, BackupOfALocalDatabase)
 {
-    insert(QStringLiteral("Kopia"));
+    insert(QStringLiteral("Kopia"), Money::fromScaled(12345, 2), 7);
+    insert(QStringLiteral("Łoś"));
+    const QStringList rows = trs::test::rowsOf(conn, OsobaRows);
     conn.close();
     BackupSettings b;
     b.source = trs::test::embeddedSettings(path);
@@ -218,7 +232,7 @@ TEST_F(DbLayer, BackupOfALocalDatabase)
     BackupService svc;
     const QStringList lines = svc.runToEnd(b);
     EXPECT_FALSE(lines.isEmpty());
-    EXPECT_GT(QFileInfo(b.backupFile).size(), 0);
+    restoresTheRows(b.backupFile, rows);
 
     b.backupFile = QStringLiteral("/nie/ma/takiego/katalogu/kopia.fbk");
     EXPECT_THROW(BackupService().runToEnd(b), DatabaseError);
@@ -228,6 +242,7 @@ TEST_F(DbLayer, LoopbackServer)
 {
     TRS_REQUIRE_SERVER();
     insert(QStringLiteral("Serwer"));
+    const QStringList rows = trs::test::rowsOf(conn, OsobaRows);
     conn.close();
     Connection remote;
     remote.open(trs::test::serverSettings(path));
@@ -243,7 +258,7 @@ TEST_F(DbLayer, LoopbackServer)
     b.source = trs::test::serverSettings(path);
     b.backupFile = trs::test::newTempDir() + QStringLiteral("/serwer.fbk");
     BackupService().runToEnd(b);
-    EXPECT_GT(QFileInfo(b.backupFile).size(), 0);
+    restoresTheRows(b.backupFile, rows);
 }
 
 } // namespace

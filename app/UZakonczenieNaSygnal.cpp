@@ -1,0 +1,108 @@
+#include "app/UZakonczenieNaSygnal.h"
+
+#include "core/UMainForm.h"
+
+#include "platform/db/FbApi.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+// The pipe from the signal handler to the event loop; it stays open for the
+// whole process, as a handler may still run while the program ends.
+int rura[2] = {-1, -1};
+
+// Async-signal-safe: one byte into a non-blocking pipe (a full pipe already holds a request).
+void powiadom()
+{
+    const int zachowany = errno;
+    const char bajt = 1;
+    [[maybe_unused]] const ssize_t n = ::write(rura[1], &bajt, 1);
+    errno = zachowany;
+}
+
+void obsluzSygnal(int)
+{
+    powiadom();
+}
+
+// Rounds after which the run ends even if a window will not close.
+constexpr int MaksRund = 100;
+
+} // namespace
+
+TZakonczenieNaSygnal::TZakonczenieNaSygnal()
+{
+    if (rura[0] < 0 && ::pipe2(rura, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error("Nie można przygotować obsługi sygnałów zakończenia programu.");
+    m_powiadamiacz = new QSocketNotifier(rura[0], QSocketNotifier::Read, this);
+    connect(m_powiadamiacz, &QSocketNotifier::activated, this, &TZakonczenieNaSygnal::Sygnal);
+
+    struct sigaction akcja = {};
+    akcja.sa_handler = obsluzSygnal;
+    sigemptyset(&akcja.sa_mask);
+    akcja.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &akcja, nullptr);
+    sigaction(SIGINT, &akcja, nullptr);
+    // The client library catches both signals too (keeping this handler in
+    // its chain); what it would do on its own is refused.
+    fbdb::FbApi::refuseShutdownOnSignal(powiadom);
+}
+
+TZakonczenieNaSygnal::~TZakonczenieNaSygnal()
+{
+    // From here on a signal only reaches the pipe, which nobody reads: the
+    // program is ending already.
+    delete m_powiadamiacz;
+    m_powiadamiacz = nullptr;
+}
+
+void TZakonczenieNaSygnal::Sygnal()
+{
+    char bufor[64];
+    while (::read(rura[0], bufor, sizeof bufor) > 0) {
+    }
+    if (m_konczy)
+        return;
+    m_konczy = true;
+    Zakoncz();
+}
+
+void TZakonczenieNaSygnal::Zakoncz()
+{
+    if (++m_rundy <= MaksRund) {
+        QWidget *otwarte = QApplication::activePopupWidget();
+        if (!otwarte)
+            otwarte = QApplication::activeModalWidget();
+        // The next round runs once the loop below the cancelled window's exec() turns again.
+        const auto nastepnaRunda = [this] { QTimer::singleShot(0, this, &TZakonczenieNaSygnal::Zakoncz); };
+        if (otwarte) {
+            nastepnaRunda();
+            if (auto *dialog = qobject_cast<QDialog *>(otwarte))
+                dialog->reject();
+            else
+                otwarte->close();
+            return;
+        }
+        // While the main window is shown, so that each child window closes
+        // as by its own "Zamknij" (a hidden one would go without saving).
+        if (m_okno && !m_oknaZamkniete) {
+            m_oknaZamkniete = true;
+            nastepnaRunda();
+            m_okno->ZamknijWszystkieOkna();
+            return;
+        }
+        if (m_okno)
+            m_okno->close();
+    }
+    QCoreApplication::exit(0);
+}

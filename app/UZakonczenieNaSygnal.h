@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QSocketNotifier;
+class TMainForm;
+
+// SIGTERM (a user's kill, the end of a desktop session) and SIGINT (Ctrl+C in
+// the terminal) end the program as closing its main window does: open menus
+// and dialogs are cancelled, the innermost first, so nothing half entered is
+// saved; the child windows close as each does by itself (their grid layouts
+// saved); then the main window closes, the event loop ends with status 0 and
+// main() goes on as after a close (the database closed, the engine shut down).
+//
+// The signal handler only writes to a pipe; the work runs in the event loop.
+// The database client library's own shutdown on these signals is refused, so
+// the connections stay usable until the program closes them itself.
+// One instance, made right after the application object.
+class TZakonczenieNaSygnal : public QObject
+{
+public:
+    TZakonczenieNaSygnal();
+    ~TZakonczenieNaSygnal() override;
+
+    // The window whose closing ends the run.
+    void UstawOknoGlowne(TMainForm *AOkno) { m_okno = AOkno; }
+    // True once a signal asked the program to end.
+    bool Konczy() const { return m_konczy; }
+
+private:
+    void Sygnal();
+    // One round: cancels the innermost open menu or dialog and comes back
+    // once its own event loop has returned; with none left, closes the child
+    // windows (a question one asks is cancelled by the next round), and
+    // after that the main window, and ends the event loop.
+    void Zakoncz();
+
+    QSocketNotifier *m_powiadamiacz = nullptr;
+    QPointer<TMainForm> m_okno;
+    bool m_konczy = false;
+    bool m_oknaZamkniete = false;
+    int m_rundy = 0;
+};

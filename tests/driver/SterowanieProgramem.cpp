@@ -1,0 +1,78 @@
+// Loaded into the real program with LD_PRELOAD by the program's own tests: it
+// does at the start what a user would, then says so on stdout.
+//  1. The login dialog: logs in with the name it proposes and an empty
+//     password (Admin of a new database).
+//  2. The main window: opens the mileage list and presses its "Dodaj".
+//  3. The entry dialog: types a description and prints "gotowe". The program
+//     now has a list window open and a modal dialog holding unsaved input.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+class Sterowanie : public QObject
+{
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Show)
+            return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || !w->isWindow())
+            return false;
+        const QByteArray klasa = w->metaObject()->className();
+        QPointer<QWidget> okno(w);
+        if (klasa == "TLogowanieForm") {
+            pozniej([okno] {
+                if (auto *b = okno ? okno->findChild<QAbstractButton *>(QStringLiteral("ButtonLoguj")) : nullptr)
+                    b->click();
+            });
+        } else if (w->objectName() == QLatin1String("MainForm") && !m_glowne) {
+            m_glowne = true;
+            pozniej([okno] {
+                if (!okno)
+                    return;
+                if (auto *a = okno->findChild<QAction *>(QStringLiteral("ActionPokazKilometrowka")))
+                    a->trigger();
+                if (auto *b = okno->findChild<QAbstractButton *>(QStringLiteral("ButtonDodaj")))
+                    QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+            });
+        } else if (klasa == "TKilometrowkaForm" && !m_dialog) {
+            m_dialog = true;
+            pozniej([okno] {
+                if (auto *pole = okno ? okno->findChild<QLineEdit *>(QStringLiteral("EditOpis")) : nullptr)
+                    pole->setText(QStringLiteral("Niezapisany opis"));
+                std::printf("gotowe\n");
+                std::fflush(stdout);
+            });
+        }
+        return false;
+    }
+
+private:
+    template<class F>
+    void pozniej(F f)
+    {
+        QTimer::singleShot(0, this, f);
+    }
+    bool m_glowne = false;
+    bool m_dialog = false;
+};
+
+void zainstaluj()
+{
+    qApp->installEventFilter(new Sterowanie);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(zainstaluj)
