@@ -20,6 +20,9 @@ QFont fontOf(const ReportFont &f)
     font.setBold(f.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
+    // Latin text is drawn without shaping, so no ligature glyph ("ﬁ") stands
+    // for its letters and the PDF's text reads, searches and copies as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -84,9 +87,22 @@ void PreparedReport::bind()
     }
 }
 
-double PreparedReport::heightOf(const ReportBand &band, int row) const
+double PreparedReport::Growth::at(double y) const
 {
-    double grow = 0;
+    double shift = 0;
+    for (const auto &[foot, by] : steps)
+        if (foot <= y + Slack)
+            shift = std::max(shift, by);
+    return shift;
+}
+
+PreparedReport::Growth PreparedReport::growthOf(const ReportBand &band, int row) const
+{
+    struct Grown
+    {
+        double top, foot, extra;
+    };
+    std::vector<Grown> grown;
     for (const ReportObject &o : band.objects) {
         if (!o.wrap || !o.isText() || dependsOnPage(o))
             continue;
@@ -96,9 +112,22 @@ double PreparedReport::heightOf(const ReportBand &band, int row) const
         const double width = (o.rect.width() - 2 * o.paddingX) * UnitsPerMm;
         const QRectF needed = QFontMetricsF(font(o)).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e7),
                                                                    textFlags(o), t);
-        grow = std::max(grow, needed.height() / UnitsPerMm + 2 * o.paddingY - o.rect.height());
+        const double extra = needed.height() / UnitsPerMm + 2 * o.paddingY - o.rect.height();
+        if (extra > Slack)
+            grown.push_back({o.rect.top(), o.rect.bottom(), extra});
     }
-    return band.height + grow;
+    // From the top down: an object that grows moves its foot by what moved
+    // its top plus its own growth.
+    std::sort(grown.begin(), grown.end(), [](const Grown &a, const Grown &b) { return a.foot < b.foot; });
+    Growth g;
+    for (const Grown &o : grown)
+        g.steps.emplace_back(o.foot, g.at(o.top) + o.extra);
+    return g;
+}
+
+double PreparedReport::heightOf(const ReportBand &band, int row) const
+{
+    return band.height + growthOf(band, row).at(band.height);
 }
 
 void PreparedReport::layOut()
@@ -228,9 +257,9 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
     const QMarginsF &margins = m_template.page.margins;
     for (const PlacedBand &placed : m_pages.at(page).bands) {
         const ReportBand &band = *placed.band;
-        const double grow = placed.height - band.height;
+        const Growth growth = growthOf(band, placed.row);
         const QPointF origin(margins.left(), margins.top() + placed.top);
-        auto stretched = [&](double y) { return y >= band.height - Slack ? y + grow : y; };
+        auto stretched = [&](double y) { return y + growth.at(y); };
         for (const ReportObject &o : band.objects) {
             if (o.kind == ObjectKind::Line) {
                 painter.setPen(QPen(Qt::black, o.lineWidth * UnitsPerMm, Qt::SolidLine, Qt::SquareCap));
@@ -240,6 +269,7 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
                 continue;
             }
             QRectF r = o.rect;
+            r.setTop(stretched(r.top()));
             r.setBottom(stretched(r.bottom()));
             const QRectF box = units(r.translated(origin));
             const QString t = text(o, placed.row, page);

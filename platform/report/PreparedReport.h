@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -64,9 +65,21 @@ private:
         std::vector<QVariant> sums; // by sum slot
     };
 
+    // How far the points of a band move down in a row: a wrapped text that
+    // needs more room than its object grows at the object's foot, and
+    // everything at or below that foot moves down with it, so an object that
+    // starts above the foot and ends below it (a frame, a cell beside it)
+    // stretches, and one that starts below it moves.
+    struct Growth
+    {
+        std::vector<std::pair<double, double>> steps; // {foot (mm from the band's top), shift (mm)}
+        double at(double y) const;
+    };
+
     void bind();
     void layOut();
     void sum();
+    Growth growthOf(const ReportBand &band, int row) const;
     double heightOf(const ReportBand &band, int row) const;
     QVariant value(const ReportObject &object, int row, int page) const;
 
