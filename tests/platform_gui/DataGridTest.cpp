@@ -478,17 +478,16 @@ TEST_F(DataGridTest, AColumnWidenedByARowThatIsGoneNarrowsAgain)
 // footer, however long.
 TEST_F(DataGridTest, TotalsAreGroupedAsTheCellsAndNeverCut)
 {
+    // Twelve rows: the total is wider than any cell.
     {
         fbdb::Transaction tr(conn);
-        fbdb::Statement s(conn, QStringLiteral("UPDATE pozycja SET kwota = -99999999999999.18 WHERE id <= 3"));
-        s.execute(tr);
-        fbdb::Statement(conn, QStringLiteral("UPDATE pozycja SET kwota = 0 WHERE id > 3")).execute(tr);
+        fbdb::Statement(conn, QStringLiteral("UPDATE pozycja SET kwota = -9999999999999.99")).execute(tr);
         tr.commit();
     }
     grid.refresh();
     const QString total = model().totalText(3).trimmed();
-    EXPECT_EQ(total.toStdString(), "-299 999 999 999 997,54");
-    EXPECT_EQ(model().data(model().index(0, 3)).toString().toStdString(), "-99 999 999 999 999,18");
+    EXPECT_EQ(total.toStdString(), "-119 999 999 999 999,88");
+    EXPECT_EQ(model().data(model().index(0, 3)).toString().toStdString(), "-9 999 999 999 999,99");
     const int margins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.gridHeader());
     for (const QFont &f : {grid.gridHeader()->font(), grid.font()})
         EXPECT_GE(grid.columnWidth(3), QFontMetrics(f).horizontalAdvance(total) + margins);
