@@ -455,7 +455,8 @@ TEST(Report, WrappedTextMakesItsRowTallerAndIsPrintedWhole)
 }
 
 // A long text in a header grows its object: it is printed whole, what lies
-// below it moves down, and its frame stretches instead of cutting it.
+// below it in its block moves down (the label of the next line too), and
+// the block's frame stretches instead of cutting it; another block stays.
 TEST(Report, WrappedTextInAHeaderGrowsAndMovesWhatIsBelowIt)
 {
     const QString address = u8("ul. Wielkiej Wędrówki Ludów 1234 m. 567, Wólka Wielkopolska Większa Dolna, "
@@ -463,11 +464,12 @@ TEST(Report, WrappedTextInAHeaderGrowsAndMovesWhatIsBelowIt)
     Report report;
     report.setTemplate(reportTemplate(R"(
       <band kind="title" height="30">
-        <text x="0" y="0" width="60" height="25" frame="all"></text>
-        <text x="0" y="0" width="60" height="6">Adres</text>
-        <memo name="MemoAdres" x="0" y="6" width="60" height="9" wrap="true"/>
-        <text x="0" y="15" width="60" height="5">Podpis</text>
-        <text x="70" y="6" width="40" height="5">Obok</text>
+        <text x="0" y="0" width="80" height="25" frame="all"></text>
+        <text x="0" y="6" width="20" height="6">Adres</text>
+        <memo name="MemoAdres" x="20" y="6" width="60" height="9" wrap="true"/>
+        <text x="0" y="15" width="20" height="5">Podpis</text>
+        <text x="90" y="6" width="40" height="5">Obok</text>
+        <text x="90" y="15" width="40" height="5">Dalej</text>
       </band>
       <band kind="column-header" height="6"><text x="0" y="0" width="60" height="6">Kolumna</text></band>)"));
     report.setMemo(u8("MemoAdres"), address);
@@ -482,6 +484,7 @@ TEST(Report, WrappedTextInAHeaderGrowsAndMovesWhatIsBelowIt)
     ASSERT_FALSE(below.isNull());
     ASSERT_FALSE(column.isNull());
     EXPECT_NEAR(beside.top(), find(u8("ul.")).top(), 1) << "what stands beside the text stays";
+    EXPECT_NEAR(find(u8("Dalej")).top() - beside.top(), 9 * 72 / 25.4, 1) << "another block does not move";
     double lowest = 0;
     for (const QString &w : address.split(u' ')) {
         const QRectF box = find(w);
@@ -490,6 +493,20 @@ TEST(Report, WrappedTextInAHeaderGrowsAndMovesWhatIsBelowIt)
     }
     EXPECT_LE(lowest, below.top()) << "the text below moves down";
     EXPECT_LT(below.bottom(), column.top()) << "the band grows";
+}
+
+// A line of text wider than its cell prints whole, in a smaller font.
+TEST(Report, ALineWiderThanItsCellPrintsWhole)
+{
+    Report report;
+    report.setTemplate(reportTemplate(R"(
+      <band kind="title" height="10">
+        <memo name="M" x="0" y="0" width="15" height="6" frame="all" align="right"/>
+        <text x="15" y="0" width="30" height="6">obok</text>
+      </band>)"));
+    report.setMemo(u8("M"), u8("-245 999 999 999 997,54"));
+    const QString page = exportedPages(report, "waska.pdf").value(0);
+    EXPECT_TRUE(page.contains(QRegularExpression(u8("-245 999 999 999 997,54\\s+obok")))) << page.toStdString();
 }
 
 // PDF text extracts as typed: no ligature glyph stands for "fi", "fl" or "ffi".
