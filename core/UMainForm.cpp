@@ -258,7 +258,10 @@ void TMainForm::UtworzMenuBoczne()
 void TMainForm::UtworzMenu()
 {
     QMenu *plik = menuBar()->addMenu(QStringLiteral("Plik"));
-    plik->addAction(QStringLiteral("Koniec")); // bound to nothing
+    // Ends the program as closing the main window does.
+    QAction *koniec = plik->addAction(QStringLiteral("Koniec"));
+    koniec->setObjectName(QStringLiteral("MenuKoniec"));
+    connect(koniec, &QAction::triggered, this, &QWidget::close);
     QMenu *kartoteki = menuBar()->addMenu(QStringLiteral("Kartoteki"));
     for (const char *n : {"ActionPokazPracownikow", "ActionPokazTrasy", "ActionPokazCeleWyjazdu", "ActionPokazKilometrowka"})
         kartoteki->addAction(Akcja(QString::fromLatin1(n)));

@@ -262,12 +262,13 @@ void TListaForm::Usun()
     if (!Kwerenda().isActive() || Kwerenda().data().recordCount() == 0)
         return;
     const QList<QVariant> klucze = Grid->selectedKeys(); // the last selected first
+    // The register's own refusal comes first: it may hold whatever is selected.
+    if (!MoznaUsunacWybrane(klucze))
+        return;
     if (klucze.isEmpty()) {
         TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), BrakZaznaczenia());
         return;
     }
-    if (!MoznaUsunacWybrane(klucze))
-        return;
     if (!TKomunikat::Pytanie(this, QStringLiteral("Czy na pewno chcesz usunąć wybraną pozycję?")))
         return;
     const QVariant biezacy = Grid->currentKey();

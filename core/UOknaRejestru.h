@@ -86,8 +86,9 @@ protected:
     virtual void UsunRekord(int AKlucz) = 0;
     // The warning when no row is selected for deletion.
     virtual QString BrakZaznaczenia() const { return QStringLiteral("Nie wybrano pozycji do usunięcia."); }
-    // Whether the selected rows may go at all, asked before the question (a
-    // register that refuses says why itself).
+    // Whether the selected rows may go at all, asked first, before the
+    // empty-selection warning and the question (a register that refuses says
+    // why itself); the list may be empty.
     virtual bool MoznaUsunacWybrane(const QList<QVariant> &) { return true; }
     // Whether a row may go, asked just before it is deleted (a register may
     // refuse with a message of its own).

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -42,6 +43,7 @@ TUzytkownikForm::TUzytkownikForm(TDataManager *ABaza, const TUzytkownik *AUzytko
     zakladki->setObjectName(QStringLiteral("PageControlGlowny"));
     auto *strona = new QWidget(zakladki);
     auto *f = new QFormLayout(strona);
+    f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     btnUstawHaslo = new QPushButton(QStringLiteral("Ustaw Hasło"), strona);
     btnUstawHaslo->setObjectName(QStringLiteral("btnUstawHaslo"));
     btnUstawHaslo->setAutoDefault(false);
@@ -63,7 +65,11 @@ TUzytkownikForm::TUzytkownikForm(TDataManager *ABaza, const TUzytkownik *AUzytko
     f->addRow(QStringLiteral("Imie"), EditImie);
     f->addRow(QStringLiteral("Nazwisko"), EditNazwisko);
     f->addRow(QStringLiteral("Email"), EditEmail);
-    f->addRow(QStringLiteral("Skojarzony pracownik z bazy pracowników"), ComboBoxPracownik);
+    // The long label stands above its list, so it squeezes no field beside it.
+    auto *etykietaPracownika = new QLabel(QStringLiteral("Skojarzony pracownik z bazy pracowników"), strona);
+    etykietaPracownika->setBuddy(ComboBoxPracownik);
+    f->addRow(etykietaPracownika);
+    f->addRow(ComboBoxPracownik);
     f->addRow(QString(), CheckBoxAktywny);
     zakladki->addTab(strona, QStringLiteral("Dane podstawowe"));
     Pola->addWidget(zakladki);

@@ -8,8 +8,30 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The application's style, with "*" for each typed character of a password.
+// A password character set by a field's style sheet is lost once the
+// application has a style sheet of its own, as every look of the program
+// has, so the style says it.
+class TStylHasla : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint AHint, const QStyleOption *AOpcja, const QWidget *AWidget,
+                  QStyleHintReturn *AWynik) const override
+    {
+        if (AHint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(AHint, AOpcja, AWidget, AWynik);
+    }
+};
+
+} // namespace
 
 TUzytkownikZmianaHaslaForm::TUzytkownikZmianaHaslaForm(const TUzytkownik &AUzytkownik, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_uzytkownik(AUzytkownik)
@@ -18,12 +40,14 @@ TUzytkownikZmianaHaslaForm::TUzytkownikZmianaHaslaForm(const TUzytkownik &AUzytk
     resize(340, 170);
     auto *uklad = new QVBoxLayout(this);
     auto *pola = new QFormLayout;
-    auto haslo = [this](const char *nazwa) {
+    auto *styl = new TStylHasla;
+    styl->setParent(this);
+    auto haslo = [this, styl](const char *nazwa) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nazwa));
-        e->setEchoMode(QLineEdit::Password);
         // Every typed character shows as "*"; nothing typed is ever readable on the screen.
-        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        e->setStyle(styl);
+        e->setEchoMode(QLineEdit::Password);
         return e;
     };
     EditStareHaslo = haslo("EditStareHaslo");

@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -319,12 +320,27 @@ void TEwidencjePitForm::ZbudujOkno()
     connect(ButtonRaportVat, &QPushButton::clicked, ActionSzukajKilometrowkaVAT, &QAction::trigger);
     connect(ButtonDrukujVat, &QPushButton::clicked, this, [this] { Bezpiecznie(this, [this] { SterujZestawieniami(Vat); }); });
     connect(ButtonDrukujPit, &QPushButton::clicked, this, [this] { Bezpiecznie(this, [this] { SterujZestawieniami(Pit); }); });
-    connect(ButtonZamknij, &QPushButton::clicked, this, [this] {
-        if (QWidget *ramka = parentWidget(); ramka && ramka->inherits("QMdiSubWindow"))
-            ramka->close();
-        else
-            close();
-    });
+    connect(ButtonZamknij, &QPushButton::clicked, this, &TEwidencjePitForm::Zamknij);
+}
+
+void TEwidencjePitForm::Zamknij()
+{
+    if (QWidget *ramka = parentWidget(); ramka && ramka->inherits("QMdiSubWindow"))
+        ramka->close();
+    else
+        close();
+}
+
+void TEwidencjePitForm::keyPressEvent(QKeyEvent *e)
+{
+    // Esc closes the window, as it closes every list window; the fields
+    // that use Esc themselves (an open list, an edit) keep it.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        Zamknij();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 // --- setting up ---
@@ -466,8 +482,14 @@ void TEwidencjePitForm::GenerujZestawieniePit()
         if (GridLista->columnWidth(1) < szerokosc)
             GridLista->setColumnWidth(1, szerokosc);
         GridLista->setEnabled(true);
-        if (m_sortowanie->rowCount() > 0)
-            GridLista->setCurrentIndex(m_sortowanie->index(0, 0));
+        // The table runs from January to the chosen month: its last row is
+        // that month, and "Drukuj" prints it unless the user picks another.
+        const int ostatni = FEwidencjaPitKontroler.DataSetEwidencjaPit().rowCount() - 1;
+        if (ostatni >= 0) {
+            const QModelIndex miesiac = m_sortowanie->mapFromSource(m_model->index(ostatni, 0));
+            GridLista->setCurrentIndex(miesiac);
+            GridLista->scrollTo(miesiac);
+        }
     }
 }
 

@@ -29,8 +29,9 @@ class TModelEwidencjiPit;
 // The month table is emptied when the year or the vehicle changes; another
 // period leaves it as it is, and the trips of the VAT tab stay until the
 // next generation. The PIT print takes the month of the statement's
-// current row; the VAT print takes the vehicle and the period chosen, with
-// or without a VAT generation.
+// current row, which a generation puts on the chosen period's month; the
+// VAT print takes the vehicle and the period chosen, with or without a VAT
+// generation. Esc closes the window, as "Zamknij" does.
 class TEwidencjePitForm : public QWidget
 {
     Q_OBJECT
@@ -90,8 +91,13 @@ public:
         "Miesiąc %1 nie ma w firmie własnego okresu rozliczeniowego, więc nie można go wydrukować. "
         "Dodaj lub uaktywnij ten okres w oknie okresów i wygeneruj zestawienie ponownie.");
 
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     void ZbudujOkno();
+    // Closes the window with its frame ("Zamknij", Esc).
+    void Zamknij();
     void ComboBoxRokChange();
     void PojazdZmieniony();
     // The month table's row shown at the statement grid's current row; -1 when none.

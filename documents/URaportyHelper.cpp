@@ -137,6 +137,8 @@ bool TRaportyHelper::RaportEwidencjaPit(Report *ARaport, const TZestawienieNaglo
     kwota(u"MemoLimitPoprzMiesiace"_s, e.LimitZaOkrPoprz);
     kwota(u"MemoKwotaDoUjeciaTenOkres"_s, e.WydDoUjecia);
     kwota(u"MemoKwotaDoUjeciaPoprzMiesiace"_s, e.WydUjeteOkrPoprz);
+    // Included in costs from the start of the year: the earlier months and this period.
+    kwota(u"MemoKwotaDoUjeciaBiezacyRok"_s, e.WydUjeteOkrPoprz + e.WydDoUjecia);
     kwota(u"MemoSumaKwotaZaliczona"_s, e.WydDoUjecia);
     return true;
 }

@@ -70,6 +70,7 @@ void DataGrid::fitColumns()
     const fbdb::Query *q = m_model->query();
     const bool open = q && q->isActive();
 
+    const int last = lastVisibleColumn();
     const QScopedValueRollback fitting(m_fitting, true);
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (m_userWidths.contains(c))
@@ -101,9 +102,17 @@ void DataGrid::fitColumns()
             }
         }
         const int declared = col ? col->width : layout.rowNumberWidth;
-        const int width = std::max(declared, std::min(wanted, MaxFittedWidth));
-        // Never narrower than it is: the column does not jump while a filter is typed.
-        if (m_header->isSectionHidden(c) || m_header->sectionSize(c) < width)
+        // A total shows whole, in the header's font and in the footer's.
+        const QString total = m_model->totalText(c).trimmed();
+        const int totalWidth = total.isEmpty() ? 0
+                                               : std::max(titles.horizontalAdvance(total), cells.horizontalAdvance(total))
+                                                     + titlePad;
+        const int width = std::max({declared, std::min(wanted, MaxFittedWidth), totalWidth});
+        // As the rows read now need it: a column a long row widened narrows
+        // again once that row is gone.
+        // The last column keeps the width left over when that is more.
+        const int size = m_header->sectionSize(c);
+        if (m_header->isSectionHidden(c) || (c == last ? size < width : size != width))
             m_header->resizeSection(c, width);
     }
 }

@@ -29,13 +29,15 @@ class ImageList;
 // Rows are fixed-height and painted from the dataset on demand, so a grid of
 // a hundred thousand rows costs no more to paint than one of twenty.
 //
-// Widths: a layout's widths are minimums. A column is widened to its title
+// Widths: a layout's widths are minimums. A column is fitted to its title
 // and to the widest text of the first rows (FitSampleRows of them, so a large
-// query costs no more than a small one), up to MaxFittedWidth; this happens
-// whenever the rows are read again. The last column takes the width left
-// over. A width the user set (by dragging, or from a restored layout) is his
-// and is never changed; only such widths are saved with the layout. A filter
-// changes no width: it only shows fewer of the rows read.
+// query costs no more than a small one), up to MaxFittedWidth, so one long
+// text never pushes the other columns off the screen; its total always shows
+// whole. This happens whenever the rows are read again, so a column a long
+// row widened narrows again once the row is gone. The last column takes the
+// width left over. A width the user set (by dragging, or from a restored
+// layout) is his and is never changed; only such widths are saved with the
+// layout. A filter changes no width: it only shows fewer of the rows read.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -107,7 +109,7 @@ public:
     bool showColumnsDialog();
 
     static constexpr int FitSampleRows = 300;
-    static constexpr int MaxFittedWidth = 400;
+    static constexpr int MaxFittedWidth = 200;
 
 signals:
     void orderChanged(const QString &orderText);

@@ -258,7 +258,8 @@ QString printfImpl(T value, const QString &format)
         return QString();
     const int decimals = c.type == 'd' ? 0 : (c.precision < 0 ? 2 : c.precision);
     const Digits d = digitsOf(value, decimals);
-    QString text = (d.negative ? QStringLiteral("-") : QString()) + d.whole;
+    // Thousands apart, as the cells and the program's amounts show them.
+    QString text = (d.negative ? QStringLiteral("-") : QString()) + grouped(d.whole);
     if (decimals > 0)
         text += u',' + d.fraction;
     text = c.leftAlign ? text.leftJustified(c.width) : text.rightJustified(c.width);

@@ -17,7 +17,8 @@ QString number(Money value, const QString &format);
 QString number(double value, const QString &format);
 
 // By a printf-like format of one conversion, %[-][width][.precision](d|f)
-// with literal text around it: "%d" → "1235", "%12f" → "     1234,50".
+// with literal text around it, thousands apart as in the cells: "%d" →
+// "1 235", "%12f" → "    1 234,50".
 // %f has two decimals unless a precision is given; %d rounds to whole units.
 // A format without a conversion it knows gives the plain text below.
 QString printfLike(Money value, const QString &format);

@@ -5,6 +5,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 
 namespace {
@@ -20,6 +22,9 @@ QFont fontOf(const ReportFont &f)
     font.setBold(f.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
+    // Latin text is drawn without shaping, so no ligature glyph ("ﬁ") stands
+    // for its letters and the PDF's text reads, searches and copies as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -30,7 +35,44 @@ bool dependsOnPage(const ReportObject &o)
 
 int textFlags(const ReportObject &o)
 {
-    return int(o.alignment) | (o.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    return int(o.alignment) | Qt::TextSingleLine;
+}
+
+// How wrapped text breaks: between words, and within a word only when the
+// word alone is wider than its room, so no word is ever cut.
+QTextOption wrapping(const ReportObject &o)
+{
+    QTextOption option(o.alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+// The height of a wrapped text in `width`, laid out as drawText lays it out.
+double wrappedHeight(const QFont &font, const ReportObject &o, QString text, double width)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    layout.setTextOption(wrapping(o));
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+// A line of text that is wider than its room is printed smaller, never cut.
+QFont fitted(QFont font, const QString &text, double room)
+{
+    for (int i = 0; i < 20 && room > 0; ++i) {
+        const double needed = QFontMetricsF(font).horizontalAdvance(text);
+        if (needed <= room || font.pixelSize() <= 1)
+            break;
+        font.setPixelSize(std::max(1, std::min(font.pixelSize() - 1, int(font.pixelSize() * room / needed))));
+    }
+    return font;
 }
 
 QRectF units(const QRectF &mm)
@@ -84,9 +126,38 @@ void PreparedReport::bind()
     }
 }
 
-double PreparedReport::heightOf(const ReportBand &band, int row) const
+std::pair<double, double> PreparedReport::blockOf(const ReportBand &band, const ReportObject &object)
 {
-    double grow = 0;
+    // The smallest text object around it: a frame and what it holds move together.
+    const QRectF r =
+        object.kind == ObjectKind::Line ? QRectF(object.line.p1(), object.line.p2()).normalized() : object.rect;
+    std::pair<double, double> block{r.left(), r.right()};
+    double area = -1;
+    for (const ReportObject &c : band.objects) {
+        const QRectF &b = c.rect;
+        if (&c == &object || !c.isText() || b.left() > r.left() + Slack || b.right() < r.right() - Slack
+            || b.top() > r.top() + Slack || b.bottom() < r.bottom() - Slack)
+            continue;
+        if (area < 0 || b.width() * b.height() < area) {
+            area = b.width() * b.height();
+            block = {b.left(), b.right()};
+        }
+    }
+    return block;
+}
+
+double PreparedReport::Growth::at(double y, double left, double right) const
+{
+    double shift = 0;
+    for (const Step &s : steps)
+        if (s.foot <= y + Slack && s.left < right - Slack && left < s.right - Slack)
+            shift = std::max(shift, s.shift);
+    return shift;
+}
+
+PreparedReport::Growth PreparedReport::growthOf(const ReportBand &band, int row) const
+{
+    std::vector<std::pair<const ReportObject *, double>> grown; // with what its text needs more
     for (const ReportObject &o : band.objects) {
         if (!o.wrap || !o.isText() || dependsOnPage(o))
             continue;
@@ -94,11 +165,41 @@ double PreparedReport::heightOf(const ReportBand &band, int row) const
         if (t.isEmpty())
             continue;
         const double width = (o.rect.width() - 2 * o.paddingX) * UnitsPerMm;
-        const QRectF needed = QFontMetricsF(font(o)).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e7),
-                                                                   textFlags(o), t);
-        grow = std::max(grow, needed.height() / UnitsPerMm + 2 * o.paddingY - o.rect.height());
+        const double needed = wrappedHeight(font(o), o, t, std::max(width, 1.0));
+        const double extra = needed / UnitsPerMm + 2 * o.paddingY - o.rect.height();
+        if (extra > Slack)
+            grown.emplace_back(&o, extra);
     }
-    return band.height + grow;
+    // From the top down: an object that grows moves its foot by what moved
+    // its top plus its own growth.
+    std::sort(grown.begin(), grown.end(),
+              [](const auto &a, const auto &b) { return a.first->rect.bottom() < b.first->rect.bottom(); });
+    Growth g;
+    g.height = band.height;
+    for (const auto &[o, extra] : grown) {
+        const auto [left, right] = blockOf(band, *o);
+        const double shift = g.at(o->rect.top(), left, right) + extra;
+        g.steps.push_back({left, right, o->rect.bottom(), shift});
+        g.band = std::max(g.band, shift);
+    }
+    return g;
+}
+
+double PreparedReport::Growth::moved(double y, double left, double right) const
+{
+    // What reaches the band's foot reaches the grown band's foot.
+    return y + (y >= height - Slack ? band : at(y, left, right));
+}
+
+QRectF PreparedReport::Growth::moved(const QRectF &r, std::pair<double, double> block) const
+{
+    return QRectF(QPointF(r.left(), moved(r.top(), block.first, block.second)),
+                  QPointF(r.right(), moved(r.bottom(), block.first, block.second)));
+}
+
+double PreparedReport::heightOf(const ReportBand &band, int row) const
+{
+    return band.height + growthOf(band, row).band;
 }
 
 void PreparedReport::layOut()
@@ -228,26 +329,32 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
     const QMarginsF &margins = m_template.page.margins;
     for (const PlacedBand &placed : m_pages.at(page).bands) {
         const ReportBand &band = *placed.band;
-        const double grow = placed.height - band.height;
+        const Growth growth = growthOf(band, placed.row);
         const QPointF origin(margins.left(), margins.top() + placed.top);
-        auto stretched = [&](double y) { return y >= band.height - Slack ? y + grow : y; };
         for (const ReportObject &o : band.objects) {
             if (o.kind == ObjectKind::Line) {
                 painter.setPen(QPen(Qt::black, o.lineWidth * UnitsPerMm, Qt::SolidLine, Qt::SquareCap));
-                const QPointF a = (QPointF(o.line.x1(), stretched(o.line.y1())) + origin) * UnitsPerMm;
-                const QPointF b = (QPointF(o.line.x2(), stretched(o.line.y2())) + origin) * UnitsPerMm;
-                painter.drawLine(a, b);
+                const auto [left, right] = blockOf(band, o);
+                auto moved = [&](const QPointF &p) {
+                    return (QPointF(p.x(), growth.moved(p.y(), left, right)) + origin) * UnitsPerMm;
+                };
+                painter.drawLine(moved(o.line.p1()), moved(o.line.p2()));
                 continue;
             }
-            QRectF r = o.rect;
-            r.setBottom(stretched(r.bottom()));
+            const QRectF r = growth.moved(o.rect, blockOf(band, o));
             const QRectF box = units(r.translated(origin));
             const QString t = text(o, placed.row, page);
             if (!t.isEmpty()) {
                 const double padX = o.paddingX * UnitsPerMm, padY = o.paddingY * UnitsPerMm;
-                painter.setFont(font(o));
+                const QRectF room = box.adjusted(padX, padY, -padX, -padY);
                 painter.setPen(Qt::black);
-                painter.drawText(box.adjusted(padX, padY, -padX, -padY), textFlags(o), t);
+                if (o.wrap) {
+                    painter.setFont(font(o));
+                    painter.drawText(room, t, wrapping(o));
+                } else {
+                    painter.setFont(fitted(font(o), t, room.width()));
+                    painter.drawText(room, textFlags(o), t);
+                }
             }
             if (o.frame) {
                 painter.setPen(QPen(Qt::black, o.frameWidth * UnitsPerMm, Qt::SolidLine, Qt::SquareCap));

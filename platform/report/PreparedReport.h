@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <QRectF>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -64,9 +66,40 @@ private:
         std::vector<QVariant> sums; // by sum slot
     };
 
+    // How the objects of a band move in a row: a wrapped text that needs more
+    // room than its object grows at the object's foot; what stands below
+    // that foot, across the width of the block that holds the text (the
+    // smallest object around it, or the text alone), moves down as much, and
+    // what spans the foot there (the block's frame) stretches. An object
+    // moves as the block that holds it, so a frame and what it holds move
+    // together. What reaches the band's foot stretches with the band, which
+    // grows by the largest growth.
+    struct Growth
+    {
+        struct Step
+        {
+            double left, right, foot, shift; // mm from the band's top-left corner
+        };
+        std::vector<Step> steps;
+        double height = 0; // mm, the band's own height
+        double band = 0;   // mm the band grows
+
+        // How far a point y mm down, over the width [left, right], moves by
+        // the texts above it (its band's foot aside).
+        double at(double y, double left, double right) const;
+        // Where that point stands in the grown band.
+        double moved(double y, double left, double right) const;
+        // An object's rectangle in the grown band; it moves as its block does.
+        QRectF moved(const QRectF &rect, std::pair<double, double> block) const;
+    };
+    // The width of the block that holds an object: the smallest text object
+    // around it (a frame), or the object's own.
+    static std::pair<double, double> blockOf(const ReportBand &band, const ReportObject &object);
+
     void bind();
     void layOut();
     void sum();
+    Growth growthOf(const ReportBand &band, int row) const;
     double heightOf(const ReportBand &band, int row) const;
     QVariant value(const ReportObject &object, int row, int page) const;
 

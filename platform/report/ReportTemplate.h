@@ -31,8 +31,12 @@
 // apply to the objects within; DejaVu Sans 8 pt unless they say otherwise):
 //   align="left|center|right" valign="top|middle|bottom"   (left, top)
 //   font-family, font-size, bold="true|false"
-//   wrap="true"        word wrap; the band grows to fit, and objects that reach
-//                      the band's foot (cells, vertical lines) grow with it
+//   wrap="true"        word wrap; the object grows to fit its text, what lies
+//                      below its foot within its block (the smallest object around
+//                      it) moves down as much, what spans that foot (the block's
+//                      frame) stretches, and the band grows with it, stretching
+//                      what reaches the band's foot (cells, vertical lines).
+//                      Without wrap a text wider than its object prints smaller.
 //   frame="all" or any of "left top right bottom"; frame-width (0.2)
 //   padding="1 0.5"    between the text and the object's edges: across, or across and down
 //   format="amount"    two decimals, "1 234,56"    format="integer"  "12 345"

@@ -63,6 +63,17 @@ TEST_F(OknaPotomne, AClosedListWindowLeavesNoFrame)
             }
 }
 
+// "Plik › Koniec" ends the program as closing the main window does.
+TEST_F(OknaPotomne, FileEndClosesTheMainWindow)
+{
+    QAction *koniec = okno->findChild<QAction *>(QStringLiteral("MenuKoniec"));
+    ASSERT_TRUE(koniec);
+    EXPECT_EQ(koniec->text(), QStringLiteral("Koniec"));
+    ASSERT_TRUE(okno->isVisible());
+    koniec->trigger();
+    EXPECT_FALSE(okno->isVisible());
+}
+
 // Each new window opens wholly inside the visible area, made smaller when the
 // area is, and no scroll bar appears.
 TEST_F(OknaPotomne, ANewWindowOpensWhollyInsideTheArea)

@@ -494,10 +494,17 @@ TEST_F(Firmy, TheDefaultFlagMovesSoThatExactlyOneFirmIsTheDefault)
 
 TEST_F(Firmy, DeletingSparesTheFirmInUseTheDefaultAndTheLastFirm)
 {
-    // The only firm.
-    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
-    EXPECT_EQ(komunikaty, QStringList{TFirmyForm::JednaFirma});
-    EXPECT_TRUE(jest(firma()));
+    // The only firm, selected or not: the last firm is refused before the empty selection.
+    for (const bool zaznaczona : {true, false}) {
+        if (zaznaczona)
+            wybierz(firma());
+        else
+            lista->Grid->clearSelection();
+        komunikaty.clear();
+        QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
+        EXPECT_EQ(komunikaty, QStringList{TFirmyForm::JednaFirma}) << zaznaczona;
+        EXPECT_TRUE(jest(firma()));
+    }
 
     const int druga = nowaFirma(QStringLiteral("Druga"));
     const int trzecia = nowaFirma(QStringLiteral("Trzecia"));

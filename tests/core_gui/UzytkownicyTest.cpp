@@ -9,10 +9,12 @@
 
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/VisualStyles.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -294,6 +296,39 @@ TEST_F(Uzytkownicy, ChangesOfAnotherStationAreShownAfterARefusedDeleteOrAMissing
     komunikaty.clear();
     QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
     EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Nie wybrano kartotek do usunięcia.")});
+}
+
+// In each look: the user dialog leaves every field room for its text beside
+// the long label of the employee list, and the password dialog shows each
+// typed character as "*".
+TEST_F(Uzytkownicy, EveryFieldIsUsableAndPasswordsShowStarsInEachLook)
+{
+    const QPalette paleta = QApplication::palette();
+    const QString arkusz = qApp->styleSheet();
+    for (const QString &wyglad : {VisualStyles::DefaultName, QStringLiteral("Light")}) {
+        SCOPED_TRACE(wyglad.toStdString());
+        ASSERT_TRUE(VisualStyles::apply(wyglad));
+        gdyDialog<TUzytkownikForm>([](TUzytkownikForm *d) {
+            const int miejsce = 25 * d->fontMetrics().averageCharWidth();
+            for (QWidget *pole : std::initializer_list<QWidget *>{d->EditLogin, d->EditImie, d->EditNazwisko,
+                                                                  d->EditEmail, d->ComboBoxPracownik})
+                EXPECT_GE(pole->width(), miejsce) << pole->objectName().toStdString();
+            for (QLabel *l : d->findChildren<QLabel *>())
+                EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+            gdyDialog<TUzytkownikZmianaHaslaForm>([](TUzytkownikZmianaHaslaForm *h) {
+                for (QLineEdit *e : {h->EditStareHaslo, h->EditNoweHaslo, h->EditNoweHasloPowtorz}) {
+                    QTest::keyClicks(e, QStringLiteral("Ab1"));
+                    EXPECT_EQ(e->displayText(), QStringLiteral("***")) << e->objectName().toStdString();
+                }
+                h->reject();
+            });
+            QTest::mouseClick(d->btnUstawHaslo, Qt::LeftButton);
+            d->reject();
+        });
+        QTest::mouseClick(lista->ButtonDodaj, Qt::LeftButton);
+    }
+    QApplication::setPalette(paleta);
+    qApp->setStyleSheet(arkusz);
 }
 
 // The password dialog alone: its two checks, by the user's stored or pending password.

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMultiHash>
+#include <QRectF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -22,8 +24,8 @@ QString u8(const char *tekst)
     return QString::fromUtf8(tekst);
 }
 
-// The pages of a PDF as pdftotext reads them, layout kept.
-QStringList stronyPdf(const QString &pdf)
+// What pdftotext prints for a PDF with the options.
+QString pdftotext(const QString &pdf, QStringList opcje)
 {
     const QString program = QStandardPaths::findExecutable(u8("pdftotext"));
     if (program.isEmpty()) {
@@ -31,13 +33,48 @@ QStringList stronyPdf(const QString &pdf)
         return {};
     }
     QProcess p;
-    p.start(program, {u8("-layout"), pdf, u8("-")});
+    p.start(program, opcje << pdf << u8("-"));
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         ADD_FAILURE() << "pdftotext failed: " << p.readAllStandardError().toStdString();
-    QStringList strony = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The pages of a PDF as pdftotext reads them, layout kept.
+QStringList stronyPdf(const QString &pdf)
+{
+    QStringList strony = pdftotext(pdf, {u8("-layout")}).split(u'\f');
     if (!strony.isEmpty() && strony.last().trimmed().isEmpty())
         strony.removeLast();
     return strony;
+}
+
+// The words of the PDF's first page, each with its box (points from the page's top-left corner).
+QMultiHash<QString, QRectF> slowaPierwszejStrony(const QString &pdf)
+{
+    static const QRegularExpression slowo(
+        u8(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QMultiHash<QString, QRectF> slowa;
+    const QString html = pdftotext(pdf, {u8("-bbox"), u8("-l"), u8("1")});
+    for (auto it = slowo.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        slowa.insert(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    return slowa;
+}
+
+// A text of exactly ADlugosc characters: words of the prefix numbered 1, 2,
+// 3…, the last one lengthened by wide letters W.
+QString dlugiTekst(const char *APrzedrostek, int ADlugosc)
+{
+    QString t;
+    for (int i = 1;; ++i) {
+        const QString slowo = (t.isEmpty() ? QString() : u8(" ")) + u8(APrzedrostek) + QString::number(i);
+        if (t.size() + slowo.size() > ADlugosc)
+            break;
+        t += slowo;
+    }
+    return t + QString(ADlugosc - t.size(), u'W');
 }
 
 // Each text found on the page after the one before it.
@@ -321,10 +358,79 @@ TEST_F(RaportyTest, ExpenseStatementRowsAddUpToThePeriodsExpenses)
         << s.toStdString();
     EXPECT_TRUE(s.contains(QRegularExpression(u8("Limit \\(kilometrówka\\)\\s+0,00\\s+5000,00\\s+5000,00\\n"))))
         << s.toStdString();
-    EXPECT_TRUE(s.contains(QRegularExpression(u8("Koszty uzyskania\\s+0,00\\s+1190,92\\s*\\n")))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Koszty uzyskania\\s+0,00\\s+1190,92\\s+1190,92\\n")))) << s.toStdString();
     EXPECT_TRUE(s.contains(QRegularExpression(
         u8("Kwota zaliczona do kosztów uzyskania przychodu w okresie:\\s+1190,92\\n"))))
         << s.toStdString();
+}
+
+// Every cell of the statement's table holds an amount: under "Bieżący rok
+// narastająco" the costs included so far this year, the earlier months' and
+// this period's.
+TEST_F(RaportyTest, ExpenseStatementShowsTheCostsIncludedSinceJanuary)
+{
+    TEwidencjaPit &e = naglowek.EwidencjaPit;
+    e.RachOkrPoprz = kwota("78.05");
+    e.RachZaOkr = kwota("175.88");
+    e.RachBiezRok = kwota("253.93");
+    e.LimitZaOkrPoprz = kwota("300.00");
+    e.LimitZaOkr = kwota("200.00");
+    e.LimitBiezRok = kwota("500.00");
+    e.WydUjeteOkrPoprz = kwota("78.05");
+    e.WydDoUjecia = kwota("175.88");
+    const QStringList strony = drukuj(&TRaportyHelper::RaportEwidencjaPit, "narastajaco.pdf");
+    ASSERT_EQ(strony.size(), 1);
+    EXPECT_TRUE(strony[0].contains(QRegularExpression(u8("Koszty uzyskania\\s+78,05\\s+175,88\\s+253,93\\n"))))
+        << strony[0].toStdString();
+}
+
+// The longest texts the dialogs accept print whole in the header of each
+// report, above its rows: long memos wrap and push what is below them down.
+TEST_F(RaportyTest, TheLongestHeaderTextsPrintWholeAboveTheRows)
+{
+    TZestawienieNaglowek &n = naglowek;
+    n.Firma.Nazwa = dlugiTekst("Firmowa", 250);
+    n.Firma.Adres = dlugiTekst("Ulica", 150);
+    n.Firma.KodPocztowy = dlugiTekst("K", 10);
+    n.Firma.Miejscowosc = dlugiTekst("Miasto", 150);
+    n.Pojazd.Marka = dlugiTekst("Marka", 100);
+    n.Pojazd.Model = dlugiTekst("Model", 100);
+    n.Pracownik.Imie = dlugiTekst("Imię", 100);
+    n.Pracownik.Nazwisko = dlugiTekst("Nazwisko", 150);
+    n.Pracownik.Adres = dlugiTekst("Wólka", 150);
+    n.Pracownik.KodPocztowy = dlugiTekst("Kod", 20);
+    n.Pracownik.Miejscowosc = dlugiTekst("Wieś", 100);
+    struct Przypadek
+    {
+        Wypelniacz wypelniacz;
+        const char *plik;
+        bool pracownik; // the report prints the driver
+    } przypadki[] = {{&TRaportyHelper::RaportKilometrowkaVAT, "dlugie-vat.pdf", true},
+                     {&TRaportyHelper::RaportKilometrowkaPit, "dlugie-pit.pdf", true},
+                     {&TRaportyHelper::RaportEwidencjaPit, "dlugie-wydatki.pdf", false}};
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.plik);
+        Report raport;
+        TRaportyHelper helper;
+        ASSERT_TRUE((helper.*p.wypelniacz)(&raport, naglowek, &baza, kwerenda));
+        const QString plik = pdf(p.plik);
+        raport.exportPdf(plik);
+        const QMultiHash<QString, QRectF> slowa = slowaPierwszejStrony(plik);
+        ASSERT_TRUE(slowa.contains(u8("Lp.")));
+        const double wiersze = slowa.value(u8("Lp.")).top();
+        QStringList teksty{n.Firma.Nazwa, n.Firma.Adres, n.Firma.KodPocztowy + u' ' + n.Firma.Miejscowosc,
+                           n.Pojazd.Marka + u' ' + n.Pojazd.Model};
+        if (p.pracownik)
+            teksty << n.Pracownik.Imie + u' ' + n.Pracownik.Nazwisko
+                   << n.Pracownik.Adres + u' ' + n.Pracownik.KodPocztowy + u' ' + n.Pracownik.Miejscowosc;
+        for (const QString &tekst : teksty)
+            for (const QString &s : tekst.split(u' ')) {
+                const QList<QRectF> ramki = slowa.values(s);
+                EXPECT_EQ(ramki.size(), 1) << s.toStdString();
+                for (const QRectF &r : ramki)
+                    EXPECT_LT(r.bottom(), wiersze) << s.toStdString() << " not above the rows";
+            }
+    }
 }
 
 // A template that lacks a memo its report fills, or no template at all,

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -183,9 +184,14 @@ TEST_F(EwidencjePit, PrintDialogGetsTheHeader)
     EXPECT_EQ(vat.naglowek.LicznikStart, 1250);
     EXPECT_EQ(vat.naglowek.LicznikStop, 1420);
 
-    // PIT: the month of the current row, February.
+    // PIT straight after generating, no row chosen: the chosen month, March.
     QTest::mouseClick(f->ButtonZestawienie, Qt::LeftButton);
     ASSERT_EQ(wierszePit(f), 3);
+    const Wydruk marzec = drukuj(f->ButtonDrukujPit);
+    EXPECT_EQ(marzec.naglowek.Okres.Id, okres(2018, 3));
+    EXPECT_EQ(marzec.naglowek.EwidencjaPit.LimitZaOkr, kwota("142.09")); // 170 km
+
+    // PIT: the month of the current row, February.
     f->GridLista->setCurrentIndex(f->GridLista->model()->index(1, 0));
     const Wydruk pit = drukuj(f->ButtonDrukujPit);
     EXPECT_EQ(pit.rodzaj, int(TDrukujForm::RaportyPit));
@@ -198,6 +204,18 @@ TEST_F(EwidencjePit, PrintDialogGetsTheHeader)
     EXPECT_EQ(pit.naglowek.EwidencjaPit.LicznikStop, Money::fromInt(1250));
     EXPECT_EQ(pit.naglowek.LicznikStart, 0);
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
+}
+
+// Esc closes the window, frame and all, from the statement grid as from the window.
+TEST_F(EwidencjePit, EscClosesTheWindow)
+{
+    for (const bool zSiatki : {true, false}) {
+        TEwidencjePitForm *f = otworz();
+        ASSERT_TRUE(f);
+        const QPointer<QWidget> ramka = f->parentWidget();
+        QTest::keyClick(zSiatki ? static_cast<QWidget *>(f->GridLista) : f, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return EwidencjePitForm.isNull() && ramka.isNull(); })) << zSiatki;
+    }
 }
 
 TEST_F(EwidencjePit, DrukujWithoutADriverSaysSoAndStaysOpen)

@@ -60,7 +60,7 @@ TEST_F(RachunkiOkno, OpensOnTodaysPeriodWithTheFirmsBillsAndTotalsTheRowsShown)
     EXPECT_EQ(l->ComboBoxSzablonDaty->currentText(), u"Ostatni miesiąc"_s);
     EXPECT_EQ(l->ComboBoxPojazd->findData(obcy), -1);
     EXPECT_EQ(klucze(l), (QList<int>{a, b}));
-    EXPECT_EQ(sumy(l), (QStringList{u"41,50"_s, u"1200,00"_s, u"276,00"_s, u"1476,00"_s}));
+    EXPECT_EQ(sumy(l), (QStringList{u"41,50"_s, u"1 200,00"_s, u"276,00"_s, u"1 476,00"_s}));
 
     // The quick filter by contractor: the totals of the rows left.
     l->ComboBoxFiltruj->setCurrentIndex(l->ComboBoxFiltruj->findText(u"Wg. kontrahenta"_s));

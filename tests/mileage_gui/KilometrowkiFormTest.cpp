@@ -8,6 +8,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
 #include "platform/widgets/ImageComboBox.h"
 #include "platform/widgets/WholeNumberEdit.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -282,6 +284,44 @@ TEST_F(KilometrowkiForm, EditingATripAnotherStationDeletedSaysSoAndOpensNothing)
     EXPECT_EQ(komunikaty, QStringList{TKilometrowkiForm::RekordUsuniety});
     EXPECT_EQ(l->Grid->model()->rowCount(), 0);
     EXPECT_EQ(scalar(c(), u"SELECT COUNT(*) FROM kilometrowka"_s).toInt(), 0);
+}
+
+// On a screen 1600 pixels wide a trip with the longest route and purpose
+// leaves the kilometres and the value in view with their totals whole; once
+// the trip is gone its columns narrow again.
+TEST_F(KilometrowkiForm, LongTextsLeaveTheAmountsAndTheirTotalsInView)
+{
+    okno->resize(1600, 900);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    QString dlugi;
+    for (int i = 1; dlugi.size() < 290; ++i)
+        dlugi += u"Wieliczka Wschód %1 - "_s.arg(i);
+    dlugi.truncate(300);
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    wpis(skoda, kowalski, dzis, 1000, 1100);
+    const int id = wpis(skoda, kowalski, dzis, 99999000, 99999999, u"0.8358"_s, 0, 0, dlugi).Id;
+    sql(u"UPDATE kilometrowka SET km_cel_wyjazdu_opis = '%1' WHERE km_id = %2"_s.arg(dlugi).arg(id));
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    l->parentWidget()->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return l->parentWidget()->isMaximized(); }));
+    QCoreApplication::processEvents();
+    const GridModel *m = l->Grid->gridModel();
+    const GridHeader *h = l->Grid->gridHeader();
+    const int margines = 2 * l->Grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (const QString &pole : {u"km_trasa_kilometry"_s, u"km_trasa_wartosc"_s}) {
+        SCOPED_TRACE(pole.toStdString());
+        const int k = m->columnOfField(pole);
+        EXPECT_LE(h->sectionPosition(k) + h->sectionSize(k), l->Grid->viewport()->width());
+        EXPECT_GE(h->sectionSize(k), QFontMetrics(h->font()).horizontalAdvance(m->totalText(k).trimmed()) + margines);
+    }
+    EXPECT_EQ(suma(l, u"km_trasa_kilometry"_s), u"1 099"_s);
+
+    const int trasa = m->columnOfField(u"km_trasa_skad"_s);
+    const int szeroka = l->Grid->columnWidth(trasa);
+    sql(u"DELETE FROM kilometrowka WHERE km_id = %1"_s.arg(id));
+    QTest::mouseClick(l->ButtonWyszukaj, Qt::LeftButton);
+    EXPECT_LT(l->Grid->columnWidth(trasa), szeroka);
 }
 
 TEST_F(KilometrowkiForm, TheColumnsAreKeptPerUserUntilReset)

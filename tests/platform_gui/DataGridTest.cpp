@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <functional>
 
@@ -191,7 +192,7 @@ TEST_F(DataGridTest, FilterRowKeepsTheRowsShowingEveryTypedText)
     EXPECT_EQ(grid.currentKey().toInt(), 4);
     EXPECT_EQ(grid.columnFilter(2).toStdString(), "o");
     // The totals in the header and in the footer are those of the rows shown.
-    EXPECT_EQ(model().headerData(3, Qt::Horizontal, GridModel::TotalRole).toString().toStdString(), "    -1233,50");
+    EXPECT_EQ(model().headerData(3, Qt::Horizontal, GridModel::TotalRole).toString().toStdString(), "   -1 233,50");
     EXPECT_EQ(model().totalText(4).toStdString(), "4");
 
     grid.setQuickFilter(QStringLiteral("nazwa"), QStringLiteral("JR"));
@@ -451,6 +452,46 @@ TEST_F(DataGridTest, ReadingAgainWidensColumnsButNotOneTheUserSized)
     other.refresh();
     EXPECT_EQ(other.columnWidth(2), 50);
     EXPECT_GT(other.columnWidth(3), 0);
+}
+
+// A column a long row widened narrows again once the row is gone; one the
+// user sized stays as he left it.
+TEST_F(DataGridTest, AColumnWidenedByARowThatIsGoneNarrowsAgain)
+{
+    const int before = grid.columnWidth(2);
+    rename(3, QString(40, u'W'));
+    grid.refresh();
+    EXPECT_EQ(grid.columnWidth(2), DataGrid::MaxFittedWidth);
+    rename(3, QStringLiteral("Nowak"));
+    grid.refresh();
+    EXPECT_EQ(grid.columnWidth(2), before);
+
+    grid.gridHeader()->resizeSection(2, 170); // the user's choice
+    rename(3, QString(40, u'W'));
+    grid.refresh();
+    rename(3, QStringLiteral("Nowak"));
+    grid.refresh();
+    EXPECT_EQ(grid.columnWidth(2), 170);
+}
+
+// Totals are grouped as the cells are and shown whole in the header and the
+// footer, however long.
+TEST_F(DataGridTest, TotalsAreGroupedAsTheCellsAndNeverCut)
+{
+    // Twelve rows: the total is wider than any cell.
+    {
+        fbdb::Transaction tr(conn);
+        fbdb::Statement(conn, QStringLiteral("UPDATE pozycja SET kwota = -9999999999999.99")).execute(tr);
+        tr.commit();
+    }
+    grid.refresh();
+    const QString total = model().totalText(3).trimmed();
+    EXPECT_EQ(total.toStdString(), "-119 999 999 999 999,88");
+    EXPECT_EQ(model().data(model().index(0, 3)).toString().toStdString(), "-9 999 999 999 999,99");
+    const int margins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.gridHeader());
+    for (const QFont &f : {grid.gridHeader()->font(), grid.font()})
+        EXPECT_GE(grid.columnWidth(3), QFontMetrics(f).horizontalAdvance(total) + margins);
+    EXPECT_EQ(cutRows(grid, 3), QList<int>{});
 }
 
 TEST_F(DataGridTest, TheLastColumnTakesTheWidthLeft)

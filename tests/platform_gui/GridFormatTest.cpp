@@ -43,9 +43,11 @@ TEST(GridFormat, DisplayFormatsOfAmounts)
 TEST(GridFormat, PrintfFormatsOfTotals)
 {
     const Case cases[] = {
-        {"1234.5", "%12f", "     1234,50"},
+        {"1234.5", "%12f", "    1 234,50"},
         {"2.675", "%12f", "        2,68"},
-        {"-1233.5", "%f", "-1233,50"},
+        {"-1233.5", "%f", "-1 233,50"},
+        {"-245999999999997.54", "%12f", "-245 999 999 999 997,54"},
+        {"1234567", "%d", "1 234 567"},
         {"66", "%d", "66"},
         {"65.5", "%d", "66"},
         {"1.23456", "%.3f", "1,235"},
@@ -64,7 +66,7 @@ TEST(GridFormat, FloatingPointValues)
     EXPECT_EQ(GridFormat::plain(0.1).toStdString(), "0,1");
     EXPECT_EQ(GridFormat::plain(-2.5e6).toStdString(), "-2500000");
     EXPECT_EQ(GridFormat::number(-1234.5, ",0.0;(,0.0)").toStdString(), "(1 234,5)");
-    EXPECT_EQ(GridFormat::printfLike(1234.567, "%12f").toStdString(), "     1234,57");
+    EXPECT_EQ(GridFormat::printfLike(1234.567, "%12f").toStdString(), "    1 234,57");
 }
 
 } // namespace

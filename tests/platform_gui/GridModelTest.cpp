@@ -134,7 +134,7 @@ TEST_F(GridModelTest, TotalsAreExactAndFollowTheShownRows)
     EXPECT_EQ(model.totalText(2).toStdString(), ""); // no total
 
     model.setFilter(QStringLiteral("nazwa"), QStringLiteral("o'brien"));
-    EXPECT_EQ(model.totalText(3).toStdString(), "    -1233,50");
+    EXPECT_EQ(model.totalText(3).toStdString(), "   -1 233,50");
     EXPECT_EQ(model.totalText(4).toStdString(), "4");
     model.setFilter(QStringLiteral("nazwa"), QString());
     EXPECT_EQ(model.totalText(4).toStdString(), "66");

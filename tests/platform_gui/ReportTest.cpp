@@ -20,6 +20,9 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 Money amount(const char *text)
@@ -53,6 +56,28 @@ QStringList pdfPages(const QString &pdf)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// The words of a PDF's first page with their boxes (points from the top-left corner).
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> pdfWords(const QString &pdf)
+{
+    const QString html = runTool("pdftotext", {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                               QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 QString pdfPath(const char *name)
@@ -427,6 +452,72 @@ TEST(Report, WrappedTextMakesItsRowTallerAndIsPrintedWhole)
         rows->addRow({longRoute});
     report.setDataset(u8("D"), rows);
     EXPECT_EQ(report.pageCount(), 2) << "six more wrapped rows no longer fit";
+}
+
+// A long text in a header grows its object: it is printed whole, what lies
+// below it in its block moves down (the label of the next line too), and
+// the block's frame stretches instead of cutting it; another block stays.
+TEST(Report, WrappedTextInAHeaderGrowsAndMovesWhatIsBelowIt)
+{
+    const QString address = u8("ul. Wielkiej Wędrówki Ludów 1234 m. 567, Wólka Wielkopolska Większa Dolna, "
+                               "gmina Wierzbica Wielka, powiat wielkowiejski, województwo wielkopolskie");
+    Report report;
+    report.setTemplate(reportTemplate(R"(
+      <band kind="title" height="30">
+        <text x="0" y="0" width="80" height="25" frame="all"></text>
+        <text x="0" y="6" width="20" height="6">Adres</text>
+        <memo name="MemoAdres" x="20" y="6" width="60" height="9" wrap="true"/>
+        <text x="0" y="15" width="20" height="5">Podpis</text>
+        <text x="90" y="6" width="40" height="5">Obok</text>
+        <text x="90" y="15" width="40" height="5">Dalej</text>
+      </band>
+      <band kind="column-header" height="6"><text x="0" y="0" width="60" height="6">Kolumna</text></band>)"));
+    report.setMemo(u8("MemoAdres"), address);
+    QString pdf;
+    exportedPages(report, "naglowek.pdf", &pdf);
+    const std::vector<PdfWord> words = pdfWords(pdf);
+    auto find = [&](const QString &text) {
+        const auto it = std::find_if(words.begin(), words.end(), [&](const PdfWord &w) { return w.text == text; });
+        return it == words.end() ? QRectF() : it->box;
+    };
+    const QRectF below = find(u8("Podpis")), beside = find(u8("Obok")), column = find(u8("Kolumna"));
+    ASSERT_FALSE(below.isNull());
+    ASSERT_FALSE(column.isNull());
+    EXPECT_NEAR(beside.top(), find(u8("ul.")).top(), 1) << "what stands beside the text stays";
+    EXPECT_NEAR(find(u8("Dalej")).top() - beside.top(), 9 * 72 / 25.4, 1) << "another block does not move";
+    double lowest = 0;
+    for (const QString &w : address.split(u' ')) {
+        const QRectF box = find(w);
+        EXPECT_FALSE(box.isNull()) << w.toStdString();
+        lowest = std::max(lowest, box.bottom());
+    }
+    EXPECT_LE(lowest, below.top()) << "the text below moves down";
+    EXPECT_LT(below.bottom(), column.top()) << "the band grows";
+}
+
+// A line of text wider than its cell prints whole, in a smaller font.
+TEST(Report, ALineWiderThanItsCellPrintsWhole)
+{
+    Report report;
+    report.setTemplate(reportTemplate(R"(
+      <band kind="title" height="10">
+        <memo name="M" x="0" y="0" width="15" height="6" frame="all" align="right"/>
+        <text x="15" y="0" width="30" height="6">obok</text>
+      </band>)"));
+    report.setMemo(u8("M"), u8("-245 999 999 999 997,54"));
+    const QString page = exportedPages(report, "waska.pdf").value(0);
+    EXPECT_TRUE(page.contains(QRegularExpression(u8("-245 999 999 999 997,54\\s+obok")))) << page.toStdString();
+}
+
+// PDF text extracts as typed: no ligature glyph stands for "fi", "fl" or "ffi".
+TEST(Report, PdfTextHasNoLigatures)
+{
+    Report report;
+    report.setTemplate(reportTemplate(R"(
+      <band kind="title" height="10"><memo name="M" x="0" y="0" width="190" height="6"/></band>)"));
+    report.setMemo(u8("M"), u8("Zmień dane firmy: afiliacja, fluor, offline"));
+    const QString page = exportedPages(report, "ligatury.pdf").value(0);
+    EXPECT_TRUE(page.contains(u8("Zmień dane firmy: afiliacja, fluor, offline"))) << page.toStdString();
 }
 
 TEST(Report, PrinterPrintsTheChosenPagesOnTheTemplatesPaper)
