@@ -93,16 +93,13 @@ void TZakonczenieNaSygnal::Zakoncz()
                 otwarte->close();
             return;
         }
-        // While the main window is shown, so that each child window closes
-        // as by its own "Zamknij" (a hidden one would go without saving).
-        if (m_okno && !m_oknaZamkniete) {
-            m_oknaZamkniete = true;
+        // As by the user: the main window closes its child windows first; a
+        // question one of them asks is cancelled by the next round.
+        if (m_okno && m_okno->isVisible()) {
             nastepnaRunda();
-            m_okno->ZamknijWszystkieOkna();
+            m_okno->close();
             return;
         }
-        if (m_okno)
-            m_okno->close();
     }
     QCoreApplication::exit(0);
 }

@@ -31,14 +31,12 @@ public:
 private:
     void Sygnal();
     // One round: cancels the innermost open menu or dialog and comes back
-    // once its own event loop has returned; with none left, closes the child
-    // windows (a question one asks is cancelled by the next round), and
-    // after that the main window, and ends the event loop.
+    // once its own event loop has returned; with none left, closes the main
+    // window (which closes its child windows first) and ends the event loop.
     void Zakoncz();
 
     QSocketNotifier *m_powiadamiacz = nullptr;
     QPointer<TMainForm> m_okno;
     bool m_konczy = false;
-    bool m_oknaZamkniete = false;
     int m_rundy = 0;
 };

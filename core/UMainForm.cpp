@@ -13,6 +13,7 @@
 #include "platform/widgets/ProgramPictures.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <stdexcept>
 #include <QDesktopServices>
 #include <QEvent>
@@ -360,6 +361,12 @@ void TMainForm::showEvent(QShowEvent *e)
     setWindowTitle(QStringLiteral("Trasomat 2018"));
     PokazFirme();
     StatusZalogowany->setText(DataWspolne && DataWspolne->Zalogowany() ? DataWspolne->Zalogowany()->Login : QString());
+}
+
+void TMainForm::closeEvent(QCloseEvent *e)
+{
+    ZamknijWszystkieOkna();
+    QMainWindow::closeEvent(e);
 }
 
 bool TMainForm::eventFilter(QObject *AObiekt, QEvent *AZdarzenie)

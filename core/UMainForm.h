@@ -75,6 +75,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    // The child windows close first, each as by its own "Zamknij" (saving its
+    // layout), while they are still shown: a hidden one would go without it.
+    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *AObiekt, QEvent *AZdarzenie) override;
 
 private:
