@@ -43,3 +43,8 @@ INSERT INTO powiazanie_kontrahent (pow_tabela, pow_id, pow_kontrahent_id) SELECT
 ; printed reports select.
 EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM rdb$indices WHERE rdb$index_name = 'IDX_KM_POJAZD_OKRES')) THEN EXECUTE STATEMENT 'CREATE INDEX IDX_KM_POJAZD_OKRES ON kilometrowka (km_pojazd_id, km_okres_id)'; END
 EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM rdb$indices WHERE rdb$index_name = 'IDX_RACH_POJAZD_OKRES')) THEN EXECUTE STATEMENT 'CREATE INDEX IDX_RACH_POJAZD_OKRES ON rachunek (rach_pojazd_id, rach_okres_id)'; END
+; A firm's trips and bills of a settlement period or of a range of dates: what the lists select.
+EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM rdb$indices WHERE rdb$index_name = 'IDX_KM_FIRMA_OKRES')) THEN EXECUTE STATEMENT 'CREATE INDEX IDX_KM_FIRMA_OKRES ON kilometrowka (km_firma_id, km_okres_id)'; END
+EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM rdb$indices WHERE rdb$index_name = 'IDX_KM_FIRMA_DATA')) THEN EXECUTE STATEMENT 'CREATE INDEX IDX_KM_FIRMA_DATA ON kilometrowka (km_firma_id, km_data_wyjazdu)'; END
+EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM rdb$indices WHERE rdb$index_name = 'IDX_RACH_FIRMA_OKRES')) THEN EXECUTE STATEMENT 'CREATE INDEX IDX_RACH_FIRMA_OKRES ON rachunek (rach_firma_id, rach_okres_id)'; END
+EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM rdb$indices WHERE rdb$index_name = 'IDX_RACH_FIRMA_DATA')) THEN EXECUTE STATEMENT 'CREATE INDEX IDX_RACH_FIRMA_DATA ON rachunek (rach_firma_id, rach_data_rachunku)'; END
