@@ -46,7 +46,7 @@ TEST_F(UpgradedDatabaseTest, ANewDatabaseReachesTheProgramsVersionOnce)
     EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM wersjabazy")).toInt(), 1);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'")).toInt(), 1);
-    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 10);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 11);
 
     const QStringList przed = stan(c);
     TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
@@ -68,7 +68,7 @@ TEST_F(UpgradedDatabaseTest, ADatabaseAtAnEarlierVersionGetsTheKeysIndexesAndPro
     TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
     EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'")).toInt(), 1);
-    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 10);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 11);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name IN ('IDX_KM_FIRMA_OKRES',"
                                        " 'IDX_KM_FIRMA_DATA', 'IDX_RACH_FIRMA_OKRES', 'IDX_RACH_FIRMA_DATA')")).toInt(), 4);
 }
@@ -160,7 +160,7 @@ TEST_F(UpgradedDatabaseTest, AMissingOrFailingScriptStopsTheUpgradeUntilItIsTher
         EXPECT_EQ(procedura(), p.procedur);
         EXPECT_EQ(kluczOkresu(), p.kluczy);
     }
-    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 10);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 11);
 }
 
 TEST_F(UpgradedDatabaseTest, ANewerSchemaIsUsedAsItIs)
