@@ -288,6 +288,63 @@ TEST_F(UpgradedDatabaseTest, DanglingReferencesDoNotStopTheUpgrade)
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM powiazanie_pracownik")).toInt(), 3);
 }
 
+// A month that two stations once both added: the upgrade keeps its first
+// period, moves every trip, bill and statement row of the others onto it and
+// then keys the periods by firm and month. Nothing is lost or orphaned.
+TEST_F(UpgradedDatabaseTest, DuplicateMonthsAreMergedBeforeTheKey)
+{
+    auto &c = baza.Polaczenie();
+    auto ile = [&](const QString &sql) { return scalar(c, sql).toInt(); };
+    wykonaj(c, QStringLiteral("ALTER TABLE okres DROP CONSTRAINT UQ_OKRES_FIRMA_MIESIAC"));
+    c.clearStatementCache();
+    const int firma = ile(QStringLiteral("SELECT MIN(firma_id) FROM firma"));
+    const int marzec = ile(QStringLiteral("SELECT okres_id FROM okres WHERE okres_rok = 2026 AND okres_miesiac = 3"));
+    const int kwiecien = ile(QStringLiteral("SELECT okres_id FROM okres WHERE okres_rok = 2026 AND okres_miesiac = 4"));
+    wykonaj(c, QStringLiteral("UPDATE okres SET okres_aktywny = 0 WHERE okres_id = %1").arg(marzec));
+    const QVariantMap miesiac{{"okres_firma_id", firma}, {"okres_rok", 2026}, {"okres_miesiac", 3}};
+    QVariantMap aktywny = miesiac;
+    aktywny["okres_aktywny"] = 1;
+    const int drugi = insertRow(c, QStringLiteral("okres"), aktywny);
+    const int trzeci = insertRow(c, QStringLiteral("okres"), miesiac);
+
+    const int sam = insertRow(c, QStringLiteral("samochod"), {{"sam_nr_rejestracyjny", "KR 22"}});
+    const int prac = insertRow(c, QStringLiteral("pracownik"));
+    for (int okres : {marzec, drugi, trzeci, kwiecien}) {
+        insertRow(c, QStringLiteral("kilometrowka"),
+                  {{"km_pojazd_id", sam}, {"km_pracownik_id", prac}, {"km_okres_id", okres}, {"km_firma_id", firma}});
+        insertRow(c, QStringLiteral("rachunek"), {{"rach_pojazd_id", sam}, {"rach_okres_id", okres}, {"rach_firma_id", firma}});
+        insertRow(c, QStringLiteral("ewidencjapit"), {{"ewid_pojazd_id", sam}, {"ewid_okr_id", okres}});
+    }
+    const QString okresy = QStringLiteral("SELECT COUNT(*) FROM okres");
+    const int okresowPrzed = ile(okresy);
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 21"));
+
+    ASSERT_EQ(trs::test::errorText([&] { TWersjaBazyHelper().SprawdzWersjeBazy(&baza); }), std::string());
+    c.clearStatementCache();
+    EXPECT_EQ(ile(okresy), okresowPrzed - 2);
+    EXPECT_EQ(ile(QStringLiteral("SELECT COUNT(*) FROM okres WHERE okres_id IN (%1, %2)").arg(drugi).arg(trzeci)), 0);
+    EXPECT_EQ(ile(QStringLiteral("SELECT okres_aktywny FROM okres WHERE okres_id = %1").arg(marzec)), 1);
+    struct Tabela
+    {
+        const char *nazwa, *klucz, *kolumna;
+    };
+    for (const Tabela &t : {Tabela{"kilometrowka", "km_id", "km_okres_id"}, {"rachunek", "rach_id", "rach_okres_id"},
+                            {"ewidencjapit", "ewid_id", "ewid_okr_id"}}) {
+        SCOPED_TRACE(t.nazwa);
+        const QString z = QString::fromLatin1(t.nazwa), id = QString::fromLatin1(t.klucz), k = QString::fromLatin1(t.kolumna);
+        EXPECT_EQ(ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(z, k).arg(marzec)), 3);
+        EXPECT_EQ(ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(z, k).arg(kwiecien)), 1);
+        EXPECT_EQ(ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOT EXISTS(SELECT 1 FROM okres o WHERE o.okres_id = %2)").arg(z, k)), 0);
+        // Each row's link names its period.
+        EXPECT_EQ(ile(QStringLiteral("SELECT COUNT(*) FROM %1 t JOIN powiazanie_okres p ON p.pow_tabela = UPPER('%1')"
+                                     " AND p.pow_id = t.%2 AND p.pow_okres_id = t.%3")
+                          .arg(z, id, k)),
+                  4);
+    }
+    // A month can no longer be added twice.
+    EXPECT_THROW(insertRow(c, QStringLiteral("okres"), miesiac), fbdb::DatabaseError);
+}
+
 TEST_F(UpgradedDatabaseTest, PitSumsCoverTheMonthsOfTheOption)
 {
     auto &c = baza.Polaczenie();
