@@ -54,6 +54,10 @@ public:
     // Runs a query and fetches every row into `into` (replacing its content).
     void fetchAll(Transaction &tr, Dataset &into);
 
+    // The engine's plan for the statement, as prepared in `tr` (what
+    // SET PLANONLY shows in isql).
+    QString plan(Transaction &tr);
+
 private:
     struct Param
     {
