@@ -2,17 +2,12 @@
 
 #include "core/UMainForm.h"
 #include "core/UOknaRejestrow.h"
-#include "core/UOknaRejestru.h"
-#include "core/UStawkiVatForm.h"
 #include "core/UUstawieniaForm.h"
 
-#include "platform/grid/DataGrid.h"
 #include "platform/widgets/VisualStyles.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -75,24 +70,8 @@ TEST_F(OknaPotomne, FileEndClosesTheMainWindow)
     ASSERT_TRUE(koniec);
     EXPECT_EQ(koniec->text(), QStringLiteral("Koniec"));
     ASSERT_TRUE(okno->isVisible());
-    // A list left open keeps the width its user gave a column, as when it is closed by itself.
-    const QPointer<QMdiSubWindow> ramka = otworz("ActionPokazStawkiVat");
-    ASSERT_TRUE(ramka);
-    auto *lista = qobject_cast<TListaForm *>(ramka->widget());
-    ASSERT_TRUE(lista);
-    const QString plik = lista->PlikUkladu();
-    ASSERT_FALSE(plik.isEmpty());
-    ASSERT_FALSE(QFileInfo::exists(plik));
-    QHeaderView *h = lista->Grid->horizontalHeader();
-    const int szerokosc = h->sectionSize(1) + 45;
-    h->resizeSection(1, szerokosc);
     koniec->trigger();
     EXPECT_FALSE(okno->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ramka.isNull(); }));
-    ASSERT_TRUE(QFileInfo::exists(plik));
-    TStawkiVatForm ponownie(okno->Baza());
-    ponownie.UstawZapisUkladu(QStringLiteral("TStawkiVatForm"));
-    EXPECT_EQ(ponownie.Grid->horizontalHeader()->sectionSize(1), szerokosc);
 }
 
 // Each new window opens wholly inside the visible area, made smaller when the

@@ -345,4 +345,23 @@ TEST_F(KilometrowkiForm, TheColumnsAreKeptPerUserUntilReset)
     EXPECT_EQ(l->Grid->model()->rowCount(), 1);
 }
 
+// Closing the main window with the list still open keeps the list's columns
+// as its own "Zamknij" would.
+TEST_F(KilometrowkiForm, ClosingTheMainWindowKeepsTheColumnsOfAnOpenList)
+{
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    const int okresKol = l->Grid->gridModel()->columnOfField(u"okres_nazwa"_s);
+    l->Grid->setColumnHidden(okresKol, true);
+    const QString plik = l->PlikUkladu();
+    ASSERT_FALSE(QFile::exists(plik));
+    okno->close();
+    ASSERT_TRUE(QFile::exists(plik));
+
+    okno->show();
+    l = otworz();
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->Grid->isColumnHidden(okresKol));
+}
+
 } // namespace
