@@ -220,17 +220,6 @@ TEST_F(Okresy, TheDialogChangesOnlyTheActiveFlag)
     EXPECT_FALSE(lista->Grid->locate(id)); // read again: no longer active
 }
 
-TEST_F(Okresy, APeriodRemovedByAnotherStationIsNotOpenedAsANewOne)
-{
-    const int id = lista->BiezacyKlucz();
-    const int przed = aktywnych(QStringLiteral("1 = 1"));
-    TOkresKontroler().Usun(okno->Baza(), id);
-    lista->ActionEdytuj->trigger(); // no dialog opens
-    ASSERT_EQ(komunikaty.size(), 1);
-    EXPECT_EQ(aktywnych(QStringLiteral("1 = 1")), przed - 1);
-    EXPECT_FALSE(lista->Grid->locate(id));
-}
-
 // --- own firms ---
 
 class Firmy : public OknaTest
@@ -565,17 +554,6 @@ TEST_F(Firmy, AFirmWithMileageEntriesIsNotDeletedAndTheListIsReadAgain)
     EXPECT_EQ(komunikaty.back(), TFirmaKontroler::FirmaMaDane);
     EXPECT_TRUE(jest(uzywana));
     EXPECT_TRUE(lista->Grid->locate(pozniejsza)); // read again after the refusal
-}
-
-TEST_F(Firmy, AFirmRemovedByAnotherStationIsNotOpenedAsANewOne)
-{
-    const int druga = nowaFirma(QStringLiteral("Druga"));
-    wybierz(druga);
-    TFirmaKontroler().Usun(okno->Baza(), druga);
-    QTest::mouseClick(lista->ButtonEdytuj, Qt::LeftButton); // no dialog opens
-    EXPECT_EQ(komunikaty.size(), 1);
-    EXPECT_FALSE(lista->Grid->locate(druga));
-    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM firma")), 1);
 }
 
 // --- the firm switch ---

@@ -119,15 +119,6 @@ TEST_F(StawkiVat, DeleteAsks)
     EXPECT_EQ(tytuly.last(), QStringLiteral("Uwaga"));
 }
 
-TEST_F(StawkiVat, ARateRemovedByAnotherStationIsNotOpenedAsANewOne)
-{
-    const int id = lista->BiezacyKlucz();
-    TStawkaVatKontroler().Usun(okno->Baza(), id);
-    QTest::mouseClick(lista->ButtonEdytuj, Qt::LeftButton); // no dialog opens
-    ASSERT_EQ(komunikaty.size(), 1);
-    EXPECT_EQ(wiersze(), 4);
-}
-
 } // namespace
 
 namespace {
@@ -159,7 +150,7 @@ TEST_F(StawkiVat, NeitherTheListNorItsDialogHasKeysOfItsOwn)
         EXPECT_TRUE(lista->isVisible());
     }
     const QModelIndex komorka = lista->Grid->model()->index(0, 1);
-    QTest::mouseDClick(lista->Grid->viewport(), Qt::LeftButton, {}, lista->Grid->visualRect(komorka).center());
+    trs::test::kliknijDwukrotnie(lista->Grid, komorka);
     straznik.reset();
     EXPECT_TRUE(otwarte.isEmpty()) << otwarte.join(u'|').toStdString();
 

@@ -62,6 +62,16 @@ TEST_P(KilometrowkaStanowiska, AnUpdateWritesOnlyARowStillAsLoaded)
              ASSERT_TRUE(kmDrugiej.Aktualizuj(&druga, &k));
          },
          TKilometrowkaKontroler::BladZmienionyRekord, "zmiana drugiej", 0},
+        // Its stamp half a second after the one read here: a match within a
+        // second would take it for the row as read.
+        {"the other station edited it half a second after our read",
+         [&](int id) {
+             TKilometrowka k = wczytaj(id, &kmDrugiej, &druga);
+             k.TrasaOpis = u"zmiana drugiej"_s;
+             k.DataModyfikacji = k.DataModyfikacji.addMSecs(500);
+             ASSERT_TRUE(kmDrugiej.Aktualizuj(&druga, &k));
+         },
+         TKilometrowkaKontroler::BladZmienionyRekord, "zmiana drugiej", 0},
         {"the other station tagged it", [&](int id) { ASSERT_TRUE(kmDrugiej.AktualizujZnacznik(&druga, 4, id)); },
          TKilometrowkaKontroler::BladZmienionyRekord, "przed zmianą", 4},
         {"the other station deleted it", [&](int id) { ASSERT_TRUE(kmDrugiej.Usun(&druga, id)); },

@@ -105,7 +105,9 @@ TEST_F(Pracownicy, AnEmployeeIsAddedAsTypedAndEditedKeepingWhatTheDialogDoesNotS
         QTest::keyClicks(d->EditKonto1, QStringLiteral("12 3456"));
         QTest::keyClick(d->EditKonto1, Qt::Key_Insert, Qt::ControlModifier);
     });
+    const QDate przed = QDate::currentDate();
     QTest::mouseClick(lista->ButtonDodaj, Qt::LeftButton);
+    const QDate po = QDate::currentDate();
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
     const int id = lista->BiezacyKlucz();
     ASSERT_GT(id, 0);
@@ -116,7 +118,9 @@ TEST_F(Pracownicy, AnEmployeeIsAddedAsTypedAndEditedKeepingWhatTheDialogDoesNotS
     EXPECT_EQ(p.Status, 1);
     EXPECT_EQ(p.FirmaId, firma);
     EXPECT_EQ(p.Utworzyl, QStringLiteral("Admin"));
-    EXPECT_EQ(p.DataUtworzenia, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    // Stamped with the day of the save, without the time of day.
+    EXPECT_TRUE(p.DataUtworzenia == QDateTime(przed, QTime(0, 0)) || p.DataUtworzenia == QDateTime(po, QTime(0, 0)))
+        << p.DataUtworzenia.toString(Qt::ISODateWithMs).toStdString();
 
     trs::test::runScript(*okno->Baza(), QStringLiteral("UPDATE pracownik SET prac_skrot = 'JK' WHERE prac_id = %1;").arg(id));
     gdyDialog<TPracownikForm>([](TPracownikForm *d) {
