@@ -175,7 +175,7 @@ TEST_F(OknaList, ARowRemovedByAnotherStationIsNotOpenedAsANewOne)
             sql(u"DELETE FROM %1 WHERE %2 = %3"_s.arg(p.tabela, klucz).arg(id));
         komunikaty.clear();
         bezDialogu([&] { QTest::mouseClick(l->ButtonEdytuj, Qt::LeftButton); });
-        EXPECT_EQ(komunikaty, QStringList{TKilometrowkiForm::RekordUsuniety});
+        EXPECT_EQ(komunikaty.join(u'|').toStdString(), TKilometrowkiForm::RekordUsuniety.toStdString());
         EXPECT_FALSE(l->Grid->locate(id));
         EXPECT_EQ(l->Grid->model()->rowCount(), wierszy - 1);
         EXPECT_EQ(ile(u"SELECT COUNT(*) FROM %1 WHERE %2 = %3"_s.arg(p.tabela, klucz).arg(id)), 0);
