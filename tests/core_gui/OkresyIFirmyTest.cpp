@@ -538,24 +538,6 @@ TEST_F(Firmy, DeletingSparesTheFirmInUseTheDefaultAndTheLastFirm)
     EXPECT_FALSE(lista->Grid->locate(trzecia));
 }
 
-TEST_F(Firmy, AFirmWithMileageEntriesIsNotDeletedAndTheListIsReadAgain)
-{
-    const int uzywana = nowaFirma(QStringLiteral("Używana"));
-    const int pracownik = insertRow(c(), QStringLiteral("pracownik"));
-    const int pojazd = insertRow(c(), QStringLiteral("samochod"));
-    insertRow(c(), QStringLiteral("kilometrowka"), {{QStringLiteral("km_firma_id"), uzywana},
-                                                    {QStringLiteral("km_pracownik_id"), pracownik},
-                                                    {QStringLiteral("km_pojazd_id"), pojazd}});
-    wybierz(uzywana);
-    const int pozniejsza = nowaFirma(QStringLiteral("Dodana w międzyczasie"));
-    komunikaty.clear();
-    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
-    ASSERT_EQ(komunikaty.size(), 2);
-    EXPECT_EQ(komunikaty.back(), TFirmaKontroler::FirmaMaDane);
-    EXPECT_TRUE(jest(uzywana));
-    EXPECT_TRUE(lista->Grid->locate(pozniejsza)); // read again after the refusal
-}
-
 // --- the firm switch ---
 
 TEST_F(OknaTest, TheFirmSwitchTakesTheChosenFirmAndRefusesAnEmptyChoice)

@@ -1,6 +1,7 @@
 // What every list window of the program shares, over all of them at once.
 #include "tests/documents_gui/DokumentyOknaFixture.h"
 
+#include "core/UDsManager.h"
 #include "core/UFirmaKontroler.h"
 #include "core/UOknaRejestru.h"
 #include "core/USchematBazy.h"
@@ -179,6 +180,55 @@ TEST_F(OknaList, ARowRemovedByAnotherStationIsNotOpenedAsANewOne)
         EXPECT_FALSE(l->Grid->locate(id));
         EXPECT_EQ(l->Grid->model()->rowCount(), wierszy - 1);
         EXPECT_EQ(ile(u"SELECT COUNT(*) FROM %1 WHERE %2 = %3"_s.arg(p.tabela, klucz).arg(id)), 0);
+    }
+}
+
+// A row that a trip names is not deleted: "Usuń" asks, then shows the
+// reason; the row and the trip's reference stay, and the list is read again
+// (it shows a row another station added meanwhile).
+TEST_F(OknaList, ARowATripNamesIsNotDeletedAndTheListIsReadAgain)
+{
+    const int kierowca = pracownik(u"Jan"_s, u"Kowalski"_s);
+    const int auto_ = pojazd(u"KR 1001"_s);
+    const QString powiazany = TDsManager::SzablonBleduZapisu.arg(QString()) + u"\n\r"_s + TDsManager::DrugaLiniaKluczObcy;
+    struct Przypadek
+    {
+        const char *akcja;
+        QString tabela, kolumna; // the register's table and the trip's column that names its row
+        std::function<int(const QString &)> nowy;
+        QString powod;
+    };
+    const Przypadek przypadki[] = {
+        {"ActionPokazPracownikow", u"pracownik"_s, u"km_pracownik_id"_s,
+         [this](const QString &t) { return pracownik(u"Anna"_s, t); }, powiazany},
+        {"ActionPokazSamochody", u"samochod"_s, u"km_pojazd_id"_s, [this](const QString &t) { return pojazd(t); }, powiazany},
+        {"ActionPokazCeleWyjazdu", u"celwyjazdu"_s, u"km_cel_wyjazdu_id"_s, [this](const QString &t) { return cel(t); },
+         powiazany},
+        {"ActionPokazFirmyWlasne", u"firma"_s, u"km_firma_id"_s,
+         [this](const QString &t) {
+             return trs::test::insertRow(c(), u"firma"_s, {{u"firma_nazwa"_s, t}, {u"firma_skrot"_s, t}});
+         },
+         TFirmaKontroler::FirmaMaDane},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.akcja);
+        const int uzywany = p.nowy(u"Używany"_s);
+        QVariantMap wpis{{u"km_firma_id"_s, firma}, {u"km_pracownik_id"_s, kierowca}, {u"km_pojazd_id"_s, auto_}};
+        wpis.insert(p.kolumna, uzywany);
+        const int km = trs::test::insertRow(c(), u"kilometrowka"_s, wpis);
+        TListaForm *l = lista(p.akcja);
+        ASSERT_NE(l, nullptr);
+        const int pozniejszy = p.nowy(u"Dodany w międzyczasie"_s);
+        ASSERT_TRUE(l->Grid->locate(uzywany));
+        komunikaty.clear();
+        QTest::mouseClick(l->ButtonUsun, Qt::LeftButton);
+        EXPECT_EQ(komunikaty.join(u'|').toStdString(),
+                  (u"Czy na pewno chcesz usunąć wybraną pozycję?|"_s + p.powod).toStdString());
+        const QString klucz = TSchematBazy::Tabela(p.tabela).Klucz;
+        EXPECT_EQ(ile(u"SELECT COUNT(*) FROM %1 WHERE %2 = %3"_s.arg(p.tabela, klucz).arg(uzywany)), 1);
+        EXPECT_EQ(ile(u"SELECT %1 FROM kilometrowka WHERE km_id = %2"_s.arg(p.kolumna).arg(km)), uzywany);
+        EXPECT_EQ(l->BiezacyKlucz(), uzywany); // read again, still on the row
+        EXPECT_TRUE(l->Grid->locate(pozniejszy));
     }
 }
 

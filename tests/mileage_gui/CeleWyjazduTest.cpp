@@ -65,44 +65,6 @@ TEST_F(CeleWyjazdu, ThePickerGivesTheChosenPurposeOfTheWorkingFirmAndCancellingG
     }
 }
 
-// A purpose that a trip names stays, with the database's reason; the trip
-// keeps its purpose and the list shows what the database holds now.
-TEST_F(CeleWyjazdu, APurposeThatATripNamesIsNotDeleted)
-{
-    TPracownik kierowca;
-    kierowca.Nazwisko = u"Kowalski"_s;
-    kierowca.FirmaId = firma;
-    TSamochod pojazd;
-    pojazd.NrRejestracyjny = u"KR 12345"_s;
-    pojazd.FirmaId = firma;
-    ASSERT_GT(TPracownikKontroler().Dodaj(okno->Baza(), &kierowca), 0);
-    ASSERT_GT(TSamochodKontroler().Dodaj(okno->Baza(), &pojazd), 0);
-    const int uzywany = nowy(u"Spotkanie z klientem"_s, firma);
-    fbdb::Connection &c = okno->Baza()->Polaczenie();
-    const int wpis = trs::test::insertRow(c, u"kilometrowka"_s,
-                                          {{u"km_firma_id"_s, firma},
-                                           {u"km_pracownik_id"_s, kierowca.Id},
-                                           {u"km_pojazd_id"_s, pojazd.Id},
-                                           {u"km_cel_wyjazdu_id"_s, uzywany}});
-
-    okno->Akcja(u"ActionPokazCeleWyjazdu"_s)->trigger();
-    ASSERT_EQ(okno->Okna()->subWindowList().size(), 1);
-    auto *lista = qobject_cast<TCeleWyjazduForm *>(okno->Okna()->subWindowList().first()->widget());
-    ASSERT_NE(lista, nullptr);
-    ASSERT_TRUE(lista->Grid->locate(uzywany));
-    nowy(u"Dodany na innym stanowisku"_s, firma);
-
-    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
-
-    const QString powod = TDsManager::SzablonBleduZapisu.arg(QString()) + u"\n\r"_s + TDsManager::DrugaLiniaKluczObcy;
-    EXPECT_EQ(komunikaty, (QStringList{u"Czy na pewno chcesz usunąć wybraną pozycję?"_s, powod}));
-    EXPECT_TRUE(istnieje(uzywany));
-    EXPECT_EQ(trs::test::scalar(c, u"SELECT km_cel_wyjazdu_id FROM kilometrowka WHERE km_id = %1"_s.arg(wpis)).toInt(),
-              uzywany);
-    EXPECT_EQ(lista->Grid->model()->rowCount(), 2); // read again
-    EXPECT_EQ(lista->BiezacyKlucz(), uzywany);
-}
-
 TEST_F(CeleWyjazdu, EachChoiceOfTheMenuOpensANewList)
 {
     QList<TCeleWyjazduForm *> listy;

@@ -170,25 +170,6 @@ TEST_F(Pracownicy, ThePickerReturnsTheChosenEmployeeOrNothing)
     }
 }
 
-TEST_F(Pracownicy, AnEmployeeThatTripsNameIsNotDeletedAndTheListIsReadAgain)
-{
-    const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma);
-    const int pojazd = insertRow(c(), QStringLiteral("samochod"), {{QStringLiteral("sam_firma_id"), firma},
-                                                                  {QStringLiteral("sam_nr_rejestracyjny"), QStringLiteral("WA 1")}});
-    insertRow(c(), QStringLiteral("kilometrowka"), {{QStringLiteral("km_firma_id"), firma},
-                                                    {QStringLiteral("km_pracownik_id"), jan},
-                                                    {QStringLiteral("km_pojazd_id"), pojazd}});
-    TPracownicyForm *lista = otworz();
-    ASSERT_NE(lista, nullptr);
-    const int pozniejszy = pracownik(QStringLiteral("Dodany"), QStringLiteral("W międzyczasie"), firma);
-    ASSERT_TRUE(lista->Grid->locate(jan));
-    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
-    ASSERT_EQ(komunikaty.size(), 2);
-    EXPECT_TRUE(komunikaty.back().contains(TDsManager::DrugaLiniaKluczObcy)) << komunikaty.back().toStdString();
-    EXPECT_EQ(wczytaj(jan).Id, jan);
-    EXPECT_TRUE(lista->Grid->locate(pozniejszy));
-}
-
 TEST_F(Pracownicy, TheUserDialogOffersTheSelectedFirmsEmployees)
 {
     const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma);

@@ -310,21 +310,4 @@ TEST_F(Samochody, ThePickerReturnsTheChosenVehicleWithItsDriverOrNothing)
     }
 }
 
-TEST_F(Samochody, AVehicleThatTripsNameIsNotDeletedAndTheListIsReadAgain)
-{
-    const int uzywany = pojazd(QStringLiteral("WA 1"), firma);
-    insertRow(c(), QStringLiteral("kilometrowka"), {{QStringLiteral("km_firma_id"), firma},
-                                                    {QStringLiteral("km_pracownik_id"), pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma)},
-                                                    {QStringLiteral("km_pojazd_id"), uzywany}});
-    TSamochodyForm *lista = otworz();
-    ASSERT_NE(lista, nullptr);
-    const int pozniejszy = pojazd(QStringLiteral("WA 2"), firma);
-    ASSERT_TRUE(lista->Grid->locate(uzywany));
-    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
-    ASSERT_EQ(komunikaty.size(), 2);
-    EXPECT_TRUE(komunikaty.back().contains(TDsManager::DrugaLiniaKluczObcy)) << komunikaty.back().toStdString();
-    EXPECT_EQ(wczytaj(uzywany).Id, uzywany);
-    EXPECT_TRUE(lista->Grid->locate(pozniejszy));
-}
-
 } // namespace
