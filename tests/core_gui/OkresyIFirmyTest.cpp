@@ -260,13 +260,8 @@ protected:
     TFirmyForm *lista = nullptr;
 };
 
-TEST_F(Firmy, EveryMenuChoiceOpensANewList)
+TEST_F(Firmy, TheQuickFilterOffersTheNameAndTheNip)
 {
-    okno->Akcja(QStringLiteral("ActionPokazFirmyWlasne"))->trigger();
-    EXPECT_EQ(okno->Okna()->subWindowList().size(), 2);
-    EXPECT_NE(FirmyForm.data(), lista);
-    EXPECT_EQ(lista->windowTitle(), QStringLiteral("Firmy własne"));
-    EXPECT_FALSE(lista->ButtonUzyj->isVisible());
     EXPECT_EQ(lista->ComboBoxFiltruj->itemText(0), QStringLiteral("Wg.Nazwy"));
     EXPECT_EQ(lista->ComboBoxFiltruj->itemText(1), QStringLiteral("Wg.Nipu"));
 }

@@ -288,22 +288,6 @@ protected:
         QMdiSubWindow *w = otworzOkno(AAkcja);
         return w ? qobject_cast<T *>(w->widget()) : nullptr;
     }
-    // Runs the action twice, each run opening a new list window of type T; those two, in order.
-    template<class T>
-    void otworzDwieListy(const QString &AAkcja, QList<T *> &AListy)
-    {
-        QAction *akcja = okno->Akcja(AAkcja);
-        ASSERT_TRUE(akcja->isEnabled());
-        akcja->trigger();
-        akcja->trigger();
-        const QList<QMdiSubWindow *> okna = okno->Okna()->subWindowList();
-        ASSERT_EQ(okna.size(), 2);
-        for (QMdiSubWindow *w : okna) {
-            auto *lista = qobject_cast<T *>(w->widget());
-            ASSERT_NE(lista, nullptr);
-            AListy << lista;
-        }
-    }
     // Shows a picker of list type P over the main window, puts its current row
     // on the record with the key and runs `krok` in it; answers the picker's
     // result, `ARekord` holding what it gave and `AWiersze` the rows it offered.

@@ -3,10 +3,14 @@
 
 #include "core/UDsManager.h"
 #include "core/UFirmaKontroler.h"
+#include "core/UFirmyForm.h"
 #include "core/UOknaRejestru.h"
 #include "core/USchematBazy.h"
 #include "core/UUzytkownikKontroler.h"
+#include "mileage/UCeleWyjazduForm.h"
 #include "mileage/UKilometrowkiForm.h"
+#include "mileage/UPracownicyForm.h"
+#include "mileage/UTrasyForm.h"
 #include "mileage/UTrasaKontroler.h"
 
 #include "platform/grid/DataGrid.h"
@@ -229,6 +233,40 @@ TEST_F(OknaList, ARowATripNamesIsNotDeletedAndTheListIsReadAgain)
         EXPECT_EQ(ile(u"SELECT %1 FROM kilometrowka WHERE km_id = %2"_s.arg(p.kolumna).arg(km)), uzywany);
         EXPECT_EQ(l->BiezacyKlucz(), uzywany); // read again, still on the row
         EXPECT_TRUE(l->Grid->locate(pozniejszy));
+    }
+}
+
+// Each choice of the menu opens a new list window of its own (not the
+// picker: no "Użyj").
+TEST_F(OknaList, EachMenuChoiceOpensANewList)
+{
+    struct Przypadek
+    {
+        const char *akcja;
+        const QMetaObject *typ;
+        QString tytul;
+    };
+    const Przypadek przypadki[] = {
+        {"ActionPokazFirmyWlasne", &TFirmyForm::staticMetaObject, u"Firmy własne"_s},
+        {"ActionPokazPracownikow", &TPracownicyForm::staticMetaObject, u"Pracownicy"_s},
+        {"ActionPokazTrasy", &TTrasyForm::staticMetaObject, u"Trasy"_s},
+        {"ActionPokazCeleWyjazdu", &TCeleWyjazduForm::staticMetaObject, u"Cele wyjazdu"_s},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.akcja);
+        const qsizetype okien = okno->Okna()->subWindowList().size();
+        EXPECT_TRUE(okno->Akcja(QString::fromLatin1(p.akcja))->isEnabled());
+        TListaForm *pierwsza = lista(p.akcja);
+        TListaForm *druga = lista(p.akcja);
+        ASSERT_NE(pierwsza, nullptr);
+        ASSERT_NE(druga, nullptr);
+        EXPECT_NE(pierwsza, druga);
+        EXPECT_EQ(okno->Okna()->subWindowList().size(), okien + 2);
+        for (TListaForm *l : {pierwsza, druga}) {
+            EXPECT_EQ(l->metaObject(), p.typ);
+            EXPECT_EQ(l->windowTitle(), p.tytul);
+            EXPECT_FALSE(l->ButtonUzyj->isVisibleTo(l));
+        }
     }
 }
 

@@ -65,12 +65,4 @@ TEST_F(CeleWyjazdu, ThePickerGivesTheChosenPurposeOfTheWorkingFirmAndCancellingG
     }
 }
 
-TEST_F(CeleWyjazdu, EachChoiceOfTheMenuOpensANewList)
-{
-    QList<TCeleWyjazduForm *> listy;
-    ASSERT_NO_FATAL_FAILURE(otworzDwieListy(u"ActionPokazCeleWyjazdu"_s, listy));
-    for (TCeleWyjazduForm *lista : listy)
-        EXPECT_EQ(lista->windowTitle(), u"Cele wyjazdu"_s);
-}
-
 } // namespace

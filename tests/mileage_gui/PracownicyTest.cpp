@@ -37,7 +37,7 @@ protected:
     static QList<int> klucze(TListaForm *lista) { return kluczeListy(lista->Grid, QStringLiteral("prac_id")); }
 };
 
-TEST_F(Pracownicy, EachMenuChoiceOpensANewListOfTheSelectedFirmsEmployees)
+TEST_F(Pracownicy, TheListHoldsTheSelectedFirmsEmployeesAndFiltersThem)
 {
     const int jan = pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma);
     const int anna = pracownik(QStringLiteral("Anna"), QStringLiteral("Kowalska"), firma);
@@ -45,10 +45,6 @@ TEST_F(Pracownicy, EachMenuChoiceOpensANewListOfTheSelectedFirmsEmployees)
 
     TPracownicyForm *lista = otworz();
     ASSERT_NE(lista, nullptr);
-    ASSERT_NE(otworz(), lista);
-    EXPECT_EQ(okno->Okna()->subWindowList().size(), 2);
-    EXPECT_EQ(lista->windowTitle(), QStringLiteral("Pracownicy"));
-    EXPECT_FALSE(lista->ButtonUzyj->isVisible());
     EXPECT_EQ(klucze(lista), (QList<int>{jan, anna}));
 
     QStringList kolumny;
