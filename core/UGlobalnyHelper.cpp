@@ -13,7 +13,7 @@
 #include <limits>
 #include <stdexcept>
 
-TDataOdDo::TDataOdDo() : DataOd(QDate::currentDate()), DataDo(QDate::currentDate()) {}
+TDataOdDo::TDataOdDo() : DataOd(TGlobalnyHelper::Dzis()), DataDo(TGlobalnyHelper::Dzis()) {}
 
 namespace {
 TGlobalnyHelper::Zegar &zegar()
@@ -87,7 +87,7 @@ void TGlobalnyHelper::DodajKomunikat(QString &listaKomunikatow, const QString &k
 
 void TGlobalnyHelper::UstawZakresDat(int AIndex, TDataOdDo &ADataOdDo)
 {
-    SzablonDatyGlobal(QDate::currentDate(), AIndex, ADataOdDo);
+    SzablonDatyGlobal(Dzis(), AIndex, ADataOdDo);
 }
 
 bool TGlobalnyHelper::SzablonDatyGlobal(const QDate &OdJakiejDaty, int parametr, TDataOdDo &ADataOdDo)

@@ -11,7 +11,7 @@
 class TDataOdDo
 {
 public:
-    TDataOdDo(); // both ends today, without time of day
+    TDataOdDo(); // both ends today (TGlobalnyHelper::Dzis), without time of day
     QDate DataOd;
     QDate DataDo;
 };

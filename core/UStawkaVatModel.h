@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/UGlobalnyHelper.h"
+
 #include "platform/money/Money.h"
 
 #include <QDate>
@@ -14,8 +16,8 @@ struct TStawkaVat
     Money Wartosc;   // 0.23
     QString Nazwa;   // "23%", "ZW"; the rate's text in combo boxes
     QString Opis;
-    QDateTime DataOd = QDateTime(QDate::currentDate(), QTime(0, 0)); // first day of validity
-    QDateTime DataDo = QDateTime(QDate::currentDate(), QTime(0, 0)); // last day of validity
+    QDateTime DataOd = QDateTime(TGlobalnyHelper::Dzis(), QTime(0, 0)); // first day of validity
+    QDateTime DataDo = QDateTime(TGlobalnyHelper::Dzis(), QTime(0, 0)); // last day of validity
     int Aktywna = 0; // 1 active, 0 inactive
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UGlobalnyHelper.h"
 #include "mileage/UPracownikModel.h"
 
 #include "platform/money/Money.h"
@@ -18,7 +19,7 @@ struct TSamochod
     // The kinds of RodzajStawki.
     enum : int { Samochod = 0, Motocykl = 1, Motorower = 2 };
 
-    static QDateTime Dzis() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
+    static QDateTime Dzis() { return QDateTime(TGlobalnyHelper::Dzis(), QTime(0, 0)); }
 
     int Id = 0; // sam_id; 0 until stored
     QString Marka;

@@ -33,7 +33,7 @@ QString ConnectionSettings::connectionString() const
     return host + u'/' + port.trimmed() + u':' + database;
 }
 
-Connection::Connection() = default;
+Connection::Connection() : m_lockTimeoutSeconds(Transaction::LockTimeoutSeconds) {}
 
 Connection::~Connection()
 {

@@ -71,6 +71,12 @@ public:
     // Drops the cached statements (before metadata changes).
     void clearStatementCache();
 
+    // How long a write transaction started later waits for a row or table
+    // another transaction holds: Transaction::LockTimeoutSeconds unless set
+    // (a test that waits for the time-out sets a short one).
+    void setLockTimeoutSeconds(int seconds) { m_lockTimeoutSeconds = seconds; }
+    int lockTimeoutSeconds() const { return m_lockTimeoutSeconds; }
+
 private:
     void releaseStatements();
 
@@ -79,6 +85,7 @@ private:
     Firebird::IAttachment *m_attachment = nullptr;
     std::unique_ptr<Transaction> m_default;
     Transaction *m_shared = nullptr;
+    int m_lockTimeoutSeconds;
     std::unordered_map<std::string, Firebird::IStatement *> m_statements;
 };
 

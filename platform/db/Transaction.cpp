@@ -35,7 +35,7 @@ void Transaction::start()
         } else {
             tpb->insertTag(st, isc_tpb_write);
             tpb->insertTag(st, isc_tpb_wait);
-            tpb->insertInt(st, isc_tpb_lock_timeout, LockTimeoutSeconds);
+            tpb->insertInt(st, isc_tpb_lock_timeout, m_connection.lockTimeoutSeconds());
             for (const QString &table : m_reserved) {
                 tpb->insertString(st, isc_tpb_lock_write, table.toUtf8().constData());
                 tpb->insertTag(st, isc_tpb_protected);

@@ -402,6 +402,8 @@ struct Lists
     bool dropScheduled = false;
 };
 
+int drawnLists = 0;
+
 Lists &lists()
 {
     static Lists instance;
@@ -417,6 +419,7 @@ const ImageList &cached(std::unique_ptr<ImageList> &slot, ImageList (*make)())
 {
     if (!slot) {
         slot = std::make_unique<ImageList>(make());
+        ++drawnLists;
         if (!lists().dropScheduled) {
             qAddPostRoutine(dropLists);
             lists().dropScheduled = true;
@@ -440,4 +443,9 @@ const ImageList &numberedTagPictures()
 const ImageList &activeFlagPictures()
 {
     return cached(lists().activeFlags, makeActiveFlagPictures);
+}
+
+int programPictureListsDrawn()
+{
+    return drawnLists;
 }

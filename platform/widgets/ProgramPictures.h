@@ -43,3 +43,7 @@ inline constexpr int TagPictureCount = 21;
 
 // 2 pictures 16 × 16: index 0 inactive (an empty box), 1 active (a tick).
 const ImageList &activeFlagPictures();
+
+// How many of the lists above have been drawn so far in this process (each
+// list once per application object): what shows that they are kept.
+int programPictureListsDrawn();

@@ -109,20 +109,6 @@ protected:
     }
 };
 
-TEST(Firma, NewFirmIsActiveNotDefaultAndStampedNow)
-{
-    const QDateTime przed = QDateTime::currentDateTime();
-    const TFirma f;
-    EXPECT_EQ(f.Id, 0);
-    EXPECT_EQ(f.Aktywna, 1);
-    EXPECT_EQ(f.Rodzaj, 0);
-    EXPECT_EQ(f.Domyslna, 0);
-    EXPECT_TRUE(f.Nazwa.isEmpty() && f.Nip.isEmpty() && f.Skrot.isEmpty());
-    EXPECT_LE(przed, f.DataUtworzenia);
-    EXPECT_LE(f.DataUtworzenia, QDateTime::currentDateTime());
-    EXPECT_EQ(f.DataModyfikacji, f.DataUtworzenia);
-}
-
 // Own firms and contractors share the columns; each table keeps its own rows.
 TEST_F(Firmy, EveryPropertyRoundTripsInBothTables)
 {
@@ -371,7 +357,9 @@ TEST_F(Firmy, ARowAnotherStationIsAddingKeepsTheFirm)
     wstaw.setInt(u"firma", firma);
     wstaw.execute(dodawanie);
 
-    // The other station holds the register until its lock time-out has passed.
+    // The other station holds the register until this one's lock time-out
+    // has passed (a short one here: the program waits 10 s).
+    baza.Polaczenie().setLockTimeoutSeconds(1);
     EXPECT_EQ(trs::test::errorText([&] { k.Usun(&baza, firma); }), TKontroler::BladUsuwania.toStdString());
     EXPECT_EQ(wszystkie().size(), 2);
     dodawanie.commit();

@@ -75,11 +75,8 @@ TEST(NowaWersja, OnlyADifferentBodyMeansANewVersion)
 
 TEST(NowaWersja, NoServerIsNoNews)
 {
-    QTcpServer zamkniety;
-    zamkniety.listen(QHostAddress::LocalHost);
-    const quint16 port = zamkniety.serverPort();
-    zamkniety.close();
-    EXPECT_FALSE(nowaWersja(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("2018.1.0.3")));
+    // Port 0 of the loopback: no process can listen there, so the connection is refused at once.
+    EXPECT_FALSE(nowaWersja(QStringLiteral("http://127.0.0.1:0"), QStringLiteral("2018.1.0.3")));
     EXPECT_FALSE(nowaWersja(QString(), QStringLiteral("2018.1.0.3")));
 }
 

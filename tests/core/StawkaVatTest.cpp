@@ -78,14 +78,16 @@ TEST_F(StawkiVat, RatesRoundTripAtFourDecimals)
 
 TEST_F(StawkiVat, NewRateSavedUnchangedIsZeroInactiveAndValidToday)
 {
+    const QDate dzis(2031, 7, 15); // the program's today, whatever the system's date
+    const trs::test::DzienTestu dzien(dzis);
     TStawkaVat s;
     ASSERT_GT(k.Dodaj(&baza, &s), 0);
     const QList<TStawkaVat> l = lista();
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0].Wartosc, Money());
     EXPECT_TRUE(l[0].Nazwa.isEmpty() && l[0].Opis.isEmpty());
-    EXPECT_EQ(l[0].DataOd, QDateTime(QDate::currentDate(), QTime(0, 0)));
-    EXPECT_EQ(l[0].DataDo, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_EQ(l[0].DataOd, QDateTime(dzis, QTime(0, 0)));
+    EXPECT_EQ(l[0].DataDo, QDateTime(dzis, QTime(0, 0)));
     EXPECT_EQ(l[0].Aktywna, 0);
 }
 

@@ -1,5 +1,5 @@
 #include "core/UGlobalnyHelper.h"
-#include "tests/fixtures/TestDatabase.h"
+#include "tests/fixtures/CoreDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -76,7 +76,8 @@ TEST(GlobalnyHelper, DateTemplates)
 
 TEST(GlobalnyHelper, FreshRangeIsTodayAndTemplatesStartFromToday)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today(2031, 7, 15); // the program's today, whatever the system's date
+    const trs::test::DzienTestu dzien(today);
     TDataOdDo zakres;
     EXPECT_EQ(zakres.DataOd, today);
     EXPECT_EQ(zakres.DataDo, today);

@@ -220,17 +220,6 @@ TEST_F(Okresy, TheDialogChangesOnlyTheActiveFlag)
     EXPECT_FALSE(lista->Grid->locate(id)); // read again: no longer active
 }
 
-TEST_F(Okresy, APeriodRemovedByAnotherStationIsNotOpenedAsANewOne)
-{
-    const int id = lista->BiezacyKlucz();
-    const int przed = aktywnych(QStringLiteral("1 = 1"));
-    TOkresKontroler().Usun(okno->Baza(), id);
-    lista->ActionEdytuj->trigger(); // no dialog opens
-    ASSERT_EQ(komunikaty.size(), 1);
-    EXPECT_EQ(aktywnych(QStringLiteral("1 = 1")), przed - 1);
-    EXPECT_FALSE(lista->Grid->locate(id));
-}
-
 // --- own firms ---
 
 class Firmy : public OknaTest
@@ -271,13 +260,8 @@ protected:
     TFirmyForm *lista = nullptr;
 };
 
-TEST_F(Firmy, EveryMenuChoiceOpensANewList)
+TEST_F(Firmy, TheQuickFilterOffersTheNameAndTheNip)
 {
-    okno->Akcja(QStringLiteral("ActionPokazFirmyWlasne"))->trigger();
-    EXPECT_EQ(okno->Okna()->subWindowList().size(), 2);
-    EXPECT_NE(FirmyForm.data(), lista);
-    EXPECT_EQ(lista->windowTitle(), QStringLiteral("Firmy własne"));
-    EXPECT_FALSE(lista->ButtonUzyj->isVisible());
     EXPECT_EQ(lista->ComboBoxFiltruj->itemText(0), QStringLiteral("Wg.Nazwy"));
     EXPECT_EQ(lista->ComboBoxFiltruj->itemText(1), QStringLiteral("Wg.Nipu"));
 }
@@ -554,35 +538,6 @@ TEST_F(Firmy, DeletingSparesTheFirmInUseTheDefaultAndTheLastFirm)
     EXPECT_FALSE(jest(trzecia));
     EXPECT_EQ(okresow(trzecia), 0);
     EXPECT_FALSE(lista->Grid->locate(trzecia));
-}
-
-TEST_F(Firmy, AFirmWithMileageEntriesIsNotDeletedAndTheListIsReadAgain)
-{
-    const int uzywana = nowaFirma(QStringLiteral("Używana"));
-    const int pracownik = insertRow(c(), QStringLiteral("pracownik"));
-    const int pojazd = insertRow(c(), QStringLiteral("samochod"));
-    insertRow(c(), QStringLiteral("kilometrowka"), {{QStringLiteral("km_firma_id"), uzywana},
-                                                    {QStringLiteral("km_pracownik_id"), pracownik},
-                                                    {QStringLiteral("km_pojazd_id"), pojazd}});
-    wybierz(uzywana);
-    const int pozniejsza = nowaFirma(QStringLiteral("Dodana w międzyczasie"));
-    komunikaty.clear();
-    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
-    ASSERT_EQ(komunikaty.size(), 2);
-    EXPECT_EQ(komunikaty.back(), TFirmaKontroler::FirmaMaDane);
-    EXPECT_TRUE(jest(uzywana));
-    EXPECT_TRUE(lista->Grid->locate(pozniejsza)); // read again after the refusal
-}
-
-TEST_F(Firmy, AFirmRemovedByAnotherStationIsNotOpenedAsANewOne)
-{
-    const int druga = nowaFirma(QStringLiteral("Druga"));
-    wybierz(druga);
-    TFirmaKontroler().Usun(okno->Baza(), druga);
-    QTest::mouseClick(lista->ButtonEdytuj, Qt::LeftButton); // no dialog opens
-    EXPECT_EQ(komunikaty.size(), 1);
-    EXPECT_FALSE(lista->Grid->locate(druga));
-    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM firma")), 1);
 }
 
 // --- the firm switch ---

@@ -12,6 +12,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridModel.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -49,18 +50,23 @@ public:
     using Krok = std::function<void(QDialog *)>;
     using Pasuje = std::function<bool(QDialog *)>;
 
-    ObserwatorDialogow(Pasuje pasuje, Krok krok, Tryb tryb)
-        : m_pasuje(std::move(pasuje)), m_krok(std::move(krok)), m_tryb(tryb)
+    ObserwatorDialogow(Pasuje pasuje, Krok krok, Tryb tryb, QString opis = QString())
+        : m_pasuje(std::move(pasuje)), m_krok(std::move(krok)), m_tryb(tryb), m_opis(std::move(opis))
     {
         qApp->installEventFilter(this);
     }
 
-    // Observers of the next dialog that never came: the test ends them.
+    // Observers of the next dialog, kept until the test ends: a step that
+    // never ran fails the test there (see ShellTest::TearDown).
     static QObject &oczekujace()
     {
         static QObject *rodzic = new QObject;
         return *rodzic;
     }
+    // Whether a dialog came to this observer (its step ran, or a dialog of
+    // another type came and failed the test already).
+    bool przyszedl() const { return m_przyszedl; }
+    const QString &opis() const { return m_opis; }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -116,23 +122,37 @@ private:
         if (!d || !m_cele.contains(d) || m_zrobione.contains(d) || !gotowy(d))
             return;
         m_zrobione << d;
+        m_przyszedl = true;
         if (m_tryb == Tryb::Nastepny)
             qApp->removeEventFilter(this); // dialogs that the step opens are not this one's
         if (!m_obcy)
             m_krok(d);
         if (d && d->isVisible())
             d->reject();
-        if (m_tryb == Tryb::Nastepny)
-            deleteLater();
     }
 
     Pasuje m_pasuje;
     Krok m_krok;
     Tryb m_tryb;
+    QString m_opis;
     bool m_obcy = false;
+    bool m_przyszedl = false;
     QList<QPointer<QDialog>> m_cele;
     QList<QPointer<QDialog>> m_zrobione;
 };
+
+// Double-clicks a cell of a view as the user does: a press and a release,
+// then the double click and its release. The view takes the double click
+// for its cell only after a press on that cell, so a double-click event
+// alone never reaches its doubleClicked signal.
+inline void kliknijDwukrotnie(QAbstractItemView *AWidok, const QModelIndex &AKomorka)
+{
+    const QPoint p = AWidok->visualRect(AKomorka).center();
+    QTest::mousePress(AWidok->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(AWidok->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(AWidok->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(AWidok->viewport(), Qt::LeftButton, {}, p);
+}
 
 // A data folder of its own holding a new database (upgraded, with its seed
 // rows), the shared state of a run, and message boxes answered by the test.
@@ -156,20 +176,43 @@ protected:
     }
     void TearDown() override
     {
+        // A step for a dialog that never came checked nothing: the test fails.
+        for (auto *o : ObserwatorDialogow::oczekujace().findChildren<ObserwatorDialogow *>(Qt::FindDirectChildrenOnly))
+            if (!o->przyszedl())
+                ADD_FAILURE() << "no " << o->opis().toStdString() << " was shown: its step never ran";
         qDeleteAll(ObserwatorDialogow::oczekujace().children());
         TKomunikat::UstawOdpowiadacza({});
         DataWspolne = nullptr;
     }
 
     // Runs `krok` on the next modal dialog of type T that the code under test
-    // shows, once it is ready for keys (see ObserwatorDialogow).
+    // shows, once it is ready for keys (see ObserwatorDialogow). The dialog
+    // must come before the test ends; a test that expects none says so with
+    // bezDialogu.
     template<class T>
     static void gdyDialog(std::function<void(T *)> krok)
     {
         auto *o = new ObserwatorDialogow([](QDialog *d) { return qobject_cast<T *>(d) != nullptr; },
                                          [krok](QDialog *d) { krok(static_cast<T *>(d)); },
-                                         ObserwatorDialogow::Tryb::Nastepny);
+                                         ObserwatorDialogow::Tryb::Nastepny,
+                                         QString::fromLatin1(T::staticMetaObject.className()));
         o->setParent(&ObserwatorDialogow::oczekujace());
+    }
+    // Runs `dzialanie` and expects it to show no modal dialog at all; one
+    // that shows fails the test and is closed.
+    static void bezDialogu(const std::function<void()> &dzialanie)
+    {
+        QStringList otwarte;
+        {
+            ObserwatorDialogow straznik([](QDialog *) { return true; },
+                                        [&otwarte](QDialog *d) {
+                                            otwarte << QString::fromLatin1(d->metaObject()->className()) + u' '
+                                                           + d->windowTitle();
+                                        },
+                                        ObserwatorDialogow::Tryb::Kazdy);
+            dzialanie();
+        }
+        EXPECT_TRUE(otwarte.isEmpty()) << "dialogs shown: " << otwarte.join(u'|').toStdString();
     }
     // The same for the next modal dialog of any type.
     static void gdyOknoModalne(std::function<void(QWidget *)> krok)
@@ -244,22 +287,6 @@ protected:
     {
         QMdiSubWindow *w = otworzOkno(AAkcja);
         return w ? qobject_cast<T *>(w->widget()) : nullptr;
-    }
-    // Runs the action twice, each run opening a new list window of type T; those two, in order.
-    template<class T>
-    void otworzDwieListy(const QString &AAkcja, QList<T *> &AListy)
-    {
-        QAction *akcja = okno->Akcja(AAkcja);
-        ASSERT_TRUE(akcja->isEnabled());
-        akcja->trigger();
-        akcja->trigger();
-        const QList<QMdiSubWindow *> okna = okno->Okna()->subWindowList();
-        ASSERT_EQ(okna.size(), 2);
-        for (QMdiSubWindow *w : okna) {
-            auto *lista = qobject_cast<T *>(w->widget());
-            ASSERT_NE(lista, nullptr);
-            AListy << lista;
-        }
     }
     // Shows a picker of list type P over the main window, puts its current row
     // on the record with the key and runs `krok` in it; answers the picker's

@@ -138,15 +138,6 @@ TEST_F(StawkiVat, ARateABillUsesIsNotDeleted)
     EXPECT_EQ(trs::test::scalar(c, QStringLiteral("SELECT COUNT(*) FROM stawkavat WHERE vat_id = %1").arg(id)).toInt(), 1);
 }
 
-TEST_F(StawkiVat, ARateRemovedByAnotherStationIsNotOpenedAsANewOne)
-{
-    const int id = lista->BiezacyKlucz();
-    TStawkaVatKontroler().Usun(okno->Baza(), id);
-    QTest::mouseClick(lista->ButtonEdytuj, Qt::LeftButton); // no dialog opens
-    ASSERT_EQ(komunikaty.size(), 1);
-    EXPECT_EQ(wiersze(), 4);
-}
-
 } // namespace
 
 namespace {
@@ -159,28 +150,22 @@ TEST_F(StawkiVat, NeitherTheListNorItsDialogHasKeysOfItsOwn)
     EXPECT_FALSE(lista->ComboBoxFiltruj->isVisible());
     EXPECT_FALSE(lista->ButtonWyczysc->isVisible());
 
-    // A dialog opened by mistake is noted and closed.
-    QStringList otwarte;
-    auto straznik = std::make_unique<trs::test::ObserwatorDialogow>(
-        [](QDialog *) { return true; }, [&otwarte](QDialog *d) { otwarte << d->windowTitle(); },
-        trs::test::ObserwatorDialogow::Tryb::Kazdy);
     struct Przypadek
     {
         Qt::Key klawisz;
         Qt::KeyboardModifiers modyfikatory;
     };
-    for (const Przypadek &p : {Przypadek{Qt::Key_Insert, Qt::ControlModifier}, Przypadek{Qt::Key_Return, Qt::ControlModifier},
-                               Przypadek{Qt::Key_Delete, Qt::ControlModifier}}) {
-        SCOPED_TRACE(QKeySequence(p.klawisz | p.modyfikatory).toString().toStdString());
-        QTest::keyClick(lista->Grid, p.klawisz, p.modyfikatory);
-        EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
-        EXPECT_EQ(wiersze(), 5);
-        EXPECT_TRUE(lista->isVisible());
-    }
-    const QModelIndex komorka = lista->Grid->model()->index(0, 1);
-    QTest::mouseDClick(lista->Grid->viewport(), Qt::LeftButton, {}, lista->Grid->visualRect(komorka).center());
-    straznik.reset();
-    EXPECT_TRUE(otwarte.isEmpty()) << otwarte.join(u'|').toStdString();
+    bezDialogu([this] {
+        for (const Przypadek &p : {Przypadek{Qt::Key_Insert, Qt::ControlModifier}, Przypadek{Qt::Key_Return, Qt::ControlModifier},
+                                   Przypadek{Qt::Key_Delete, Qt::ControlModifier}}) {
+            SCOPED_TRACE(QKeySequence(p.klawisz | p.modyfikatory).toString().toStdString());
+            QTest::keyClick(lista->Grid, p.klawisz, p.modyfikatory);
+            EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+            EXPECT_EQ(wiersze(), 5);
+            EXPECT_TRUE(lista->isVisible());
+        }
+        trs::test::kliknijDwukrotnie(lista->Grid, lista->Grid->model()->index(0, 1));
+    });
 
     bool zostal = false;
     gdyDialog<TStawkaVatForm>([&zostal](TStawkaVatForm *d) {

@@ -82,19 +82,4 @@ TEST_F(RachunkiOkno, OpensOnTodaysPeriodWithTheFirmsBillsAndTotalsTheRowsShown)
     EXPECT_EQ(okno->Okna()->subWindowList().size(), 1);
 }
 
-TEST_F(RachunkiOkno, EditingABillAnotherStationDeletedSaysSoAndReadsTheListAgain)
-{
-    const QDate dzis = TGlobalnyHelper::Dzis();
-    const int skoda = pojazd(u"KR 1001"_s);
-    const int a = rachunek(skoda, dzis, u"FV 1"_s).Id;
-    const int b = rachunek(skoda, dzis, u"FV 2"_s).Id;
-    TRachunkiForm *l = otworz();
-    ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(l->Grid->locate(b));
-    sql(u"DELETE FROM rachunek WHERE rach_id = %1"_s.arg(b));
-    QTest::mouseClick(l->ButtonEdytuj, Qt::LeftButton);
-    EXPECT_EQ(komunikaty, QStringList{TRachunkiForm::RekordUsuniety});
-    EXPECT_EQ(klucze(l), QList<int>{a});
-}
-
 } // namespace

@@ -52,15 +52,22 @@ TEST_P(KilometrowkaStanowiska, AnUpdateWritesOnlyARowStillAsLoaded)
         const char *zapisanyOpis;  // the route description stored afterwards; null: no row
         int zapisanyZnacznik;
     };
+    // The other station's edit, stamped `ms` after the stamp both read.
+    const auto edycjaDrugiej = [&](qint64 ms) {
+        return [this, ms](int id) {
+            TKilometrowka k = wczytaj(id, &kmDrugiej, &druga);
+            k.TrasaOpis = u"zmiana drugiej"_s;
+            k.DataModyfikacji = k.DataModyfikacji.addMSecs(ms);
+            ASSERT_TRUE(kmDrugiej.Aktualizuj(&druga, &k));
+        };
+    };
     const Przypadek przypadki[] = {
         {"nobody else touched it", [](int) {}, QString(), "moja zmiana", 0},
-        {"the other station edited it",
-         [&](int id) {
-             TKilometrowka k = wczytaj(id, &kmDrugiej, &druga);
-             k.TrasaOpis = u"zmiana drugiej"_s;
-             k.DataModyfikacji = k.DataModyfikacji.addSecs(60);
-             ASSERT_TRUE(kmDrugiej.Aktualizuj(&druga, &k));
-         },
+        {"the other station edited it", edycjaDrugiej(60000), TKilometrowkaKontroler::BladZmienionyRekord,
+         "zmiana drugiej", 0},
+        // Its stamp half a second after the one read here: a match within a
+        // second would take it for the row as read.
+        {"the other station edited it half a second after our read", edycjaDrugiej(500),
          TKilometrowkaKontroler::BladZmienionyRekord, "zmiana drugiej", 0},
         {"the other station tagged it", [&](int id) { ASSERT_TRUE(kmDrugiej.AktualizujZnacznik(&druga, 4, id)); },
          TKilometrowkaKontroler::BladZmienionyRekord, "przed zmianą", 4},

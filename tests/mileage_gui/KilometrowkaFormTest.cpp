@@ -52,6 +52,8 @@ TEST_F(KilometrowkaForm, ANewTripOfAPresetVehicleStartsAtItsOdometerWithNoDriver
 {
     const int skoda = pojazd(u"KR 12500"_s, 12500, kowalski);
     const int fiat = pojazd(u"KR 126"_s, 0, nowak, 650);
+    const QDate dzis = trs::test::DzienTestu::InnyNizDzis();
+    const trs::test::DzienTestu dzien(dzis);
     const auto d = otworz(nullptr, skoda);
 
     EXPECT_EQ(d->windowTitle(), u"Kilometrówka"_s);
@@ -63,8 +65,7 @@ TEST_F(KilometrowkaForm, ANewTripOfAPresetVehicleStartsAtItsOdometerWithNoDriver
     EXPECT_EQ(d->EditWartosc->value(), Money());
     // A preset vehicle without a preset driver: "Nie wybrano", not the vehicle's driver.
     EXPECT_EQ(d->ComboBoxPracownik->currentText(), u"Nie wybrano"_s);
-    EXPECT_EQ(d->DateTimePickerDataWyjazdu->date(), TGlobalnyHelper::Dzis());
-    const QDate dzis = TGlobalnyHelper::Dzis();
+    EXPECT_EQ(d->DateTimePickerDataWyjazdu->date(), dzis);
     EXPECT_EQ(d->ComboBoxOkres->currentData().toInt(), okres(dzis.year(), dzis.month()));
 
     zapisz(*d);

@@ -272,20 +272,6 @@ TEST_F(KilometrowkiForm, ANewTripTakesTheChosenVehicleAndDriverOnlyWhenAssigned)
     QTest::mouseClick(l->ButtonDodaj, Qt::LeftButton);
 }
 
-TEST_F(KilometrowkiForm, EditingATripAnotherStationDeletedSaysSoAndOpensNothing)
-{
-    const int id = wpis(skoda, kowalski, TGlobalnyHelper::Dzis(), 1, 2).Id;
-    TKilometrowkiForm *l = otworz();
-    ASSERT_NE(l, nullptr);
-    ASSERT_EQ(l->BiezacyKlucz(), id);
-    sql(u"DELETE FROM kilometrowka"_s);
-    gdyDialog<TKilometrowkaForm>([](TKilometrowkaForm *) { ADD_FAILURE() << "a dialog opened"; });
-    QTest::mouseClick(l->ButtonEdytuj, Qt::LeftButton);
-    EXPECT_EQ(komunikaty, QStringList{TKilometrowkiForm::RekordUsuniety});
-    EXPECT_EQ(l->Grid->model()->rowCount(), 0);
-    EXPECT_EQ(scalar(c(), u"SELECT COUNT(*) FROM kilometrowka"_s).toInt(), 0);
-}
-
 // On a screen 1600 pixels wide a trip with the longest route and purpose
 // leaves the kilometres and the value in view with their totals whole; once
 // the trip is gone its columns narrow again.

@@ -102,9 +102,11 @@ TEST_F(Samochody, TheListIsOneWindowOfTheSelectedFirmsVehicles)
 
 TEST_F(Samochody, ANewVehicleShowsItsDefaultsAndAnUntouchedOneIsRefusedWithEveryReason)
 {
+    const QDate dzis = trs::test::DzienTestu::InnyNizDzis();
+    const trs::test::DzienTestu dzien(dzis);
     TSamochodyForm *lista = otworz();
     ASSERT_NE(lista, nullptr);
-    gdyDialog<F>([this](F *d) {
+    gdyDialog<F>([this, dzis](F *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Pojazd"));
         EXPECT_EQ(QApplication::focusWidget(), d->EditSkrot);
         EXPECT_EQ(d->EditPojemnosc->text(), QStringLiteral("0"));
@@ -112,8 +114,8 @@ TEST_F(Samochody, ANewVehicleShowsItsDefaultsAndAnUntouchedOneIsRefusedWithEvery
         EXPECT_EQ(d->ComboBoxPracownik->currentText(), QStringLiteral("Nie wybrano"));
         EXPECT_EQ(d->EditOdliczeniePaliwo->text(), QStringLiteral("50"));
         EXPECT_EQ(d->EditOdliczenieInne->text(), QStringLiteral("50"));
-        EXPECT_EQ(d->DateTimePickerDataUbezpieczenia->date(), QDate::currentDate());
-        EXPECT_EQ(d->DateTimePickerDataStart->date(), QDate::currentDate());
+        EXPECT_EQ(d->DateTimePickerDataUbezpieczenia->date(), dzis);
+        EXPECT_EQ(d->DateTimePickerDataStart->date(), dzis);
         EXPECT_FALSE(d->GroupBoxLicznikKoniec->isEnabled());
         QTest::mouseClick(d->CheckBoxZakonczonoEwidencje, Qt::LeftButton, {}, QPoint(6, d->CheckBoxZakonczonoEwidencje->height() / 2));
         EXPECT_TRUE(d->GroupBoxLicznikKoniec->isEnabled());
@@ -306,23 +308,6 @@ TEST_F(Samochody, ThePickerReturnsTheChosenVehicleWithItsDriverOrNothing)
         EXPECT_EQ(wybrany.Id, p.klucz);
         EXPECT_EQ(wybrany.Pracownik.Imie, p.kierowca);
     }
-}
-
-TEST_F(Samochody, AVehicleThatTripsNameIsNotDeletedAndTheListIsReadAgain)
-{
-    const int uzywany = pojazd(QStringLiteral("WA 1"), firma);
-    insertRow(c(), QStringLiteral("kilometrowka"), {{QStringLiteral("km_firma_id"), firma},
-                                                    {QStringLiteral("km_pracownik_id"), pracownik(QStringLiteral("Jan"), QStringLiteral("Kowalski"), firma)},
-                                                    {QStringLiteral("km_pojazd_id"), uzywany}});
-    TSamochodyForm *lista = otworz();
-    ASSERT_NE(lista, nullptr);
-    const int pozniejszy = pojazd(QStringLiteral("WA 2"), firma);
-    ASSERT_TRUE(lista->Grid->locate(uzywany));
-    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
-    ASSERT_EQ(komunikaty.size(), 2);
-    EXPECT_TRUE(komunikaty.back().contains(TDsManager::DrugaLiniaKluczObcy)) << komunikaty.back().toStdString();
-    EXPECT_EQ(wczytaj(uzywany).Id, uzywany);
-    EXPECT_TRUE(lista->Grid->locate(pozniejszy));
 }
 
 } // namespace

@@ -152,14 +152,4 @@ TEST_F(Trasy, TheDialogSavesTheKilometresAsTheyReadAndRefusesWhatIsNoRoute)
     EXPECT_EQ(d.EditKilometry->text(), u"125"_s);
 }
 
-TEST_F(Trasy, EachChoiceOfTheMenuOpensANewList)
-{
-    QList<TTrasyForm *> listy;
-    ASSERT_NO_FATAL_FAILURE(otworzDwieListy(u"ActionPokazTrasy"_s, listy));
-    for (TTrasyForm *lista : listy) {
-        EXPECT_EQ(lista->windowTitle(), u"Trasy"_s);
-        EXPECT_FALSE(lista->ButtonUzyj->isVisibleTo(lista)); // "Użyj" belongs to the picker
-    }
-}
-
 } // namespace

@@ -65,8 +65,19 @@ TEST(ProgramPictures, TagPictureZeroIsEmptyAndEveryNumberHasABadge)
 
 TEST(ProgramPictures, DrawnOnceAndKept)
 {
-    EXPECT_EQ(&applicationPictures(), &applicationPictures());
-    EXPECT_EQ(&numberedTagPictures(), &numberedTagPictures());
+    const auto wszystkie = [] {
+        applicationPictures();
+        numberedTagPictures();
+        activeFlagPictures();
+    };
+    const int przed = programPictureListsDrawn();
+    wszystkie();
+    const int narysowane = programPictureListsDrawn();
+    EXPECT_GE(narysowane, 3);
+    EXPECT_LE(narysowane - przed, 3); // at most each list once, when no test drew it before
+    for (int i = 0; i < 3; ++i)
+        wszystkie();
+    EXPECT_EQ(programPictureListsDrawn(), narysowane);
 }
 
 TEST(ImageList, AnswersNullOutsideAndScalesForeignSizes)
