@@ -465,8 +465,18 @@ void TRachunekForm::ActionObliczWartosciExecute()
     const TStawkaVat *s = WybranaStawka();
     const Money r = s ? s->Wartosc : Money();
     m_kwotyBledne = true; // until the amounts are worked out
-    m_kwoty = m_droga == OdBrutto ? TRachunekHelper::OdCenyBrutto(m_ilosc, m_kwoty.CenaBrutto, r)
-                                  : TRachunekHelper::OdCenyNetto(m_ilosc, m_kwoty.CenaNetto, r);
+    try {
+        m_kwoty = m_droga == OdBrutto ? TRachunekHelper::OdCenyBrutto(m_ilosc, m_kwoty.CenaBrutto, r)
+                                      : TRachunekHelper::OdCenyNetto(m_ilosc, m_kwoty.CenaNetto, r);
+    } catch (const TBlad &) {
+        // Amounts beyond the range: no figure of an earlier price stays in view.
+        for (MoneyEdit *e : {m_droga == OdBrutto ? EditCenaNetto : EditCenaBrutto, EditWartoscNetto, EditWartoscVat,
+                             EditWartoscBrutto, EditDoOdliczeniaVat, EditDoOdliczeniaPit}) {
+            const QSignalBlocker blokada(e);
+            e->clear();
+        }
+        throw;
+    }
     m_kwotyBledne = false;
     PokazKwoty();
     ActionObliczOdliczeniaExecute();

@@ -459,4 +459,30 @@ TEST_F(RachunekForm, TheAmountFieldsShowTheLargestFiguresWholeInTheDarkAndTheLig
     }
 }
 
+// A quantity and a price whose amounts leave the range say so and leave no
+// figure of an earlier price in view; the bill is not stored.
+TEST_F(RachunekForm, AmountsBeyondTheRangeLeaveNoEarlierFigureInView)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const int przed = bills();
+    const auto d = otworz();
+    wybierzKlawiszami(d->ComboBoxPojazd, skoda);
+    wpisz(d->EditNumerRachunku, u"FV 1"_s);
+    wpisz(d->EditIlosc, u"9999999999,99"_s);
+    komunikaty.clear();
+    wpisz(d->EditCenaBrutto, u"9999999999,99"_s);
+    ASSERT_FALSE(komunikaty.isEmpty());
+    EXPECT_EQ(komunikaty.last(), TRachunekHelper::BladKwoty);
+    EXPECT_EQ(d->EditCenaBrutto->value(), kwota("9999999999.99"));
+    for (MoneyEdit *e : {d->EditCenaNetto, d->EditWartoscNetto, d->EditWartoscVat, d->EditWartoscBrutto,
+                         d->EditDoOdliczeniaVat, d->EditDoOdliczeniaPit}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_EQ(e->text(), QString());
+    }
+    komunikaty.clear();
+    zapisz(*d);
+    EXPECT_TRUE(komunikaty.join(u'|').contains(TRachunekHelper::BladKwoty)) << komunikaty.join(u'|').toStdString();
+    EXPECT_EQ(bills(), przed);
+}
+
 } // namespace
