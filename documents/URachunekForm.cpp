@@ -188,6 +188,7 @@ void TRachunekForm::ZbudujOkno()
                          EditWartoscBrutto, EditDoOdliczeniaVat, EditDoOdliczeniaPit})
         e->setWidestText(najwieksza);
     EditStanLicznika->setWidestText(WholeNumberEdit::format(-TRachunekHelper::MaksStanLicznika));
+    EditStanLicznika->setMaxDigits(QString::number(TRachunekHelper::MaksStanLicznika).size());
     EditProcentOdliczenia->setWidestText(QStringLiteral("100"));
 
     int w = 0;

@@ -153,8 +153,10 @@ void TKilometrowkaForm::ZbudujOkno()
     // Wide enough for the largest readings and kilometres taken (negative
     // kilometres show in parentheses) and the value they give.
     const QString najwiekszy = WholeNumberEdit::format(-MaksLicznik);
-    for (WholeNumberEdit *e : {EditTrasaLicznikStart, EditTrasaLicznikStop, EditTrasaKilometry})
+    for (WholeNumberEdit *e : {EditTrasaLicznikStart, EditTrasaLicznikStop, EditTrasaKilometry}) {
         e->setWidestText(najwiekszy);
+        e->setMaxDigits(QString::number(MaksLicznik).size()); // no longer reading can be typed
+    }
     EditStawka->setWidestText(QStringLiteral("9,9999"));
     EditWartosc->setWidestText(Money::fromInt(-MaksLicznik).toDisplayString(2, true));
     EditOpis = NowaKontrolka<QLineEdit>(strona, "EditOpis");

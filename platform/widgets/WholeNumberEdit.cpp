@@ -1,6 +1,7 @@
 #include "platform/widgets/WholeNumberEdit.h"
 
 #include <QValidator>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 constexpr int MaxDigits = 18;
 
 // Nothing when the text cannot be (the beginning of) a whole number.
-std::optional<qint64> readTyped(const QString &text)
+std::optional<qint64> readTyped(const QString &text, int maxDigits = MaxDigits)
 {
     const QString t = text.trimmed();
     int i = 0;
@@ -27,7 +28,7 @@ std::optional<qint64> readTyped(const QString &text)
         if (c >= u'0' && c <= u'9') {
             if (digits > 0 || c != u'0')
                 ++digits;
-            if (digits > MaxDigits)
+            if (digits > maxDigits)
                 return std::nullopt;
             value = value * 10 + (c.unicode() - '0');
         } else if (c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F)) {
@@ -44,22 +45,35 @@ std::optional<qint64> readTyped(const QString &text)
 class WholeNumberValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    explicit WholeNumberValidator(const WholeNumberEdit *edit)
+        : QValidator(const_cast<WholeNumberEdit *>(edit))
+        , m_edit(edit)
+    {
+    }
     State validate(QString &input, int &) const override
     {
         // Every form on the way to a number is accepted, so that leaving the
         // field always ends the edit; such text reads as 0.
-        return readTyped(input) ? Acceptable : Invalid;
+        return readTyped(input, m_edit->maxDigits()) ? Acceptable : Invalid;
     }
+
+private:
+    const WholeNumberEdit *m_edit;
 };
 
 } // namespace
 
 WholeNumberEdit::WholeNumberEdit(QWidget *parent)
     : NumberEdit(parent)
+    , m_maxDigits(MaxDigits)
 {
     setValidator(new WholeNumberValidator(this));
     showValue();
+}
+
+void WholeNumberEdit::setMaxDigits(int digits)
+{
+    m_maxDigits = std::clamp(digits, 1, MaxDigits);
 }
 
 QString WholeNumberEdit::format(qint64 value)

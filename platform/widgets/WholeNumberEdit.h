@@ -21,6 +21,11 @@ public:
     qint64 value() const { return m_value; }
     void setValue(qint64 value);
 
+    // The most digits the user may type (18 by default, the most a qint64
+    // always holds); a longer number is refused as it is typed or pasted.
+    void setMaxDigits(int digits);
+    int maxDigits() const { return m_maxDigits; }
+
     // The display form of a number: "1 234", "(1 234)", "0".
     static QString format(qint64 value);
 
@@ -34,4 +39,5 @@ protected:
 
 private:
     qint64 m_value = 0;
+    int m_maxDigits;
 };

@@ -394,8 +394,13 @@ TEST_F(RachunekForm, TheChecksOfASaveRefuseOrAskAndStoreNothingUnlessTheUserSays
         {"a gross price at the bound, negative, Yes",
          [](TRF &d) { wpisz(d.EditCenaBrutto, u"-999999999,99"_s); }, TRF::KomunikatUjemnaCena + mimoTo, true,
          "-999999999.99"},
-        {"an odometer beyond its bound", [](TRF &d) { wpisz(d.EditStanLicznika, u"100000000"_s); },
-         TRF::KomunikatZakresLicznika, true, nullptr},
+        {"an odometer longer than its bound cannot be typed: its ninth digit is refused",
+         [](TRF &d) {
+             wpisz(d.EditStanLicznika, u"123456789"_s);
+             EXPECT_EQ(d.EditStanLicznika->value(), 12345678);
+             wpisz(d.EditIlosc, QString());
+         },
+         TRF::KomunikatZero + mimoTo, false, nullptr},
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.opis);

@@ -520,7 +520,15 @@ TEST_F(KilometrowkaForm, ReadingsAndKilometresBeyondTheirBoundAreRefused)
     const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
     const auto d = otworz(nullptr, skoda, kowalski);
     wpisz(d->ComboBoxTrasaSkad->lineEdit(), u"Kraków"_s);
-    wpisz(d->EditTrasaLicznikStop, u"100000000"_s);
+    // A reading longer than the bound cannot be typed: its ninth digit is refused.
+    for (WholeNumberEdit *e : {d->EditTrasaLicznikStart, d->EditTrasaLicznikStop, d->EditTrasaKilometry}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        wpisz(e, u"123456789"_s);
+        EXPECT_EQ(e->value(), 12345678);
+    }
+    // Readings within it can still give kilometres beyond it.
+    wpisz(d->EditTrasaLicznikStart, u"-99999999"_s);
+    wpisz(d->EditTrasaLicznikStop, u"99999999"_s);
     zapisz(*d);
     EXPECT_EQ(komunikaty, QStringList{TKF::KomunikatZakresLicznika});
     EXPECT_TRUE(d->isVisible());
@@ -528,6 +536,7 @@ TEST_F(KilometrowkaForm, ReadingsAndKilometresBeyondTheirBoundAreRefused)
 
     // At the bound the trip is stored.
     komunikaty.clear();
+    wpisz(d->EditTrasaLicznikStart, u"0"_s);
     wpisz(d->EditTrasaLicznikStop, u"99999999"_s);
     zapisz(*d);
     ASSERT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
