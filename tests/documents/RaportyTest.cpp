@@ -433,6 +433,31 @@ TEST_F(RaportyTest, TheLongestHeaderTextsPrintWholeAboveTheRows)
     }
 }
 
+// An ordinary bill prints every cell of its row in the row's own font: no
+// column is so narrow that a date or an amount has to be made smaller.
+TEST_F(RaportyTest, ExpenseStatementPrintsAnOrdinaryRowInOneFontSize)
+{
+    rachunekWOkresie(5, kwiecien, QDate(2018, 4, 12), u8("FV/2"), kwota("1230.00"), kwota("230.00"), kwota("0.5"),
+                     this->kontrahent(u8("Orlen")), u8("Olej"));
+    TFiltrEwidencjaPitRaport f = filtr(5, 2018, 4);
+    ASSERT_TRUE(pit.EwidencjaPitRaport(&baza, &f, &naglowek.EwidencjaPit));
+    Report raport;
+    TRaportyHelper helper;
+    ASSERT_TRUE(helper.RaportEwidencjaPit(&raport, naglowek, &baza, kwerenda));
+    const QString plik = pdf("wydatki-czcionka.pdf");
+    raport.exportPdf(plik);
+    const QMultiHash<QString, QRectF> slowa = slowaPierwszejStrony(plik);
+    ASSERT_EQ(slowa.values(u8("FV/2")).size(), 1);
+    const double wysokosc = slowa.value(u8("FV/2")).height();
+    for (const char *slowo : {"2018-04-12", "Orlen", "Olej", "1 000,00"}) {
+        SCOPED_TRACE(slowo);
+        const QString tekst = u8(slowo);
+        const QStringList czesci = tekst.split(u' ');
+        ASSERT_TRUE(slowa.contains(czesci.last()));
+        EXPECT_NEAR(slowa.value(czesci.last()).height(), wysokosc, 0.05);
+    }
+}
+
 // A template that lacks a memo its report fills, or no template at all,
 // stops the run before anything is printed.
 TEST_F(RaportyTest, TemplateWithoutAMemoOrNoTemplateIsAnError)
