@@ -8,6 +8,8 @@
 #include <cstring>
 #include <firebird/Interface.h>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace fbdb {
 
@@ -94,10 +96,12 @@ void Dataset::setup(IMessageMetadata *meta, ThrowStatusWrapper *st)
     }
 }
 
-void Dataset::reserve(int rows)
+void Dataset::reserve(int rows, qsizetype textBytes)
 {
     m_cells.reserve(size_t(rows) * m_fields.size());
     m_nulls.reserve(size_t(rows) * m_fields.size());
+    if (textBytes > m_strings.capacity())
+        m_strings.reserve(textBytes);
 }
 
 void Dataset::appendRow(const unsigned char *buf, IAttachment *att, ITransaction *tra, ThrowStatusWrapper *st)
@@ -211,6 +215,18 @@ int Dataset::raw(int row) const
 bool Dataset::isNull(int row, int f) const
 {
     return m_nulls[size_t(cell(row, f))];
+}
+
+QByteArrayView Dataset::storedText(int sourceRow, int f) const
+{
+    if (sourceRow < 0 || sourceRow >= m_rows || f < 0 || f >= fieldCount())
+        throw UsageError(QStringLiteral("Wiersz %1 poza wynikiem zapytania.").arg(sourceRow));
+    const FieldKind k = m_fields[size_t(f)].kind;
+    const size_t c = size_t(sourceRow) * m_fields.size() + size_t(f);
+    if (m_nulls[c] || (k != FieldKind::Text && k != FieldKind::Blob))
+        return {};
+    const qint64 ref = m_cells[c];
+    return QByteArrayView(m_strings.constData() + (ref >> LenBits), ref & LenMask);
 }
 
 QString Dataset::textAt(qsizetype c) const
@@ -440,6 +456,152 @@ void Dataset::setRowFilter(RowFilter keep)
     rebuildView();
 }
 
+namespace {
+
+// Orders a key column's distinct values and gives each value its rank:
+// equal values (by `compare`) share a rank. `distinct` are the values, the
+// result is their ranks in the same places.
+template<class Compare>
+std::vector<qint64> ranks(size_t distinct, Compare compare)
+{
+    std::vector<int> byValue(distinct);
+    std::iota(byValue.begin(), byValue.end(), 0);
+    std::sort(byValue.begin(), byValue.end(), [&](int a, int b) {
+        const int c = compare(a, b);
+        return c < 0 || (c == 0 && a < b);
+    });
+    std::vector<qint64> rank(distinct);
+    for (size_t i = 0; i < distinct; ++i)
+        rank[size_t(byValue[i])] =
+            i > 0 && compare(byValue[i - 1], byValue[i]) == 0 ? rank[size_t(byValue[i - 1])] : qint64(i);
+    return rank;
+}
+
+} // namespace
+
+// Each key's column is copied out as one number per row that orders as the
+// values do (texts and bytes by the rank of their distinct values, so a
+// collation key is made once per distinct text); nulls, which come first,
+// are kept aside. Ties keep the fetched order.
+std::vector<int> Dataset::sortedRows() const
+{
+    const size_t n = size_t(m_rows), width = m_fields.size();
+    struct Key
+    {
+        std::vector<qint64> value;
+        std::vector<char> null; // empty when the column has no null
+        bool descending = false;
+    };
+    std::vector<Key> keys(m_sort.size());
+    for (size_t k = 0; k < m_sort.size(); ++k) {
+        Key &key = keys[k];
+        const size_t f = size_t(m_sort[k].field);
+        const FieldKind kind = m_fields[f].kind;
+        key.descending = m_sort[k].descending;
+        key.value.resize(n);
+        for (size_t r = 0, c = f; r < n; ++r, c += width)
+            if (m_nulls[c]) {
+                if (key.null.empty())
+                    key.null.resize(n);
+                key.null[r] = 1;
+            } else {
+                key.value[r] = m_cells[c];
+            }
+        const auto isNull = [&key](size_t r) { return !key.null.empty() && key.null[r]; };
+        if (kind == FieldKind::Double) {
+            for (size_t r = 0; r < n; ++r) {
+                double d;
+                std::memcpy(&d, &key.value[r], sizeof d);
+                if (d == 0)
+                    d = 0; // -0 and 0 are equal
+                quint64 bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                // Negative numbers reversed, positive ones above them.
+                bits = (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
+                key.value[r] = qint64(bits ^ (quint64(1) << 63));
+            }
+        } else if (kind == FieldKind::Text || kind == FieldKind::Blob) {
+            std::unordered_map<std::string_view, int> ids;
+            std::vector<std::string_view> distinct;
+            for (size_t r = 0; r < n; ++r) {
+                if (isNull(r))
+                    continue;
+                const qint64 ref = key.value[r];
+                const std::string_view bytes(m_strings.constData() + (ref >> LenBits), size_t(ref & LenMask));
+                const auto [it, added] = ids.try_emplace(bytes, int(distinct.size()));
+                if (added)
+                    distinct.push_back(bytes);
+                key.value[r] = it->second;
+            }
+            std::vector<qint64> rank;
+            if (kind == FieldKind::Text) {
+                QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
+                coll.setCaseSensitivity(Qt::CaseInsensitive);
+                coll.setNumericMode(false);
+                std::vector<QCollatorSortKey> collation;
+                collation.reserve(distinct.size());
+                for (const std::string_view &d : distinct)
+                    collation.push_back(coll.sortKey(QString::fromUtf8(d.data(), qsizetype(d.size()))));
+                rank = ranks(distinct.size(), [&](int a, int b) { return collation[size_t(a)].compare(collation[size_t(b)]); });
+            } else {
+                rank = ranks(distinct.size(), [&](int a, int b) { return distinct[size_t(a)].compare(distinct[size_t(b)]); });
+            }
+            for (size_t r = 0; r < n; ++r)
+                if (!isNull(r))
+                    key.value[r] = rank[size_t(key.value[r])];
+        }
+    }
+
+    std::vector<int> order;
+    order.reserve(n);
+    if (keys.size() == 1) {
+        // One key: the nulls in fetched order, then the values sorted with the row as the tie-break.
+        const Key &key = keys.front();
+        std::vector<std::pair<qint64, int>> values;
+        values.reserve(n);
+        for (size_t r = 0; r < n; ++r)
+            if (key.null.empty() || !key.null[r])
+                values.emplace_back(key.value[r], int(r));
+        if (key.descending)
+            std::sort(values.begin(), values.end(), [](const auto &a, const auto &b) {
+                return a.first > b.first || (a.first == b.first && a.second < b.second);
+            });
+        else
+            std::sort(values.begin(), values.end());
+        const auto addNulls = [&] {
+            if (!key.null.empty())
+                for (size_t r = 0; r < n; ++r)
+                    if (key.null[r])
+                        order.push_back(int(r));
+        };
+        if (!key.descending)
+            addNulls();
+        for (const auto &v : values)
+            order.push_back(v.second);
+        if (key.descending)
+            addNulls();
+        return order;
+    }
+    order.resize(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&keys](int a, int b) {
+        for (const Key &key : keys) {
+            const bool na = !key.null.empty() && key.null[size_t(a)], nb = !key.null.empty() && key.null[size_t(b)];
+            int cmp;
+            if (na || nb)
+                cmp = na == nb ? 0 : (na ? -1 : 1);
+            else {
+                const qint64 x = key.value[size_t(a)], y = key.value[size_t(b)];
+                cmp = x < y ? -1 : (x > y ? 1 : 0);
+            }
+            if (cmp != 0)
+                return key.descending ? cmp > 0 : cmp < 0;
+        }
+        return a < b;
+    });
+    return order;
+}
+
 void Dataset::rebuildView()
 {
     m_viewActive = false;
@@ -452,57 +614,13 @@ void Dataset::rebuildView()
         applyFilter(m_sorted);
         return;
     }
-    std::vector<int> order(static_cast<size_t>(m_rows));
-    std::iota(order.begin(), order.end(), 0);
-
+    std::vector<int> order;
     if (!m_sort.empty()) {
-        // Text keys are computed once per row: collation is the costly part.
-        QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
-        coll.setCaseSensitivity(Qt::CaseInsensitive);
-        coll.setNumericMode(false);
-        std::vector<std::vector<QCollatorSortKey>> textKeys(m_sort.size());
-        for (size_t k = 0; k < m_sort.size(); ++k) {
-            if (m_fields[size_t(m_sort[k].field)].kind != FieldKind::Text)
-                continue;
-            textKeys[k].reserve(size_t(m_rows));
-            for (int r = 0; r < m_rows; ++r)
-                textKeys[k].push_back(coll.sortKey(textAt(qsizetype(r) * m_fields.size() + m_sort[k].field)));
-        }
-        auto compare = [&](int a, int b) {
-            for (size_t k = 0; k < m_sort.size(); ++k) {
-                const int f = m_sort[k].field;
-                const size_t ca = size_t(a) * m_fields.size() + f, cb = size_t(b) * m_fields.size() + f;
-                const bool na = m_nulls[ca], nb = m_nulls[cb];
-                int cmp = 0;
-                if (na || nb) {
-                    cmp = na == nb ? 0 : (na ? -1 : 1);
-                } else {
-                    switch (m_fields[size_t(f)].kind) {
-                    case FieldKind::Text: cmp = textKeys[k][size_t(a)].compare(textKeys[k][size_t(b)]); break;
-                    case FieldKind::Double: {
-                        double x, y;
-                        std::memcpy(&x, &m_cells[ca], sizeof x);
-                        std::memcpy(&y, &m_cells[cb], sizeof y);
-                        cmp = x < y ? -1 : (x > y ? 1 : 0);
-                        break;
-                    }
-                    case FieldKind::Blob: {
-                        const qint64 ra = m_cells[ca], rb = m_cells[cb];
-                        cmp = QByteArrayView(m_strings.constData() + (ra >> LenBits), ra & LenMask)
-                                  .compare(QByteArrayView(m_strings.constData() + (rb >> LenBits), rb & LenMask));
-                        break;
-                    }
-                    default: // numbers, moments and flags are ordered by their encoding
-                        cmp = m_cells[ca] < m_cells[cb] ? -1 : (m_cells[ca] > m_cells[cb] ? 1 : 0);
-                    }
-                }
-                if (cmp != 0)
-                    return m_sort[k].descending ? cmp > 0 : cmp < 0;
-            }
-            return false;
-        };
-        std::stable_sort(order.begin(), order.end(), compare);
+        order = sortedRows();
         m_sorted = order;
+    } else {
+        order.resize(size_t(m_rows));
+        std::iota(order.begin(), order.end(), 0);
     }
     applyFilter(order);
 }

@@ -4,6 +4,8 @@
 #include "platform/grid/GridFormat.h"
 #include "platform/widgets/ImageList.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -29,17 +31,24 @@ struct GridModel::ShownTexts
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-GridModel::~GridModel() = default;
+GridModel::~GridModel()
+{
+    if (m_query)
+        m_query->setUserOrder(QString());
+}
 
 void GridModel::setQuery(fbdb::Query *query)
 {
     if (query == m_query)
         return;
     beginResetModel();
-    if (m_query)
+    if (m_query) {
         disconnect(m_query, nullptr, this, nullptr);
+        m_query->setUserOrder(QString());
+    }
     m_query = query;
     if (m_query) {
+        m_query->setUserOrder(orderText()); // the query reads its rows in this order
         connect(m_query, &fbdb::Query::aboutToChange, this, &GridModel::queryAboutToChange);
         connect(m_query, &fbdb::Query::opened, this, &GridModel::queryChanged);
         connect(m_query, &fbdb::Query::closed, this, &GridModel::queryChanged);
@@ -201,6 +210,8 @@ void GridModel::setOrderText(const QString &text)
 void GridModel::setOrder(const QList<SortField> &order)
 {
     m_order = order;
+    if (m_query) // its next reads take this order at once
+        m_query->setUserOrder(orderText());
     Dataset *ds = m_query && m_query->isActive() ? &m_query->data() : nullptr;
     if (!ds) // applied when the query opens
         return;
@@ -343,10 +354,35 @@ void GridModel::applyFilter(bool replacing)
 std::shared_ptr<const GridModel::ShownTexts> GridModel::buildShownTexts(const Dataset &ds, int key) const
 {
     auto texts = std::make_shared<ShownTexts>();
+    const int total = ds.totalRecordCount();
+    texts->start.assign(size_t(total), 0);
+    texts->length.assign(size_t(total), 0);
+    const int field = key >= 0 ? m_fields[size_t(key)] : -1 - key;
+    // A text shown as stored: its bytes are decoded straight into one
+    // buffer and the buffer is folded at once.
+    if (field >= 0 && ds.fieldInfo(field).kind == FieldKind::Text
+        && (key < 0 || columnAt(key).valueTexts.isEmpty())) {
+        qsizetype bytes = 0;
+        for (int r = 0; r < total; ++r)
+            bytes += ds.storedText(r, field).size();
+        QString chars(bytes, Qt::Uninitialized); // UTF-16 never takes more units than UTF-8 bytes
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QChar *const begin = chars.data();
+        QChar *out = begin;
+        for (int r = 0; r < total; ++r) {
+            QChar *const from = out;
+            out = utf8.appendToBuffer(out, ds.storedText(r, field));
+            texts->start[size_t(r)] = from - begin;
+            texts->length[size_t(r)] = int(out - from);
+        }
+        chars.truncate(out - begin);
+        const qsizetype units = chars.size();
+        texts->chars = std::move(chars).toCaseFolded();
+        if (texts->chars.size() == units)
+            return texts;
+        texts->chars.clear(); // a letter folded to several: row by row below
+    }
     const int rows = ds.recordCount();
-    texts->start.assign(size_t(ds.totalRecordCount()), 0);
-    texts->length.assign(size_t(ds.totalRecordCount()), 0);
-    const int field = -1 - key;
     for (int r = 0; r < rows; ++r) {
         const QString text = (key >= 0 ? displayText(ds, r, key) : ds.displayText(r, field)).toCaseFolded();
         const size_t raw = size_t(ds.sourceRow(r));

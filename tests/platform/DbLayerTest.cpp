@@ -7,9 +7,12 @@
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QCollator>
 #include <QFileInfo>
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numeric>
 
 using namespace fbdb;
 
@@ -206,6 +209,69 @@ TEST_F(DbLayer, DatasetSortsFiltersAndLocates)
     EXPECT_EQ(ds.locate(ds.field(u"id"), key), 2);
     EXPECT_EQ(ds.locate(ds.field(u"id"), 12345), -1);
     EXPECT_THROW(ds.field(u"nie_ma"), UsageError);
+}
+
+// Every kind of key, with nulls, ties, negative numbers and letters that
+// differ only in case, sorted by the dataset and by a plain comparison of
+// the values read back: nulls first, Polish order ignoring case, ties in the
+// fetched order, DESC reversing all but that.
+TEST_F(DbLayer, DatasetSortsEveryKindOfKeyAsThePlainComparisonOfItsValues)
+{
+    Dataset ds = query(QStringLiteral(
+        "WITH RECURSIVE n AS (SELECT 1 AS i FROM rdb$database UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+        " SELECT i,"
+        "  CASE WHEN MOD(i, 7) = 0 THEN NULL ELSE MOD(i * 37, 11) - 5 END AS liczba,"
+        "  CASE WHEN MOD(i, 5) = 0 THEN NULL ELSE CAST(MOD(i * 13, 17) AS DOUBLE PRECISION) / 4 - 2 END AS ulamek,"
+        "  CAST(MOD(i * 29, 23) - 11 AS DECIMAL(18,4)) / 3 AS kwota,"
+        "  CASE MOD(i, 7) WHEN 0 THEN 'łoś' WHEN 1 THEN 'Lis' WHEN 2 THEN 'ŁOŚ' WHEN 3 THEN 'żuk'"
+        "   WHEN 4 THEN NULL WHEN 5 THEN 'Zebra' ELSE 'lis' END AS nazwa,"
+        "  DATEADD(MOD(i * 7, 13) DAY TO TIMESTAMP '2020-01-01 10:00:00') AS kiedy"
+        " FROM n ORDER BY i"));
+    ASSERT_EQ(ds.recordCount(), 300);
+    QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    // The plain comparison of two fetched rows by one field.
+    const auto compare = [&](int a, int b, int f) {
+        const bool na = ds.isNull(a, f), nb = ds.isNull(b, f);
+        if (na || nb)
+            return na == nb ? 0 : (na ? -1 : 1);
+        switch (ds.fieldInfo(f).kind) {
+        case FieldKind::Text: return coll.compare(ds.asString(a, f), ds.asString(b, f));
+        case FieldKind::Timestamp: {
+            const QDateTime x = ds.asDateTime(a, f), y = ds.asDateTime(b, f);
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        default: {
+            const double x = ds.asDouble(a, f), y = ds.asDouble(b, f);
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        }
+    };
+    const char *const orders[] = {"liczba",       "liczba DESC", "ulamek",        "ulamek DESC",
+                                  "kwota DESC",   "nazwa",       "nazwa DESC",    "kiedy DESC",
+                                  "nazwa;liczba DESC", "liczba DESC;ulamek;kwota DESC", "kiedy;nazwa DESC"};
+    for (const char *order : orders) {
+        SCOPED_TRACE(order);
+        std::vector<std::pair<int, bool>> keys;
+        for (const QString &part : QString::fromLatin1(order).split(u';')) {
+            const QStringList words = part.split(u' ');
+            keys.emplace_back(ds.field(words[0]), words.size() > 1);
+        }
+        std::vector<int> expected(300);
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            for (const auto &[f, descending] : keys)
+                if (const int c = compare(a, b, f); c != 0)
+                    return descending ? c > 0 : c < 0;
+            return false;
+        });
+        ds.setSort(QString::fromLatin1(order));
+        std::vector<int> sorted;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            sorted.push_back(ds.sourceRow(r));
+        EXPECT_EQ(sorted, expected);
+        ds.setSort(std::vector<SortKey>{});
+    }
 }
 
 TEST_F(DbLayer, BackupOfALocalDatabase)

@@ -1,0 +1,598 @@
+// The trip list window ("Kilometrówki") over a database of many trips, as
+// the user meets it: the window opened on an empty period and on a period
+// of a month's trips, the search of every trip in the date mode, a change of
+// the dates to another month, a click on a column title, the first
+// keystroke of the quick filter, and the memory the list takes. Each figure
+// comes with its baseline, measured in the same run, interleaved with it:
+// the bare SELECT of the same statement through the Firebird API for the
+// reads, a plain stable sort of the same values (or of their collation
+// keys) for a title click, a plain case-insensitive search of the same
+// texts for the filter. The counters give the baseline ("base_ms") and the
+// ratio of the two ("x_base").
+//
+// The database holds TRS_BENCH_TRIPS trips (100,000 unless set), spread
+// over ten years (2016 to 2025) of one firm; it is filled once through a
+// prepared insert in one transaction and kept in TRS_BENCH_DATA (the folder
+// "bench-data" beside the executable unless set). With TRS_BENCH_SERVER=1
+// the window reads through the loopback server (tools/fb-test-server)
+// instead of the engine in the process. tools/growth-table runs this
+// program for several sizes and both ways and prints the table.
+#include "core/UDataManager.h"
+#include "core/UDataWspolne.h"
+#include "core/UGlobalnyHelper.h"
+#include "mileage/UKilometrowkaHelper.h"
+#include "mileage/UKilometrowkiForm.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridHeader.h"
+#include "platform/grid/GridModel.h"
+#include "tests/fixtures/CoreDatabase.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <firebird/Interface.h>
+
+using namespace Firebird;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Poczatek(2016, 1, 1);
+const QDate Koniec(2025, 12, 31);
+const QDate DzienOkresu(2020, 6, 15); // "today" when the window opens on a month's trips
+constexpr int Pojazdy = 4;
+
+int liczbaWpisow()
+{
+    const int n = qEnvironmentVariableIntValue("TRS_BENCH_TRIPS");
+    return n > 0 ? n : 100000;
+}
+
+bool przezSerwer()
+{
+    return qEnvironmentVariableIntValue("TRS_BENCH_SERVER") != 0;
+}
+
+double teraz()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// --- the database ---
+
+int pierwszaFirma(fbdb::Connection &c)
+{
+    return trs::test::scalar(c, u"SELECT MIN(firma_id) FROM firma"_s).toInt();
+}
+
+QHash<int, int> okresy(fbdb::Connection &c, int firma)
+{
+    fbdb::Dataset d;
+    fbdb::Transaction tr(c, fbdb::Transaction::Mode::Read);
+    fbdb::Statement s(c, u"SELECT okres_rok * 100 + okres_miesiac, okres_id FROM okres WHERE okres_firma_id = :f"_s);
+    s.setInt(u"f", firma);
+    s.fetchAll(tr, d);
+    tr.commit();
+    QHash<int, int> h;
+    for (int r = 0; r < d.recordCount(); ++r)
+        h.insert(d.asInt(r, 0), d.asInt(r, 1));
+    return h;
+}
+
+// Four vehicles, four drivers, five purposes and the trips, through one
+// prepared insert in one transaction.
+void wypelnij(fbdb::Connection &c, int wpisy)
+{
+    const int firma = pierwszaFirma(c);
+    const QHash<int, int> okres = okresy(c, firma);
+    const char *const nazwiska[] = {"Kowalski", "Nowak", "Wiśniewska", "Żółkiewski"};
+    int pojazd[Pojazdy], kierowca[Pojazdy];
+    for (int v = 0; v < Pojazdy; ++v) {
+        kierowca[v] = trs::test::insertRow(c, u"pracownik"_s,
+                                           {{u"prac_imie"_s, u"Jan"_s},
+                                            {u"prac_nazwisko"_s, QString::fromUtf8(nazwiska[v])},
+                                            {u"prac_status"_s, 1},
+                                            {u"prac_firma_id"_s, firma}});
+        pojazd[v] = trs::test::insertRow(c, u"samochod"_s,
+                                         {{u"sam_marka"_s, v % 2 ? u"Skoda"_s : u"Toyota"_s},
+                                          {u"sam_model"_s, u"Octavia"_s},
+                                          {u"sam_nr_rejestracyjny"_s, u"KR %1"_s.arg(1000 + v)},
+                                          {u"sam_licznik_start"_s, 10000 * (v + 1)},
+                                          {u"sam_aktywny"_s, 1},
+                                          {u"sam_firma_id"_s, firma}});
+    }
+    int cel[5];
+    const char *const cele[] = {"Wizyta u klienta", "Szkolenie", "Dostawa części", "Serwis", "Przegląd"};
+    for (int i = 0; i < 5; ++i)
+        cel[i] = trs::test::insertRow(c, u"celwyjazdu"_s,
+                                      {{u"celwyjazdu_opis"_s, QString::fromUtf8(cele[i])},
+                                       {u"celwyjazdu_aktywny"_s, 1},
+                                       {u"celwyjazdu_firma_id"_s, firma}});
+
+    fbdb::Transaction tr(c);
+    fbdb::Statement s(
+        c, u"INSERT INTO kilometrowka (km_id, km_firma_id, km_pracownik_id, km_pojazd_id, km_data_wyjazdu, km_trasa_id,"
+           " km_okres_id, km_trasa_skad, km_trasa_dokad, km_trasa_opis, km_trasa_key, km_cel_wyjazdu_id,"
+           " km_cel_wyjazdu_opis, km_cel_wyjazdu_key, km_trasa_kilometry, km_trasa_stawka, km_trasa_wartosc,"
+           " km_notatka, km_data_utworzenia, km_data_modyfikacji, km_utworzyl, km_modyfikowal, km_znacznik,"
+           " km_trasa_licznik_start, km_trasa_licznik_stop)"
+           " VALUES (NULL, :firma, :kierowca, :pojazd, :data, 0, :okres, :skad, '', :opis, '', :cel, :cel_opis, '',"
+           " :km, :stawka, :wartosc, '', :stempel, :stempel, 'Admin', 'Admin', :znacznik, :start, :stop)"_s);
+    Money licznik[Pojazdy];
+    for (int v = 0; v < Pojazdy; ++v)
+        licznik[v] = Money::fromInt(10000 * (v + 1));
+    const Money stawka[] = {*Money::parse(u"0.8358"_s), *Money::parse(u"0.5214"_s)};
+    const qint64 dni = Poczatek.daysTo(Koniec) + 1;
+    for (int i = 0; i < wpisy; ++i) {
+        const int v = i % Pojazdy;
+        const QDate data = Poczatek.addDays(qint64(i) * dni / wpisy);
+        const Money km = Money::fromInt(5 + (i * 7) % 120);
+        s.setInt(u"firma", firma);
+        s.setInt(u"kierowca", kierowca[(i / Pojazdy) % Pojazdy]);
+        s.setInt(u"pojazd", pojazd[v]);
+        s.setDateTime(u"data", QDateTime(data, QTime(0, 0)));
+        s.setInt(u"okres", okres.value(data.year() * 100 + data.month()));
+        s.setText(u"skad", u"Kraków - Tarnów, odcinek %1"_s.arg(i % 50));
+        s.setText(u"opis", u"Przejazd służbowy numer %1"_s.arg(i));
+        s.setInt(u"cel", i % 6 == 5 ? 0 : cel[i % 6]);
+        s.setText(u"cel_opis", i % 6 == 5 ? u"Odbiór towaru z hurtowni"_s : QString());
+        s.setMoney(u"km", km);
+        s.setMoney(u"stawka", stawka[v % 2]);
+        s.setMoney(u"wartosc", TKilometrowkaHelper::ObliczWartosc(km, stawka[v % 2]));
+        s.setDateTime(u"stempel", QDateTime(data, QTime(18, 30)));
+        s.setInt(u"znacznik", i % 21 == 0 ? 1 + (i / 21) % 20 : 0);
+        s.setMoney(u"start", licznik[v]);
+        licznik[v] += km;
+        s.setMoney(u"stop", licznik[v]);
+        s.execute(tr);
+    }
+    tr.commit();
+}
+
+// The filled database, made once per size.
+QString sciezkaBazy()
+{
+    const QString katalog = qEnvironmentVariable("TRS_BENCH_DATA", QCoreApplication::applicationDirPath() + u"/bench-data"_s);
+    QDir().mkpath(katalog);
+    const QString plik = katalog + u"/trips-%1.fdb"_s.arg(liczbaWpisow());
+    if (!QFile::exists(plik)) {
+        const QString nowy = plik + u".new"_s;
+        QFile::remove(nowy);
+        trs::test::upgradedTemplate().copyTo(nowy);
+        {
+            fbdb::Connection c;
+            c.open(trs::test::embeddedSettings(nowy));
+            const double t0 = teraz();
+            wypelnij(c, liczbaWpisow());
+            std::fprintf(stderr, "filled %d trips in %.1f s\n", liczbaWpisow(), teraz() - t0);
+        }
+        QFile::rename(nowy, plik);
+    }
+    return plik;
+}
+
+TDataManager &baza()
+{
+    static TDataManager *b = [] {
+        const QString plik = sciezkaBazy();
+        auto *m = new TDataManager;
+        m->Polaczenie().open(przezSerwer() ? trs::test::serverSettings(plik) : trs::test::embeddedSettings(plik));
+        static TDataWspolne dane;
+        dane.UstawBaze(m);
+        dane.Firma().Id = pierwszaFirma(m->Polaczenie());
+        DataWspolne = &dane;
+        return m;
+    }();
+    return *b;
+}
+
+// --- the baseline of a read: the bare SELECT ---
+
+// The statement the list ran, with the window's values, through the bare
+// API: prepared once, parameters bound in the engine's own types, each
+// fetch in a transaction of its own, rows fetched into one buffer and dropped.
+class GolySelect
+{
+public:
+    GolySelect(fbdb::Connection &c, const QString &ASql, const QVariantMap &AWartosci)
+        : m_att(c.attachment()), m_st(c.api().master()->getStatus())
+    {
+        const fbdb::TranslatedSql sql = fbdb::translateNamedParameters(ASql);
+        const QByteArray tekst = sql.sql.toUtf8();
+        ITransaction *tr = m_att->startTransaction(&m_st, 0, nullptr);
+        m_stmt = m_att->prepare(&m_st, tr, 0, tekst.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        tr->commit(&m_st);
+        m_in = m_stmt->getInputMetadata(&m_st);
+        m_out = m_stmt->getOutputMetadata(&m_st);
+        m_we.resize(m_in->getMessageLength(&m_st));
+        m_wy.resize(m_out->getMessageLength(&m_st));
+        for (unsigned i = 0; i < m_in->getCount(&m_st); ++i) {
+            const QString nazwa = sql.names[int(i)];
+            QVariant w;
+            for (auto it = AWartosci.cbegin(); it != AWartosci.cend(); ++it)
+                if (it.key().compare(nazwa, Qt::CaseInsensitive) == 0)
+                    w = it.value();
+            if (!w.isValid())
+                throw std::runtime_error("no value for parameter " + nazwa.toStdString());
+            *reinterpret_cast<short *>(m_we.data() + m_in->getNullOffset(&m_st, i)) = 0;
+            unsigned char *v = m_we.data() + m_in->getOffset(&m_st, i);
+            switch (m_in->getType(&m_st, i) & ~1u) {
+            case SQL_LONG: {
+                const qint32 x = w.toInt();
+                std::memcpy(v, &x, sizeof x);
+                break;
+            }
+            case SQL_INT64: {
+                const qint64 x = w.toLongLong();
+                std::memcpy(v, &x, sizeof x);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP t;
+                t.timestamp_date = ISC_DATE(w.toDateTime().date().toJulianDay() - 2400001);
+                t.timestamp_time = 0;
+                std::memcpy(v, &t, sizeof t);
+                break;
+            }
+            default: throw std::runtime_error("parameter type of " + nazwa.toStdString());
+            }
+        }
+    }
+    ~GolySelect()
+    {
+        m_in->release();
+        m_out->release();
+        m_stmt->free(&m_st);
+        m_st.dispose();
+    }
+    int pobierz()
+    {
+        ITransaction *tra = m_att->startTransaction(&m_st, 0, nullptr);
+        IResultSet *rs = m_stmt->openCursor(&m_st, tra, m_in, m_we.data(), m_out, 0);
+        int n = 0;
+        while (rs->fetchNext(&m_st, m_wy.data()) == IStatus::RESULT_OK)
+            ++n;
+        benchmark::DoNotOptimize(m_wy.data());
+        rs->close(&m_st);
+        tra->commit(&m_st);
+        return n;
+    }
+
+private:
+    IAttachment *m_att;
+    ThrowStatusWrapper m_st;
+    IStatement *m_stmt = nullptr;
+    IMessageMetadata *m_in = nullptr;
+    IMessageMetadata *m_out = nullptr;
+    std::vector<unsigned char> m_we, m_wy;
+};
+
+// --- the window ---
+
+int okresId(int rok, int miesiac)
+{
+    static const QHash<int, int> o = okresy(baza().Polaczenie(), pierwszaFirma(baza().Polaczenie()));
+    return o.value(rok * 100 + miesiac);
+}
+
+QVariantMap wartosciOkresu(const QDate &dzien)
+{
+    return {{u"km_firma_id"_s, DataWspolne->Firma().Id}, {u"km_okres_id"_s, okresId(dzien.year(), dzien.month())}};
+}
+
+QVariantMap wartosciDat(const QDate &od, const QDate &do_)
+{
+    return {{u"km_firma_id"_s, DataWspolne->Firma().Id},
+            {u"data_od"_s, QDateTime(od, QTime(0, 0))},
+            {u"data_po"_s, QDateTime(do_.addDays(1), QTime(0, 0))}};
+}
+
+struct Okno
+{
+    std::unique_ptr<TKilometrowkiForm> okno;
+    explicit Okno(QDate dzis)
+    {
+        TGlobalnyHelper::UstawZegar([dzis] { return dzis; });
+        okno = std::make_unique<TKilometrowkiForm>(&baza());
+        okno->resize(1400, 800);
+        okno->show();
+        QCoreApplication::processEvents();
+    }
+    TKilometrowkiForm *operator->() const { return okno.get(); }
+    fbdb::Query &kwerenda() const { return *okno->Grid->query(); }
+    // The date mode over [od, do_], read by "Wyszukaj".
+    void daty(const QDate &od, const QDate &do_)
+    {
+        QTest::mouseClick(okno->RadioButtonDataWyjazdu, Qt::LeftButton);
+        okno->DateTimePickerStart->setDate(od);
+        okno->DateTimePickerStop->setDate(do_);
+        wyszukaj();
+    }
+    void wyszukaj() { QTest::mouseClick(okno->ButtonWyszukaj, Qt::LeftButton); }
+    void kliknijTytul(const QString &pole)
+    {
+        GridHeader *h = okno->Grid->gridHeader();
+        const int kolumna = okno->Grid->gridModel()->columnOfField(pole);
+        okno->Grid->scrollTo(okno->Grid->model()->index(0, kolumna));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(kolumna) + h->sectionSize(kolumna) / 2,
+                                 h->filterRowTop() - h->lineHeight() / 2));
+    }
+};
+
+// Pairs `nasz` (the program, timed) with `baza_` (its baseline) in every
+// iteration, alternating which runs first.
+template<class Nasz, class Baza>
+void wParze(benchmark::State &state, Nasz nasz, Baza baza_)
+{
+    double suma = 0, sumaBazy = 0;
+    bool najpierwBaza = false;
+    for (auto _ : state) {
+        double t = 0, tb = 0;
+        auto zmierzNasz = [&] { const double t0 = teraz(); nasz(); t = teraz() - t0; };
+        auto zmierzBaze = [&] { const double t0 = teraz(); baza_(); tb = teraz() - t0; };
+        if (najpierwBaza) {
+            zmierzBaze();
+            zmierzNasz();
+        } else {
+            zmierzNasz();
+            zmierzBaze();
+        }
+        najpierwBaza = !najpierwBaza;
+        state.SetIterationTime(t);
+        suma += t;
+        sumaBazy += tb;
+    }
+    state.counters["base_ms"] = sumaBazy * 1000 / double(state.iterations());
+    state.counters["x_base"] = sumaBazy > 0 ? suma / sumaBazy : 0;
+}
+
+void czyWiersze(benchmark::State &state, int jest, int ma)
+{
+    if (jest != ma)
+        state.SkipWithError(("row count " + std::to_string(jest) + " instead of " + std::to_string(ma)).c_str());
+}
+
+// --- memory ---
+
+double statusMiB(const char *pole)
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linia : f.readAll().split('\n'))
+        if (linia.startsWith(pole))
+            return linia.mid(int(std::strlen(pole))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+bool zerujSzczyt()
+{
+    QFile f(u"/proc/self/clear_refs"_s);
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// The program's memory with the window open on an empty period, after the
+// search of every trip (and its peak during that search), and the peak
+// during a refresh against the memory the list takes. Runs first, so that
+// nothing measured before shapes the heap.
+void BM_Memory(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Okno o(QDate::currentDate());
+        const double przed = statusMiB("VmRSS:");
+        const bool szczyt = zerujSzczyt();
+        o.daty(Poczatek, Koniec);
+        czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow());
+        const double po = statusMiB("VmRSS:"), szczytPierwszy = statusMiB("VmHWM:");
+        zerujSzczyt();
+        o->Odswiez();
+        const double szczytOdswiezenia = statusMiB("VmHWM:"), poOdswiezeniu = statusMiB("VmRSS:");
+        state.counters["RSS_MiB"] = po;
+        state.counters["peak_MiB"] = szczytPierwszy;
+        state.counters["list_MiB"] = po - przed;
+        if (szczyt) // the kernel let the peak be reset
+            state.counters["reread_x_list"] = (szczytOdswiezenia - przed) / std::max(1.0, po - przed);
+        state.counters["RSS_after_reread_MiB"] = poOdswiezeniu;
+    }
+}
+
+// The window opened (read on today's empty period) and closed.
+void BM_OpenOnEmptyPeriod(benchmark::State &state)
+{
+    const QDate dzis = QDate::currentDate();
+    std::unique_ptr<GolySelect> gola;
+    {
+        Okno o(dzis);
+        gola = std::make_unique<GolySelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(dzis));
+    }
+    wParze(state, [&] { Okno o(dzis); czyWiersze(state, o.kwerenda().data().recordCount(), 0); },
+           [&] { gola->pobierz(); });
+}
+
+// The window opened on a month's trips (1/120 of them).
+void BM_OpenOnAPeriod(benchmark::State &state)
+{
+    std::unique_ptr<GolySelect> gola;
+    int wiersze = 0;
+    {
+        Okno o(DzienOkresu);
+        wiersze = o.kwerenda().data().recordCount();
+        gola = std::make_unique<GolySelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(DzienOkresu));
+    }
+    wParze(state, [&] { Okno o(DzienOkresu); czyWiersze(state, o.kwerenda().data().recordCount(), wiersze); },
+           [&] { czyWiersze(state, gola->pobierz(), wiersze); });
+    state.counters["rows"] = wiersze;
+}
+
+// "Wyszukaj" in the date mode over the ten years: every trip.
+void BM_SearchAll(benchmark::State &state)
+{
+    Okno o(QDate::currentDate());
+    o.daty(Poczatek, Koniec);
+    GolySelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(Poczatek, Koniec));
+    wParze(state, [&] { o.wyszukaj(); czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow()); },
+           [&] { czyWiersze(state, gola.pobierz(), liczbaWpisow()); });
+}
+
+// One change of a date in the date mode: a month's range moved to the next
+// month and back, read once the change is in (the pause the window waits
+// for the user is left out).
+void BM_DateChangeOfAMonth(benchmark::State &state)
+{
+    Okno o(QDate::currentDate());
+    const QDate czerwiec(2020, 6, 1), lipiec(2020, 7, 1);
+    o.daty(czerwiec, lipiec.addDays(-1));
+    GolySelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(czerwiec, lipiec.addDays(-1)));
+    o->PanelDatyOkresu->TimerSzukaj->setInterval(0);
+    bool nastepny = true;
+    wParze(
+        state,
+        [&] {
+            // Both ends move: the start first, so that the range is never empty.
+            const QDate od = nastepny ? lipiec : czerwiec;
+            if (nastepny) {
+                o->DateTimePickerStop->setDate(od.addMonths(1).addDays(-1));
+                o->DateTimePickerStart->setDate(od);
+            } else {
+                o->DateTimePickerStart->setDate(od);
+                o->DateTimePickerStop->setDate(od.addMonths(1).addDays(-1));
+            }
+            nastepny = !nastepny;
+            while (o->PanelDatyOkresu->SzukanieCzeka())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        },
+        [&] { gola.pobierz(); });
+    state.counters["rows"] = o.kwerenda().data().recordCount();
+}
+
+// The values of a column of the list, in the fetched order.
+std::vector<qint64> liczby(const fbdb::Dataset &d, int pole)
+{
+    std::vector<qint64> v(size_t(d.totalRecordCount()));
+    for (int r = 0; r < d.recordCount(); ++r)
+        v[size_t(d.sourceRow(r))] = d.asMoney(r, pole).raw();
+    return v;
+}
+
+QStringList teksty(const fbdb::Dataset &d, int pole)
+{
+    std::vector<QString> v(size_t(d.totalRecordCount()));
+    for (int r = 0; r < d.recordCount(); ++r)
+        v[size_t(d.sourceRow(r))] = d.asString(r, pole);
+    return QStringList(v.begin(), v.end());
+}
+
+// A click on a column title over every trip, ascending and descending in
+// turn: a number column (kilometres), or a text column (the route, fifty
+// texts; the driver's surname, four) against the plain sort of its values.
+void BM_TitleClick(benchmark::State &state)
+{
+    static const QString pola[] = {u"km_trasa_kilometry"_s, u"km_trasa_skad"_s, u"prac_nazwisko"_s,
+                                   u"km_trasa_opis"_s};
+    const QString pole = pola[state.range(0)];
+    Okno o(QDate::currentDate());
+    o.daty(Poczatek, Koniec);
+    const fbdb::Dataset &d = o.kwerenda().data();
+    const int f = d.field(pole);
+    bool malejaco = false;
+    if (state.range(0) == 0) {
+        const std::vector<qint64> wartosci = liczby(d, f);
+        wParze(state, [&] { o.kliknijTytul(pole); },
+               [&] {
+                   std::vector<qint64> v = wartosci;
+                   if (malejaco)
+                       std::stable_sort(v.begin(), v.end(), std::greater<>());
+                   else
+                       std::stable_sort(v.begin(), v.end());
+                   malejaco = !malejaco;
+                   benchmark::DoNotOptimize(v.data());
+               });
+    } else {
+        const QStringList wartosci = teksty(d, f);
+        QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
+        coll.setCaseSensitivity(Qt::CaseInsensitive);
+        wParze(state, [&] { o.kliknijTytul(pole); },
+               [&] {
+                   std::vector<QCollatorSortKey> klucze;
+                   klucze.reserve(size_t(wartosci.size()));
+                   for (const QString &t : wartosci)
+                       klucze.push_back(coll.sortKey(t));
+                   std::stable_sort(klucze.begin(), klucze.end(), [malejaco](const auto &a, const auto &b) {
+                       return malejaco ? b.compare(a) < 0 : a.compare(b) < 0;
+                   });
+                   malejaco = !malejaco;
+                   benchmark::DoNotOptimize(klucze.data());
+               });
+    }
+    state.SetLabel(pole.toStdString());
+}
+
+// The first keystroke of the quick filter ("k" in the driver's surname)
+// after a search of every trip, against a plain case-insensitive search of
+// the same texts.
+void BM_FirstFilterKeystroke(benchmark::State &state)
+{
+    Okno o(QDate::currentDate());
+    o.daty(Poczatek, Koniec);
+    const QStringList wartosci = teksty(o.kwerenda().data(), o.kwerenda().data().field(u"prac_nazwisko"));
+    double suma = 0, sumaBazy = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(o->EditFiltruj, Qt::Key_Backspace);
+        o->Odswiez(); // read anew: the shown texts are gone
+        state.ResumeTiming();
+        double t0 = teraz();
+        QTest::keyClick(o->EditFiltruj, Qt::Key_K);
+        const double t = teraz() - t0;
+        t0 = teraz();
+        int ile = 0;
+        for (const QString &w : wartosci)
+            ile += w.contains(u"k"_s, Qt::CaseInsensitive);
+        benchmark::DoNotOptimize(ile);
+        sumaBazy += teraz() - t0;
+        suma += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["base_ms"] = sumaBazy * 1000 / double(state.iterations());
+    state.counters["x_base"] = sumaBazy > 0 ? suma / sumaBazy : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOnEmptyPeriod)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenOnAPeriod)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SearchAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DateChangeOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TitleClick)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FirstFilterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Layouts and settings go to a folder of this run.
+    qputenv("TRASOMAT_COMMON_APPDATA", trs::test::newTempDir(u"appdata"_s).toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
