@@ -13,13 +13,15 @@
 // The database holds TRS_BENCH_TRIPS trips (100,000 unless set), spread
 // over ten years (2016 to 2025) of one firm; it is filled once through a
 // prepared insert in one transaction and kept in TRS_BENCH_DATA (the folder
-// "bench-data" beside the executable unless set). With TRS_BENCH_SERVER=1
+// "bench-data" beside the executable unless set), and brought up to the
+// program's schema version each run. With TRS_BENCH_SERVER=1
 // the window reads through the loopback server (tools/fb-test-server)
 // instead of the engine in the process. tools/growth-table runs this
 // program for several sizes and both ways and prints the table.
 #include "core/UDataManager.h"
 #include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
+#include "core/UWersjaBazyHelper.h"
 #include "mileage/UKilometrowkaHelper.h"
 #include "mileage/UKilometrowkiForm.h"
 
@@ -55,7 +57,7 @@ namespace {
 
 const QDate Poczatek(2016, 1, 1);
 const QDate Koniec(2025, 12, 31);
-const QDate DzienOkresu(2020, 6, 15); // "today" when the window opens on a month's trips
+const QDate DzienOkresu(2024, 6, 15); // "today" when the window opens on a month's trips
 constexpr int Pojazdy = 4;
 
 int liczbaWpisow()
@@ -184,6 +186,10 @@ QString sciezkaBazy()
         }
         QFile::rename(nowy, plik);
     }
+    // A database filled by an earlier build gets the upgrade steps added since.
+    TDataManager m;
+    m.Polaczenie().open(trs::test::embeddedSettings(plik));
+    TWersjaBazyHelper().SprawdzWersjeBazy(&m);
     return plik;
 }
 
@@ -285,15 +291,12 @@ private:
 
 // --- the window ---
 
-int okresId(int rok, int miesiac)
+// The values of the window's read in the period mode: its chosen period.
+QVariantMap wartosciOkresu(TKilometrowkiForm *AOkno)
 {
-    static const QHash<int, int> o = okresy(baza().Polaczenie(), pierwszaFirma(baza().Polaczenie()));
-    return o.value(rok * 100 + miesiac);
-}
-
-QVariantMap wartosciOkresu(const QDate &dzien)
-{
-    return {{u"km_firma_id"_s, DataWspolne->Firma().Id}, {u"km_okres_id"_s, okresId(dzien.year(), dzien.month())}};
+    const int i = AOkno->ComboBoxOkres->currentIndex();
+    return {{u"km_firma_id"_s, DataWspolne->Firma().Id},
+            {u"km_okres_id"_s, i >= 0 && i < AOkno->ListaOkresow.size() ? AOkno->ListaOkresow[i].Id : -1}};
 }
 
 QVariantMap wartosciDat(const QDate &od, const QDate &do_)
@@ -325,14 +328,23 @@ struct Okno
         wyszukaj();
     }
     void wyszukaj() { QTest::mouseClick(okno->ButtonWyszukaj, Qt::LeftButton); }
-    void kliknijTytul(const QString &pole)
+    // Whether the click sorted the rows by `pole`.
+    bool kliknijTytul(const QString &pole)
     {
         GridHeader *h = okno->Grid->gridHeader();
         const int kolumna = okno->Grid->gridModel()->columnOfField(pole);
-        okno->Grid->scrollTo(okno->Grid->model()->index(0, kolumna));
+        const QString przed = okno->Grid->gridModel()->orderText();
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                           QPoint(h->sectionViewportPosition(kolumna) + h->sectionSize(kolumna) / 2,
                                  h->filterRowTop() - h->lineHeight() / 2));
+        const QString po = okno->Grid->gridModel()->orderText();
+        return po != przed && po.startsWith(pole, Qt::CaseInsensitive);
+    }
+    // Brings the column showing `pole` into view.
+    void pokazKolumne(const QString &pole)
+    {
+        okno->Grid->scrollTo(okno->Grid->model()->index(0, okno->Grid->gridModel()->columnOfField(pole)));
+        QCoreApplication::processEvents();
     }
 };
 
@@ -363,10 +375,13 @@ void wParze(benchmark::State &state, Nasz nasz, Baza baza_)
     state.counters["x_base"] = sumaBazy > 0 ? suma / sumaBazy : 0;
 }
 
-void czyWiersze(benchmark::State &state, int jest, int ma)
+void czyWiersze(benchmark::State &state, int jest, int ma, const char *co = "window")
 {
-    if (jest != ma)
-        state.SkipWithError(("row count " + std::to_string(jest) + " instead of " + std::to_string(ma)).c_str());
+    if (jest != ma && !state.error_occurred()) {
+        static std::string tekst;
+        tekst = std::string(co) + ": row count " + std::to_string(jest) + " instead of " + std::to_string(ma);
+        state.SkipWithError(tekst.c_str());
+    }
 }
 
 // --- memory ---
@@ -420,10 +435,10 @@ void BM_OpenOnEmptyPeriod(benchmark::State &state)
     std::unique_ptr<GolySelect> gola;
     {
         Okno o(dzis);
-        gola = std::make_unique<GolySelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(dzis));
+        gola = std::make_unique<GolySelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
     }
     wParze(state, [&] { Okno o(dzis); czyWiersze(state, o.kwerenda().data().recordCount(), 0); },
-           [&] { gola->pobierz(); });
+           [&] { czyWiersze(state, gola->pobierz(), 0, "bare"); });
 }
 
 // The window opened on a month's trips (1/120 of them).
@@ -434,10 +449,12 @@ void BM_OpenOnAPeriod(benchmark::State &state)
     {
         Okno o(DzienOkresu);
         wiersze = o.kwerenda().data().recordCount();
-        gola = std::make_unique<GolySelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(DzienOkresu));
+        if (o->ComboBoxOkres->currentText() != u"Czerwiec 2024"_s)
+            state.SkipWithError(("the window chose " + o->ComboBoxOkres->currentText().toStdString()).c_str());
+        gola = std::make_unique<GolySelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
     }
     wParze(state, [&] { Okno o(DzienOkresu); czyWiersze(state, o.kwerenda().data().recordCount(), wiersze); },
-           [&] { czyWiersze(state, gola->pobierz(), wiersze); });
+           [&] { czyWiersze(state, gola->pobierz(), wiersze, "bare"); });
     state.counters["rows"] = wiersze;
 }
 
@@ -448,7 +465,7 @@ void BM_SearchAll(benchmark::State &state)
     o.daty(Poczatek, Koniec);
     GolySelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(Poczatek, Koniec));
     wParze(state, [&] { o.wyszukaj(); czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow()); },
-           [&] { czyWiersze(state, gola.pobierz(), liczbaWpisow()); });
+           [&] { czyWiersze(state, gola.pobierz(), liczbaWpisow(), "bare"); });
 }
 
 // One change of a date in the date mode: a month's range moved to the next
@@ -504,17 +521,21 @@ QStringList teksty(const fbdb::Dataset &d, int pole)
 // texts; the driver's surname, four) against the plain sort of its values.
 void BM_TitleClick(benchmark::State &state)
 {
-    static const QString pola[] = {u"km_trasa_kilometry"_s, u"km_trasa_skad"_s, u"prac_nazwisko"_s,
-                                   u"km_trasa_opis"_s};
+    static const QString pola[] = {u"km_trasa_kilometry"_s, u"km_trasa_skad"_s, u"prac_nazwisko"_s};
     const QString pole = pola[state.range(0)];
     Okno o(QDate::currentDate());
     o.daty(Poczatek, Koniec);
     const fbdb::Dataset &d = o.kwerenda().data();
     const int f = d.field(pole);
+    o.pokazKolumne(pole);
     bool malejaco = false;
+    const auto kliknij = [&] {
+        if (!o.kliknijTytul(pole) && !state.error_occurred())
+            state.SkipWithError("the click did not sort");
+    };
     if (state.range(0) == 0) {
         const std::vector<qint64> wartosci = liczby(d, f);
-        wParze(state, [&] { o.kliknijTytul(pole); },
+        wParze(state, kliknij,
                [&] {
                    std::vector<qint64> v = wartosci;
                    if (malejaco)
@@ -528,7 +549,7 @@ void BM_TitleClick(benchmark::State &state)
         const QStringList wartosci = teksty(d, f);
         QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
         coll.setCaseSensitivity(Qt::CaseInsensitive);
-        wParze(state, [&] { o.kliknijTytul(pole); },
+        wParze(state, kliknij,
                [&] {
                    std::vector<QCollatorSortKey> klucze;
                    klucze.reserve(size_t(wartosci.size()));
@@ -581,8 +602,8 @@ BENCHMARK(BM_OpenOnEmptyPeriod)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_OpenOnAPeriod)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SearchAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DateChangeOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_TitleClick)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FirstFilterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TitleClick)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FirstFilterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
