@@ -138,7 +138,7 @@ void TWersjaBazyHelper::UtworzObiekty(int AKrok)
         Procedury();
     } else if (AKrok == 20) {
         Klucze();
-    } else if (AKrok == 21) {
+    } else if (AKrok == 21 || AKrok == 22) {
         Procedury();
         Klucze();
     }

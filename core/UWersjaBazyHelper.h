@@ -16,13 +16,13 @@ class TDataManager;
 // step runs again at the next connect. The scripts of steps 19 (stored
 // procedures) and 20 (keys) are read from the program's "sql/" folder; a
 // script that is missing, unreadable, empty or fails stops the upgrade too.
-// Step 21 runs both scripts again (every statement in them may run again),
-// so that a database already at version 20 gets the links and the
-// procedure of this program's scripts.
+// Steps 21 and 22 run both scripts again (every statement in them may run
+// again), so that a database already at version 20 or 21 gets the links,
+// indexes and the procedure of this program's scripts.
 class TWersjaBazyHelper
 {
 public:
-    static constexpr int WersjaProgramu = 21;
+    static constexpr int WersjaProgramu = 22;
 
     // Throws TBlad when the schema cannot be brought up to date.
     bool SprawdzWersjeBazy(TDataManager *ABaza);

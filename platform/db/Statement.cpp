@@ -327,4 +327,13 @@ void Statement::fetchAll(Transaction &tr, Dataset &into, int expectedRows, qsize
     });
 }
 
+QString Statement::plan(Transaction &tr)
+{
+    IStatement *stmt = m_connection.prepare(tr, m_translated.sql);
+    return m_connection.api().call([&](ThrowStatusWrapper *st) {
+        const char *p = stmt->getPlan(st, false);
+        return p ? QString::fromUtf8(p).trimmed() : QString();
+    });
+}
+
 } // namespace fbdb

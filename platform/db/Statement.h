@@ -56,6 +56,10 @@ public:
     // refresh), the room for them is taken at once.
     void fetchAll(Transaction &tr, Dataset &into, int expectedRows = 0, qsizetype expectedTextBytes = 0);
 
+    // The engine's plan for the statement, as prepared in `tr` (what
+    // SET PLANONLY shows in isql).
+    QString plan(Transaction &tr);
+
 private:
     struct Param
     {

@@ -176,3 +176,96 @@ TEST_F(StawkiVat, GridShowsFieldsOfTheList)
 }
 
 } // namespace
+
+#include "core/UDsManager.h"
+#include "core/UWersjaBazyHelper.h"
+
+namespace {
+
+using trs::test::insertRow;
+using trs::test::scalar;
+
+// Rates that bills use on the upgraded database.
+class StawkiVatRachunkow : public trs::test::UpgradedDatabaseTest
+{
+protected:
+    fbdb::Connection &c() { return baza.Polaczenie(); }
+    void wykonaj(const QString &sql) { trs::test::runScript(baza, sql + u';'); }
+    int stawka()
+    {
+        TStawkaVat s;
+        s.Wartosc = Money::fromRaw(800);
+        s.Nazwa = u"8%"_s;
+        s.Aktywna = 1;
+        return k.Dodaj(&baza, &s);
+    }
+    // A stored bill naming the rate, with its own copy of the rate's name and value.
+    int rachunek(int AStawka)
+    {
+        if (!m_pojazd)
+            m_pojazd = insertRow(c(), u"samochod"_s, {{u"sam_nr_rejestracyjny"_s, u"KR 151"_s}});
+        return insertRow(c(), u"rachunek"_s,
+                         {{u"rach_pojazd_id"_s, m_pojazd}, {u"rach_stawka_vat_id"_s, AStawka},
+                          {u"rach_stawka_vat_nazwa"_s, u"8%"_s},
+                          {u"rach_stawka_vat_wartosc"_s, QVariant::fromValue(Money::fromRaw(800))}});
+    }
+    bool istnieje(int AStawka)
+    {
+        return scalar(c(), u"SELECT COUNT(*) FROM stawkavat WHERE vat_id = %1"_s.arg(AStawka)).toInt() == 1;
+    }
+    // The rate's key, name and value as the bill keeps them.
+    QString zRachunku(int ARachunek)
+    {
+        return scalar(c(), u"SELECT rach_stawka_vat_id || ' ' || rach_stawka_vat_nazwa || ' ' || rach_stawka_vat_wartosc"
+                           " FROM rachunek WHERE rach_id = %1"_s.arg(ARachunek))
+            .toString();
+    }
+
+    TStawkaVatKontroler k;
+    const std::string Powiazany =
+        (TDsManager::SzablonBleduZapisu.arg(QString()) + u"\n\r"_s + TDsManager::DrugaLiniaKluczObcy).toStdString();
+
+private:
+    int m_pojazd = 0;
+};
+
+TEST_F(StawkiVatRachunkow, ARateABillUsesStays)
+{
+    const int id = stawka();
+    const int r = rachunek(id);
+    const QString zapisany = zRachunku(r);
+
+    EXPECT_EQ(trs::test::errorText([&] { k.Usun(&baza, id); }), Powiazany);
+    EXPECT_TRUE(istnieje(id));
+    EXPECT_EQ(zRachunku(r), zapisany);
+
+    // Once the bill names another rate, or none, the rate may go.
+    wykonaj(u"UPDATE rachunek SET rach_stawka_vat_id = 0 WHERE rach_id = %1"_s.arg(r));
+    EXPECT_TRUE(k.Usun(&baza, id));
+    EXPECT_FALSE(istnieje(id));
+    // A bill cannot name a rate that is not there.
+    EXPECT_THROW(rachunek(id), std::exception);
+}
+
+// Bills stored before the link existed get it at the upgrade; a bill naming a
+// rate that is gone does not stop the upgrade and keeps its own copy.
+TEST_F(StawkiVatRachunkow, BillsStoredBeforeTheLinkGetItAtTheUpgrade)
+{
+    wykonaj(u"DROP TRIGGER AIUD_RACHUNEK_STAWKAVAT"_s);
+    wykonaj(u"DROP TABLE powiazanie_stawkavat"_s);
+    const int id = stawka();
+    const int r = rachunek(id);
+    const int bezStawki = rachunek(id + 100);
+    const QString zapisany = zRachunku(r), bezStawkiZapisany = zRachunku(bezStawki);
+
+    wykonaj(u"UPDATE wersjabazy SET wer_numer_aktualny = 21"_s);
+    ASSERT_EQ(trs::test::errorText([&] { TWersjaBazyHelper().SprawdzWersjeBazy(&baza); }), std::string());
+    EXPECT_EQ(TWersjaBazyHelper::OdczytajWersje(&baza), TWersjaBazyHelper::WersjaProgramu);
+
+    EXPECT_EQ(trs::test::errorText([&] { k.Usun(&baza, id); }), Powiazany);
+    EXPECT_TRUE(istnieje(id));
+    EXPECT_EQ(zRachunku(r), zapisany);
+    EXPECT_EQ(zRachunku(bezStawki), bezStawkiZapisany);
+}
+
+} // namespace

@@ -46,7 +46,7 @@ TEST_F(UpgradedDatabaseTest, ANewDatabaseReachesTheProgramsVersionOnce)
     EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM wersjabazy")).toInt(), 1);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'")).toInt(), 1);
-    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 10);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 11);
 
     const QStringList przed = stan(c);
     TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
@@ -57,16 +57,20 @@ TEST_F(UpgradedDatabaseTest, ANewDatabaseReachesTheProgramsVersionOnce)
     EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
 }
 
-TEST_F(UpgradedDatabaseTest, ADatabaseAtVersionTwentyGetsTheKeysAndProcedureOfTheInstalledScripts)
+TEST_F(UpgradedDatabaseTest, ADatabaseAtAnEarlierVersionGetsTheKeysIndexesAndProcedureOfTheInstalledScripts)
 {
     auto &c = baza.Polaczenie();
-    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 20"));
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 21"));
     wykonaj(c, QStringLiteral("DROP PROCEDURE P_SUMA_EWIDENCJI_PIT"));
     wykonaj(c, QStringLiteral("ALTER TABLE okres DROP CONSTRAINT FK_OKRES_FIRMA"));
+    wykonaj(c, QStringLiteral("DROP INDEX IDX_KM_FIRMA_OKRES"));
+    wykonaj(c, QStringLiteral("DROP INDEX IDX_RACH_FIRMA_DATA"));
     TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
-    EXPECT_EQ(wersja(baza), 21);
+    EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'")).toInt(), 1);
-    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 10);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 11);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name IN ('IDX_KM_FIRMA_OKRES',"
+                                       " 'IDX_KM_FIRMA_DATA', 'IDX_RACH_FIRMA_OKRES', 'IDX_RACH_FIRMA_DATA')")).toInt(), 4);
 }
 
 TEST_F(UpgradedDatabaseTest, UnreadableVersionStopsTheUpgradeAndWritesNothing)
@@ -156,17 +160,17 @@ TEST_F(UpgradedDatabaseTest, AMissingOrFailingScriptStopsTheUpgradeUntilItIsTher
         EXPECT_EQ(procedura(), p.procedur);
         EXPECT_EQ(kluczOkresu(), p.kluczy);
     }
-    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 10);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 11);
 }
 
 TEST_F(UpgradedDatabaseTest, ANewerSchemaIsUsedAsItIs)
 {
     auto &c = baza.Polaczenie();
-    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 22"));
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 23"));
     const QStringList przed = stan(c);
     EXPECT_TRUE(TWersjaBazyHelper().SprawdzWersjeBazy(&baza));
     EXPECT_EQ(stan(c), przed);
-    EXPECT_EQ(wersja(baza), 22);
+    EXPECT_EQ(wersja(baza), 23);
 }
 
 TEST(WersjaBazy, ADatabaseStoppedAtAnEarlierVersionIsUpgradedWithoutDuplicates)

@@ -62,7 +62,7 @@ TRachunek pelny(int n, const Powiazania &p)
     r.Rodzaj = n % 2;
     r.StawkaVatWartosc = m("0.23");
     r.StawkaVatNazwa = t("23%");
-    r.StawkaVatId = 40 + n;
+    r.StawkaVatId = 1 + n; // two of the seeded rates
     r.StanLicznika = 123456 + n;
     r.KontrahentId = p.kontrahent;
     r.JednostkaMiaryId = 7 + n;
@@ -141,6 +141,8 @@ TEST_F(Rachunki, KeyFiltersCompareExactly)
         przenumeruj(u"samochod"_s, u"sam_id"_s, pojazd(u"KR %1"_s.arg(k)), k);
         przenumeruj(u"pracownik"_s, u"prac_id"_s, pracownik(u"P%1"_s.arg(k)), k);
         przenumeruj(u"kontrahent"_s, u"firma_id"_s, kontrahent(u"K%1"_s.arg(k)), k);
+        if (ile(u"SELECT COUNT(*) FROM stawkavat WHERE vat_id = %1"_s.arg(k)) == 0)
+            przenumeruj(u"stawkavat"_s, u"vat_id"_s, trs::test::insertRow(c(), u"stawkavat"_s), k);
         ASSERT_EQ(ile(u"SELECT COUNT(*) FROM okres WHERE okres_id = %1"_s.arg(k)), 1);
     }
     struct Przypadek
