@@ -35,6 +35,10 @@
 #include "platform/grid/GridModel.h"
 #include "tests/fixtures/CoreDatabase.h"
 
+#include "bench/BareSelect.h"
+#include "bench/TripData.h"
+#include "bench/Paired.h"
+
 #include <QApplication>
 #include <QCollator>
 #include <QDateEdit>
@@ -78,54 +82,14 @@ double teraz()
 
 // --- the database ---
 
-int pierwszaFirma(fbdb::Connection &c)
-{
-    return trs::test::scalar(c, u"SELECT MIN(firma_id) FROM firma"_s).toInt();
-}
-
-QHash<int, int> okresy(fbdb::Connection &c, int firma)
-{
-    fbdb::Dataset d;
-    fbdb::Transaction tr(c, fbdb::Transaction::Mode::Read);
-    fbdb::Statement s(c, u"SELECT okres_rok * 100 + okres_miesiac, okres_id FROM okres WHERE okres_firma_id = :f"_s);
-    s.setInt(u"f", firma);
-    s.fetchAll(tr, d);
-    tr.commit();
-    QHash<int, int> h;
-    for (int r = 0; r < d.recordCount(); ++r)
-        h.insert(d.asInt(r, 0), d.asInt(r, 1));
-    return h;
-}
-
 // Four vehicles, four drivers, five purposes and the trips, through one
 // prepared insert in one transaction.
 void wypelnij(fbdb::Connection &c, int wpisy)
 {
-    const int firma = pierwszaFirma(c);
-    const QHash<int, int> okres = okresy(c, firma);
-    const char *const nazwiska[] = {"Kowalski", "Nowak", "Wiśniewska", "Żółkiewski"};
-    int pojazd[Pojazdy], kierowca[Pojazdy];
-    for (int v = 0; v < Pojazdy; ++v) {
-        kierowca[v] = trs::test::insertRow(c, u"pracownik"_s,
-                                           {{u"prac_imie"_s, u"Jan"_s},
-                                            {u"prac_nazwisko"_s, QString::fromUtf8(nazwiska[v])},
-                                            {u"prac_status"_s, 1},
-                                            {u"prac_firma_id"_s, firma}});
-        pojazd[v] = trs::test::insertRow(c, u"samochod"_s,
-                                         {{u"sam_marka"_s, v % 2 ? u"Skoda"_s : u"Toyota"_s},
-                                          {u"sam_model"_s, u"Octavia"_s},
-                                          {u"sam_nr_rejestracyjny"_s, u"KR %1"_s.arg(1000 + v)},
-                                          {u"sam_licznik_start"_s, 10000 * (v + 1)},
-                                          {u"sam_aktywny"_s, 1},
-                                          {u"sam_firma_id"_s, firma}});
-    }
-    int cel[5];
-    const char *const cele[] = {"Wizyta u klienta", "Szkolenie", "Dostawa części", "Serwis", "Przegląd"};
-    for (int i = 0; i < 5; ++i)
-        cel[i] = trs::test::insertRow(c, u"celwyjazdu"_s,
-                                      {{u"celwyjazdu_opis"_s, QString::fromUtf8(cele[i])},
-                                       {u"celwyjazdu_aktywny"_s, 1},
-                                       {u"celwyjazdu_firma_id"_s, firma}});
+    const int firma = bench::firstFirm(c);
+    const QHash<int, int> okres = bench::periodKeys(c, firma);
+    const bench::Fleet flota = bench::seedFleet(c, firma);
+    const int *pojazd = flota.vehicles, *kierowca = flota.drivers, *cel = flota.purposes;
 
     fbdb::Transaction tr(c);
     fbdb::Statement s(
@@ -201,93 +165,12 @@ TDataManager &baza()
         m->Polaczenie().open(przezSerwer() ? trs::test::serverSettings(plik) : trs::test::embeddedSettings(plik));
         static TDataWspolne dane;
         dane.UstawBaze(m);
-        dane.Firma().Id = pierwszaFirma(m->Polaczenie());
+        dane.Firma().Id = bench::firstFirm(m->Polaczenie());
         DataWspolne = &dane;
         return m;
     }();
     return *b;
 }
-
-// --- the baseline of a read: the bare SELECT ---
-
-// The statement the list ran, with the window's values, through the bare
-// API: prepared once, parameters bound in the engine's own types, each
-// fetch in a transaction of its own, rows fetched into one buffer and dropped.
-class GolySelect
-{
-public:
-    GolySelect(fbdb::Connection &c, const QString &ASql, const QVariantMap &AWartosci)
-        : m_att(c.attachment()), m_st(c.api().master()->getStatus())
-    {
-        const fbdb::TranslatedSql sql = fbdb::translateNamedParameters(ASql);
-        const QByteArray tekst = sql.sql.toUtf8();
-        ITransaction *tr = m_att->startTransaction(&m_st, 0, nullptr);
-        m_stmt = m_att->prepare(&m_st, tr, 0, tekst.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-        tr->commit(&m_st);
-        m_in = m_stmt->getInputMetadata(&m_st);
-        m_out = m_stmt->getOutputMetadata(&m_st);
-        m_we.resize(m_in->getMessageLength(&m_st));
-        m_wy.resize(m_out->getMessageLength(&m_st));
-        for (unsigned i = 0; i < m_in->getCount(&m_st); ++i) {
-            const QString nazwa = sql.names[int(i)];
-            QVariant w;
-            for (auto it = AWartosci.cbegin(); it != AWartosci.cend(); ++it)
-                if (it.key().compare(nazwa, Qt::CaseInsensitive) == 0)
-                    w = it.value();
-            if (!w.isValid())
-                throw std::runtime_error("no value for parameter " + nazwa.toStdString());
-            *reinterpret_cast<short *>(m_we.data() + m_in->getNullOffset(&m_st, i)) = 0;
-            unsigned char *v = m_we.data() + m_in->getOffset(&m_st, i);
-            switch (m_in->getType(&m_st, i) & ~1u) {
-            case SQL_LONG: {
-                const qint32 x = w.toInt();
-                std::memcpy(v, &x, sizeof x);
-                break;
-            }
-            case SQL_INT64: {
-                const qint64 x = w.toLongLong();
-                std::memcpy(v, &x, sizeof x);
-                break;
-            }
-            case SQL_TIMESTAMP: {
-                ISC_TIMESTAMP t;
-                t.timestamp_date = ISC_DATE(w.toDateTime().date().toJulianDay() - 2400001);
-                t.timestamp_time = 0;
-                std::memcpy(v, &t, sizeof t);
-                break;
-            }
-            default: throw std::runtime_error("parameter type of " + nazwa.toStdString());
-            }
-        }
-    }
-    ~GolySelect()
-    {
-        m_in->release();
-        m_out->release();
-        m_stmt->free(&m_st);
-        m_st.dispose();
-    }
-    int pobierz()
-    {
-        ITransaction *tra = m_att->startTransaction(&m_st, 0, nullptr);
-        IResultSet *rs = m_stmt->openCursor(&m_st, tra, m_in, m_we.data(), m_out, 0);
-        int n = 0;
-        while (rs->fetchNext(&m_st, m_wy.data()) == IStatus::RESULT_OK)
-            ++n;
-        benchmark::DoNotOptimize(m_wy.data());
-        rs->close(&m_st);
-        tra->commit(&m_st);
-        return n;
-    }
-
-private:
-    IAttachment *m_att;
-    ThrowStatusWrapper m_st;
-    IStatement *m_stmt = nullptr;
-    IMessageMetadata *m_in = nullptr;
-    IMessageMetadata *m_out = nullptr;
-    std::vector<unsigned char> m_we, m_wy;
-};
 
 // --- the window ---
 
@@ -348,33 +231,6 @@ struct Okno
     }
 };
 
-// Pairs `nasz` (the program, timed) with `baza_` (its baseline) in every
-// iteration, alternating which runs first.
-template<class Nasz, class Baza>
-void wParze(benchmark::State &state, Nasz nasz, Baza baza_)
-{
-    double suma = 0, sumaBazy = 0;
-    bool najpierwBaza = false;
-    for (auto _ : state) {
-        double t = 0, tb = 0;
-        auto zmierzNasz = [&] { const double t0 = teraz(); nasz(); t = teraz() - t0; };
-        auto zmierzBaze = [&] { const double t0 = teraz(); baza_(); tb = teraz() - t0; };
-        if (najpierwBaza) {
-            zmierzBaze();
-            zmierzNasz();
-        } else {
-            zmierzNasz();
-            zmierzBaze();
-        }
-        najpierwBaza = !najpierwBaza;
-        state.SetIterationTime(t);
-        suma += t;
-        sumaBazy += tb;
-    }
-    state.counters["base_ms"] = sumaBazy * 1000 / double(state.iterations());
-    state.counters["x_base"] = sumaBazy > 0 ? suma / sumaBazy : 0;
-}
-
 void czyWiersze(benchmark::State &state, int jest, int ma, const char *co = "window")
 {
     if (jest != ma && !state.error_occurred()) {
@@ -432,29 +288,29 @@ void BM_Memory(benchmark::State &state)
 void BM_OpenOnEmptyPeriod(benchmark::State &state)
 {
     const QDate dzis = QDate::currentDate();
-    std::unique_ptr<GolySelect> gola;
+    std::unique_ptr<BareSelect> gola;
     {
         Okno o(dzis);
-        gola = std::make_unique<GolySelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
+        gola = std::make_unique<BareSelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
     }
-    wParze(state, [&] { Okno o(dzis); czyWiersze(state, o.kwerenda().data().recordCount(), 0); },
-           [&] { czyWiersze(state, gola->pobierz(), 0, "bare"); });
+    timePaired(state, [&] { Okno o(dzis); czyWiersze(state, o.kwerenda().data().recordCount(), 0); },
+           [&] { czyWiersze(state, gola->fetch(), 0, "bare"); });
 }
 
 // The window opened on a month's trips (1/120 of them).
 void BM_OpenOnAPeriod(benchmark::State &state)
 {
-    std::unique_ptr<GolySelect> gola;
+    std::unique_ptr<BareSelect> gola;
     int wiersze = 0;
     {
         Okno o(DzienOkresu);
         wiersze = o.kwerenda().data().recordCount();
         if (o->ComboBoxOkres->currentText() != u"Czerwiec 2024"_s)
             state.SkipWithError(("the window chose " + o->ComboBoxOkres->currentText().toStdString()).c_str());
-        gola = std::make_unique<GolySelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
+        gola = std::make_unique<BareSelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
     }
-    wParze(state, [&] { Okno o(DzienOkresu); czyWiersze(state, o.kwerenda().data().recordCount(), wiersze); },
-           [&] { czyWiersze(state, gola->pobierz(), wiersze, "bare"); });
+    timePaired(state, [&] { Okno o(DzienOkresu); czyWiersze(state, o.kwerenda().data().recordCount(), wiersze); },
+           [&] { czyWiersze(state, gola->fetch(), wiersze, "bare"); });
     state.counters["rows"] = wiersze;
 }
 
@@ -463,9 +319,9 @@ void BM_SearchAll(benchmark::State &state)
 {
     Okno o(QDate::currentDate());
     o.daty(Poczatek, Koniec);
-    GolySelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(Poczatek, Koniec));
-    wParze(state, [&] { o.wyszukaj(); czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow()); },
-           [&] { czyWiersze(state, gola.pobierz(), liczbaWpisow(), "bare"); });
+    BareSelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(Poczatek, Koniec));
+    timePaired(state, [&] { o.wyszukaj(); czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow()); },
+           [&] { czyWiersze(state, gola.fetch(), liczbaWpisow(), "bare"); });
 }
 
 // One change of a date in the date mode: a month's range moved to the next
@@ -476,10 +332,10 @@ void BM_DateChangeOfAMonth(benchmark::State &state)
     Okno o(QDate::currentDate());
     const QDate czerwiec(2020, 6, 1), lipiec(2020, 7, 1);
     o.daty(czerwiec, lipiec.addDays(-1));
-    GolySelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(czerwiec, lipiec.addDays(-1)));
+    BareSelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(czerwiec, lipiec.addDays(-1)));
     o->PanelDatyOkresu->TimerSzukaj->setInterval(0);
     bool nastepny = true;
-    wParze(
+    timePaired(
         state,
         [&] {
             // Both ends move: the start first, so that the range is never empty.
@@ -495,7 +351,7 @@ void BM_DateChangeOfAMonth(benchmark::State &state)
             while (o->PanelDatyOkresu->SzukanieCzeka())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         },
-        [&] { gola.pobierz(); });
+        [&] { gola.fetch(); });
     state.counters["rows"] = o.kwerenda().data().recordCount();
 }
 
@@ -535,7 +391,7 @@ void BM_TitleClick(benchmark::State &state)
     };
     if (state.range(0) == 0) {
         const std::vector<qint64> wartosci = liczby(d, f);
-        wParze(state, kliknij,
+        timePaired(state, kliknij,
                [&] {
                    std::vector<qint64> v = wartosci;
                    if (malejaco)
@@ -549,7 +405,7 @@ void BM_TitleClick(benchmark::State &state)
         const QStringList wartosci = teksty(d, f);
         QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
         coll.setCaseSensitivity(Qt::CaseInsensitive);
-        wParze(state, kliknij,
+        timePaired(state, kliknij,
                [&] {
                    std::vector<QCollatorSortKey> klucze;
                    klucze.reserve(size_t(wartosci.size()));
