@@ -274,6 +274,49 @@ TEST_F(DbLayer, DatasetSortsEveryKindOfKeyAsThePlainComparisonOfItsValues)
     }
 }
 
+// A read takes the order a user chose (names the rows lack passed over),
+// else, on a refresh, the order the rows had, else the query's default; a
+// read that fails leaves the query closed, its rows gone.
+TEST_F(DbLayer, AQueryReadsInTheUsersOrderElseItsOwnElseTheDefaultAndAFailedReadClosesIt)
+{
+    insert(QStringLiteral("b"), Money(), 1);
+    insert(QStringLiteral("a"), Money(), 3);
+    insert(QStringLiteral("c"), Money(), 2);
+    Query q;
+    q.setConnection(&conn);
+    const QString sql = QStringLiteral("SELECT nazwa, ile, 6 / CAST(:d AS INTEGER) AS iloraz FROM osoba ORDER BY id");
+    q.setSql(sql);
+    q.params().setInt(u"d", 1);
+    q.setDefaultOrder(QStringLiteral("ile DESC"));
+    const auto names = [&q] {
+        QStringList n;
+        for (int r = 0; r < q.data().recordCount(); ++r)
+            n << q.data().asString(r, u"nazwa");
+        return n;
+    };
+    q.open();
+    EXPECT_EQ(names(), QStringList({"a", "c", "b"}));
+    q.setUserOrder(QStringLiteral("nie_ma DESC;nazwa"));
+    q.refresh();
+    EXPECT_EQ(names(), QStringList({"a", "b", "c"}));
+    q.setUserOrder(QString());
+    q.data().setSort(QStringLiteral("ile"));
+    q.refresh();
+    EXPECT_EQ(names(), QStringList({"b", "c", "a"}));
+    q.setSql(sql);
+    q.params().setInt(u"d", 1);
+    q.open();
+    EXPECT_EQ(names(), QStringList({"a", "c", "b"}));
+
+    int closed = 0;
+    QObject::connect(&q, &Query::closed, [&closed] { ++closed; });
+    q.params().setInt(u"d", 0);
+    EXPECT_ANY_THROW(q.refresh());
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(q.data().recordCount(), 0);
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(DbLayer, BackupOfALocalDatabase)
 {
     insert(QStringLiteral("Kopia"));
