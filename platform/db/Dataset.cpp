@@ -5,6 +5,8 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <firebird/Interface.h>
 #include <numeric>
@@ -477,6 +479,27 @@ std::vector<qint64> ranks(size_t distinct, Compare compare)
     return rank;
 }
 
+// Sorts `a` stably by the bits [lowBit, lowBit + bits) of key(e), a byte
+// at a time from the lowest; a byte that every element shares costs one
+// counting pass.
+template<class T, class Key>
+void radixSort(std::vector<T> &a, Key key, int lowBit, int bits)
+{
+    std::vector<T> other(a.size());
+    for (int shift = lowBit; shift < lowBit + bits; shift += 8) {
+        std::array<size_t, 257> start{};
+        for (const T &e : a)
+            ++start[((key(e) >> shift) & 0xff) + 1];
+        if (*std::max_element(start.begin() + 1, start.end()) == a.size())
+            continue;
+        for (size_t i = 1; i < start.size(); ++i)
+            start[i] += start[i - 1];
+        for (const T &e : a)
+            other[start[(key(e) >> shift) & 0xff]++] = e;
+        a.swap(other);
+    }
+}
+
 } // namespace
 
 // Each key's column is copied out as one number per row that orders as the
@@ -552,53 +575,62 @@ std::vector<int> Dataset::sortedRows() const
         }
     }
 
-    std::vector<int> order;
-    order.reserve(n);
-    if (keys.size() == 1) {
-        // One key: the nulls in fetched order, then the values sorted with the row as the tie-break.
-        const Key &key = keys.front();
-        std::vector<std::pair<qint64, int>> values;
-        values.reserve(n);
-        for (size_t r = 0; r < n; ++r)
-            if (key.null.empty() || !key.null[r])
-                values.emplace_back(key.value[r], int(r));
-        if (key.descending)
-            std::sort(values.begin(), values.end(), [](const auto &a, const auto &b) {
-                return a.first > b.first || (a.first == b.first && a.second < b.second);
-            });
-        else
-            std::sort(values.begin(), values.end());
-        const auto addNulls = [&] {
-            if (!key.null.empty())
-                for (size_t r = 0; r < n; ++r)
-                    if (key.null[r])
-                        order.push_back(int(r));
-        };
-        if (!key.descending)
-            addNulls();
-        for (const auto &v : values)
-            order.push_back(v.second);
-        if (key.descending)
-            addNulls();
-        return order;
-    }
-    order.resize(n);
+    // Each key becomes an unsigned code that orders as the key asks (DESC
+    // reversed) in as few bits as its values span; the rows are sorted
+    // stably by each key, the last first, with a radix sort over the code's
+    // bits, and its nulls are moved first (last when descending).
+    std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&keys](int a, int b) {
-        for (const Key &key : keys) {
-            const bool na = !key.null.empty() && key.null[size_t(a)], nb = !key.null.empty() && key.null[size_t(b)];
-            int cmp;
-            if (na || nb)
-                cmp = na == nb ? 0 : (na ? -1 : 1);
-            else {
-                const qint64 x = key.value[size_t(a)], y = key.value[size_t(b)];
-                cmp = x < y ? -1 : (x > y ? 1 : 0);
-            }
-            if (cmp != 0)
-                return key.descending ? cmp > 0 : cmp < 0;
+    const int rowBits = std::bit_width(n > 0 ? n - 1 : 0);
+    std::vector<quint64> code(n);
+    std::vector<quint64> packed;
+    std::vector<std::pair<quint64, int>> pairs;
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        const Key &key = *k;
+        const auto isNull = [&key](size_t r) { return !key.null.empty() && key.null[r]; };
+        constexpr quint64 Sign = quint64(1) << 63;
+        quint64 lo = ~quint64(0), hi = 0;
+        for (size_t r = 0; r < n; ++r) {
+            if (isNull(r))
+                continue;
+            quint64 u = quint64(key.value[r]) ^ Sign;
+            if (key.descending)
+                u = ~u;
+            code[r] = u;
+            lo = std::min(lo, u);
+            hi = std::max(hi, u);
         }
-        return a < b;
-    });
+        const int bits = lo <= hi ? std::bit_width(hi - lo) : 0;
+        for (size_t r = 0; r < n; ++r)
+            code[r] = isNull(r) ? 0 : code[r] - lo;
+        // Nulls first, or last when descending, each kind keeping the order it has.
+        const auto placeNulls = [&] {
+            if (!key.null.empty())
+                std::stable_partition(order.begin(), order.end(),
+                                      [&](int r) { return isNull(size_t(r)) != key.descending; });
+        };
+        if (bits == 0) { // one value
+            placeNulls();
+            continue;
+        }
+        if (bits + rowBits <= 64) {
+            packed.resize(n);
+            for (size_t i = 0; i < n; ++i)
+                packed[i] = (code[size_t(order[i])] << rowBits) | quint64(order[i]);
+            radixSort(packed, [](quint64 e) { return e; }, rowBits, bits);
+            const quint64 rowMask = (quint64(1) << rowBits) - 1;
+            for (size_t i = 0; i < n; ++i)
+                order[i] = int(packed[i] & rowMask);
+        } else {
+            pairs.resize(n);
+            for (size_t i = 0; i < n; ++i)
+                pairs[i] = {code[size_t(order[i])], order[i]};
+            radixSort(pairs, [](const std::pair<quint64, int> &e) { return e.first; }, 0, bits);
+            for (size_t i = 0; i < n; ++i)
+                order[i] = pairs[i].second;
+        }
+        placeNulls();
+    }
     return order;
 }
 
