@@ -8,6 +8,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <firebird/Interface.h>
 #include <numeric>
 #include <string_view>
@@ -289,6 +291,30 @@ double Dataset::asDouble(int row, int f) const
     case FieldKind::Text: return textAt(c).toDouble();
     default: throw UsageError(QStringLiteral("Pole %1 nie jest liczbą.").arg(fi.name));
     }
+}
+
+Money Dataset::sum(int f) const
+{
+    const FieldInfo &fi = m_fields.at(size_t(f));
+    const bool whole = fi.kind == FieldKind::Integer || fi.kind == FieldKind::Boolean;
+    const int n = recordCount();
+    if (!whole && !(fi.kind == FieldKind::Scaled && fi.scale <= Money::Scale)) {
+        Money total; // each value converted as asMoney does
+        for (int r = 0; r < n; ++r)
+            total += asMoney(r, f);
+        return total;
+    }
+    // The stored numbers added up at once, then made an amount.
+    __int128 total = 0;
+    const size_t width = m_fields.size();
+    for (int r = 0; r < n; ++r) {
+        const size_t c = size_t(m_viewActive ? m_view[size_t(r)] : r) * width + size_t(f);
+        if (!m_nulls[c])
+            total += m_cells[c];
+    }
+    if (total > std::numeric_limits<qint64>::max() || total < std::numeric_limits<qint64>::min())
+        throw std::overflow_error("sum out of range");
+    return whole ? Money::fromInt(qint64(total)) : Money::fromScaled(qint64(total), fi.scale);
 }
 
 QDateTime Dataset::asDateTime(int row, int f) const

@@ -68,6 +68,10 @@ public:
     QByteArray asBytes(int row, int field) const;
     // The value as a QVariant: qint64, Money, double, QString, QDateTime, QDate, QTime, bool; null → invalid.
     QVariant value(int row, int field) const;
+    // The exact sum of a column of whole numbers or amounts over the rows
+    // shown, nulls left out; throws std::overflow_error when it is beyond
+    // an amount, UsageError for a column of another kind.
+    Money sum(int field) const;
     // Text for grids and filters: amounts "1 234,56", dates "yyyy-MM-dd", times "HH:mm:ss".
     QString displayText(int row, int field) const;
 

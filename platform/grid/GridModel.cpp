@@ -17,6 +17,32 @@ namespace {
 constexpr qint64 MaxAmountUnits = 900'000'000'000'000;
 
 bool isWhole(FieldKind k) { return k == FieldKind::Integer || k == FieldKind::Boolean; }
+
+// Folds the case of the `n` units at `p` in place, each as QString's
+// toCaseFolded folds it (worked out once per letter); false, with the text
+// left partly folded, when a unit folds to several or is half of a pair.
+bool foldCase(QChar *p, qsizetype n)
+{
+    static std::vector<char16_t> fold(0x10000, 0); // 0: not worked out yet
+    constexpr char16_t Several = 0xFFFF;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < 0x80) {
+            p[i] = QChar(char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+            continue;
+        }
+        if (QChar::isSurrogate(c) || c == Several)
+            return false;
+        if (!fold[c]) {
+            const QString f = QString(QChar(c)).toCaseFolded();
+            fold[c] = f.size() == 1 ? f[0].unicode() : Several;
+        }
+        if (fold[c] == Several)
+            return false;
+        p[i] = QChar(fold[c]);
+    }
+    return true;
+}
 } // namespace
 
 // The shown texts of one column for every fetched row, case-folded, one
@@ -369,13 +395,25 @@ std::shared_ptr<const GridModel::ShownTexts> GridModel::buildShownTexts(const Da
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QChar *const begin = chars.data();
         QChar *out = begin;
+        bool folded = true;
         for (int r = 0; r < total; ++r) {
             QChar *const from = out;
-            out = utf8.appendToBuffer(out, ds.storedText(r, field));
+            const QByteArrayView stored = ds.storedText(r, field);
+            if (std::all_of(stored.begin(), stored.end(), [](char c) { return uchar(c) < 0x80; })) {
+                for (const char c : stored)
+                    *out++ = QChar(char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+            } else {
+                out = utf8.appendToBuffer(out, stored);
+                folded = foldCase(from, out - from) && folded;
+            }
             texts->start[size_t(r)] = from - begin;
             texts->length[size_t(r)] = int(out - from);
         }
         chars.truncate(out - begin);
+        if (folded) {
+            texts->chars = std::move(chars);
+            return texts;
+        }
         const qsizetype units = chars.size();
         texts->chars = std::move(chars).toCaseFolded();
         if (texts->chars.size() == units)
@@ -439,9 +477,7 @@ void GridModel::computeTotals()
             }
             if (kind != FieldKind::Integer && kind != FieldKind::Scaled)
                 continue;
-            Money sum;
-            for (int r = 0; r < rows; ++r)
-                sum += ds->asMoney(r, f);
+            const Money sum = rows > 0 ? ds->sum(f) : Money();
             if (col.totalFormat.isEmpty())
                 m_totals[c] = kind == FieldKind::Scaled ? GridFormat::amount(sum) : QString::number(sum.raw() / Money::One);
             else if (col.totalFormat.contains(u'%'))
