@@ -14,6 +14,7 @@
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace fbdb {
 
@@ -506,20 +507,27 @@ std::vector<qint64> ranks(size_t distinct, Compare compare)
 }
 
 // Sorts `a` stably by the bits [lowBit, lowBit + bits) of key(e), a byte
-// at a time from the lowest; a byte that every element shares costs one
-// counting pass.
+// at a time from the lowest; the bytes are counted in one pass, and a byte
+// that every element shares moves nothing.
 template<class T, class Key>
 void radixSort(std::vector<T> &a, Key key, int lowBit, int bits)
 {
+    const int passes = (bits + 7) / 8;
+    std::vector<std::array<size_t, 256>> counts(size_t(passes), std::array<size_t, 256>{});
+    for (const T &e : a) {
+        const quint64 k = key(e) >> lowBit;
+        for (int p = 0; p < passes; ++p)
+            ++counts[size_t(p)][(k >> (8 * p)) & 0xff];
+    }
     std::vector<T> other(a.size());
-    for (int shift = lowBit; shift < lowBit + bits; shift += 8) {
-        std::array<size_t, 257> start{};
-        for (const T &e : a)
-            ++start[((key(e) >> shift) & 0xff) + 1];
-        if (*std::max_element(start.begin() + 1, start.end()) == a.size())
-            continue;
-        for (size_t i = 1; i < start.size(); ++i)
-            start[i] += start[i - 1];
+    for (int p = 0; p < passes; ++p) {
+        std::array<size_t, 256> &start = counts[size_t(p)];
+        if (*std::max_element(start.begin(), start.end()) == a.size())
+            continue; // every element has the same byte here
+        size_t sum = 0;
+        for (size_t &c : start)
+            sum += std::exchange(c, sum);
+        const int shift = lowBit + 8 * p;
         for (const T &e : a)
             other[start[(key(e) >> shift) & 0xff]++] = e;
         a.swap(other);
@@ -528,59 +536,63 @@ void radixSort(std::vector<T> &a, Key key, int lowBit, int bits)
 
 } // namespace
 
-// Each key's column is copied out as one number per row that orders as the
-// values do (texts and bytes by the rank of their distinct values, so a
-// collation key is made once per distinct text); nulls, which come first,
-// are kept aside. Ties keep the fetched order.
+// Each key's column is copied out as one unsigned code per row that orders
+// as the key asks (DESC reversed) in as few bits as its values span: numbers
+// and moments by their encoding, texts and bytes by the rank of their
+// distinct values (so a collation key is made once per distinct text). The
+// rows are sorted stably by each key, the last first, with a radix sort over
+// the code's bits, and the key's nulls are then moved first (last when
+// descending). Ties keep the fetched order.
 std::vector<int> Dataset::sortedRows() const
 {
     const size_t n = size_t(m_rows), width = m_fields.size();
-    struct Key
-    {
-        std::vector<qint64> value;
-        std::vector<char> null; // empty when the column has no null
-        bool descending = false;
-    };
-    std::vector<Key> keys(m_sort.size());
-    for (size_t k = 0; k < m_sort.size(); ++k) {
-        Key &key = keys[k];
-        const size_t f = size_t(m_sort[k].field);
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    const int rowBits = std::bit_width(n > 0 ? n - 1 : 0);
+    constexpr quint64 Sign = quint64(1) << 63;
+    std::vector<quint64> code(n);
+    std::vector<char> null;
+    std::vector<quint64> packed;
+    std::vector<std::pair<quint64, int>> pairs;
+    for (auto k = m_sort.rbegin(); k != m_sort.rend(); ++k) {
+        const size_t f = size_t(k->field);
         const FieldKind kind = m_fields[f].kind;
-        key.descending = m_sort[k].descending;
-        key.value.resize(n);
-        for (size_t r = 0, c = f; r < n; ++r, c += width)
+        const bool descending = k->descending;
+        bool hasNull = false;
+        null.assign(n, 0);
+        const bool text = kind == FieldKind::Text || kind == FieldKind::Blob;
+        // The stored value of every row (an order-keeping number for a double).
+        for (size_t r = 0, c = f; r < n; ++r, c += width) {
             if (m_nulls[c]) {
-                if (key.null.empty())
-                    key.null.resize(n);
-                key.null[r] = 1;
-            } else {
-                key.value[r] = m_cells[c];
+                null[r] = 1;
+                hasNull = true;
+                code[r] = 0;
+                continue;
             }
-        const auto isNull = [&key](size_t r) { return !key.null.empty() && key.null[r]; };
-        if (kind == FieldKind::Double) {
-            for (size_t r = 0; r < n; ++r) {
+            quint64 v = quint64(m_cells[c]);
+            if (kind == FieldKind::Double) {
                 double d;
-                std::memcpy(&d, &key.value[r], sizeof d);
+                std::memcpy(&d, &v, sizeof d);
                 if (d == 0)
                     d = 0; // -0 and 0 are equal
-                quint64 bits;
-                std::memcpy(&bits, &d, sizeof bits);
-                // Negative numbers reversed, positive ones above them.
-                bits = (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
-                key.value[r] = qint64(bits ^ (quint64(1) << 63));
+                std::memcpy(&v, &d, sizeof v);
+                v = (v & Sign) ? ~v : v | Sign; // negative numbers reversed, below the positive ones
+                v ^= Sign;
             }
-        } else if (kind == FieldKind::Text || kind == FieldKind::Blob) {
+            code[r] = v;
+        }
+        if (text) {
             std::unordered_map<std::string_view, int> ids;
             std::vector<std::string_view> distinct;
             for (size_t r = 0; r < n; ++r) {
-                if (isNull(r))
+                if (null[r])
                     continue;
-                const qint64 ref = key.value[r];
+                const qint64 ref = qint64(code[r]);
                 const std::string_view bytes(m_strings.constData() + (ref >> LenBits), size_t(ref & LenMask));
                 const auto [it, added] = ids.try_emplace(bytes, int(distinct.size()));
                 if (added)
                     distinct.push_back(bytes);
-                key.value[r] = it->second;
+                code[r] = quint64(it->second);
             }
             std::vector<qint64> rank;
             if (kind == FieldKind::Text) {
@@ -596,66 +608,45 @@ std::vector<int> Dataset::sortedRows() const
                 rank = ranks(distinct.size(), [&](int a, int b) { return distinct[size_t(a)].compare(distinct[size_t(b)]); });
             }
             for (size_t r = 0; r < n; ++r)
-                if (!isNull(r))
-                    key.value[r] = rank[size_t(key.value[r])];
+                if (!null[r])
+                    code[r] = quint64(rank[size_t(code[r])]);
         }
-    }
-
-    // Each key becomes an unsigned code that orders as the key asks (DESC
-    // reversed) in as few bits as its values span; the rows are sorted
-    // stably by each key, the last first, with a radix sort over the code's
-    // bits, and its nulls are moved first (last when descending).
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    const int rowBits = std::bit_width(n > 0 ? n - 1 : 0);
-    std::vector<quint64> code(n);
-    std::vector<quint64> packed;
-    std::vector<std::pair<quint64, int>> pairs;
-    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
-        const Key &key = *k;
-        const auto isNull = [&key](size_t r) { return !key.null.empty() && key.null[r]; };
-        constexpr quint64 Sign = quint64(1) << 63;
+        // Unsigned, reversed for DESC, counted from the least value.
         quint64 lo = ~quint64(0), hi = 0;
         for (size_t r = 0; r < n; ++r) {
-            if (isNull(r))
+            if (null[r])
                 continue;
-            quint64 u = quint64(key.value[r]) ^ Sign;
-            if (key.descending)
+            quint64 u = code[r] ^ Sign;
+            if (descending)
                 u = ~u;
             code[r] = u;
             lo = std::min(lo, u);
             hi = std::max(hi, u);
         }
         const int bits = lo <= hi ? std::bit_width(hi - lo) : 0;
-        for (size_t r = 0; r < n; ++r)
-            code[r] = isNull(r) ? 0 : code[r] - lo;
-        // Nulls first, or last when descending, each kind keeping the order it has.
-        const auto placeNulls = [&] {
-            if (!key.null.empty())
-                std::stable_partition(order.begin(), order.end(),
-                                      [&](int r) { return isNull(size_t(r)) != key.descending; });
-        };
-        if (bits == 0) { // one value
-            placeNulls();
-            continue;
-        }
-        if (bits + rowBits <= 64) {
+        if (bits > 0 && bits + rowBits <= 64) {
             packed.resize(n);
-            for (size_t i = 0; i < n; ++i)
-                packed[i] = (code[size_t(order[i])] << rowBits) | quint64(order[i]);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t r = size_t(order[i]);
+                packed[i] = ((null[r] ? 0 : code[r] - lo) << rowBits) | r;
+            }
             radixSort(packed, [](quint64 e) { return e; }, rowBits, bits);
             const quint64 rowMask = (quint64(1) << rowBits) - 1;
             for (size_t i = 0; i < n; ++i)
                 order[i] = int(packed[i] & rowMask);
-        } else {
+        } else if (bits > 0) {
             pairs.resize(n);
-            for (size_t i = 0; i < n; ++i)
-                pairs[i] = {code[size_t(order[i])], order[i]};
+            for (size_t i = 0; i < n; ++i) {
+                const size_t r = size_t(order[i]);
+                pairs[i] = {null[r] ? 0 : code[r] - lo, int(r)};
+            }
             radixSort(pairs, [](const std::pair<quint64, int> &e) { return e.first; }, 0, bits);
             for (size_t i = 0; i < n; ++i)
                 order[i] = pairs[i].second;
         }
-        placeNulls();
+        if (hasNull)
+            std::stable_partition(order.begin(), order.end(),
+                                  [&](int r) { return (null[size_t(r)] != 0) != descending; });
     }
     return order;
 }
