@@ -222,16 +222,19 @@ bool Dataset::isNull(int row, int f) const
     return m_nulls[size_t(cell(row, f))];
 }
 
-QByteArrayView Dataset::storedText(int sourceRow, int f) const
+std::vector<QByteArrayView> Dataset::storedTexts(int f) const
 {
-    if (sourceRow < 0 || sourceRow >= m_rows || f < 0 || f >= fieldCount())
-        throw UsageError(QStringLiteral("Wiersz %1 poza wynikiem zapytania.").arg(sourceRow));
+    if (f < 0 || f >= fieldCount())
+        throw UsageError(QStringLiteral("Odczyt nieistniejącego pola."));
     const FieldKind k = m_fields[size_t(f)].kind;
-    const size_t c = size_t(sourceRow) * m_fields.size() + size_t(f);
-    if (m_nulls[c] || (k != FieldKind::Text && k != FieldKind::Blob))
-        return {};
-    const qint64 ref = m_cells[c];
-    return QByteArrayView(m_strings.constData() + (ref >> LenBits), ref & LenMask);
+    std::vector<QByteArrayView> texts(static_cast<size_t>(m_rows));
+    if (k != FieldKind::Text && k != FieldKind::Blob)
+        return texts;
+    const size_t width = m_fields.size();
+    for (size_t r = 0, c = size_t(f); r < size_t(m_rows); ++r, c += width)
+        if (!m_nulls[c])
+            texts[r] = QByteArrayView(m_strings.constData() + (m_cells[c] >> LenBits), m_cells[c] & LenMask);
+    return texts;
 }
 
 QString Dataset::textAt(qsizetype c) const

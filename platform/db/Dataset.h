@@ -104,10 +104,9 @@ public:
     using RowFilter = std::function<bool(int sourceRow)>;
     void setRowFilter(RowFilter keep);
 
-    // The stored UTF-8 bytes of a text (or of bytes) of the row at
-    // `sourceRow` in the fetched order; empty for a null. Valid while the
-    // rows stay.
-    QByteArrayView storedText(int sourceRow, int field) const;
+    // The stored UTF-8 bytes of a text (or of bytes) of every row, in the
+    // fetched order; empty for a null. Valid while the rows stay.
+    std::vector<QByteArrayView> storedTexts(int field) const;
 
     // Position in the current view of the first row whose `field` equals `key`; -1 when none.
     int locate(int field, const QVariant &key) const;

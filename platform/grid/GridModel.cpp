@@ -388,9 +388,10 @@ std::shared_ptr<const GridModel::ShownTexts> GridModel::buildShownTexts(const Da
     // buffer and the buffer is folded at once.
     if (field >= 0 && ds.fieldInfo(field).kind == FieldKind::Text
         && (key < 0 || columnAt(key).valueTexts.isEmpty())) {
+        const std::vector<QByteArrayView> stored = ds.storedTexts(field);
         qsizetype bytes = 0;
-        for (int r = 0; r < total; ++r)
-            bytes += ds.storedText(r, field).size();
+        for (const QByteArrayView &b : stored)
+            bytes += b.size();
         QString chars(bytes, Qt::Uninitialized); // UTF-16 never takes more units than UTF-8 bytes
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QChar *const begin = chars.data();
@@ -398,12 +399,12 @@ std::shared_ptr<const GridModel::ShownTexts> GridModel::buildShownTexts(const Da
         bool folded = true;
         for (int r = 0; r < total; ++r) {
             QChar *const from = out;
-            const QByteArrayView stored = ds.storedText(r, field);
-            if (std::all_of(stored.begin(), stored.end(), [](char c) { return uchar(c) < 0x80; })) {
-                for (const char c : stored)
+            const QByteArrayView text = stored[size_t(r)];
+            if (std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; })) {
+                for (const char c : text)
                     *out++ = QChar(char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
             } else {
-                out = utf8.appendToBuffer(out, stored);
+                out = utf8.appendToBuffer(out, text);
                 folded = foldCase(from, out - from) && folded;
             }
             texts->start[size_t(r)] = from - begin;
