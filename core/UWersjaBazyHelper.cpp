@@ -13,6 +13,7 @@
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
 namespace {
@@ -94,7 +95,7 @@ bool TWersjaBazyHelper::UstawDoWersji(int AWersjaWymagana)
     if (AWersjaWymagana < 1 || AWersjaWymagana > WersjaProgramu)
         return true;
     try {
-        UtworzObiekty(AWersjaWymagana);
+        UtworzTabele(AWersjaWymagana);
         ZapiszKrok(AWersjaWymagana);
     } catch (const TBlad &e) {
         throw TBlad(BladAktualizacji.arg(AWersjaWymagana) + u'\n' + e.Tekst(), e.Przyczyna(), e.Kod());
@@ -128,12 +129,16 @@ void TWersjaBazyHelper::WykonajSkrypt(const QString &ANazwaSkryptu, const QStrin
     }
 }
 
-void TWersjaBazyHelper::UtworzObiekty(int AKrok)
+void TWersjaBazyHelper::UtworzTabele(int AKrok)
 {
     fbdb::Connection &c = m_baza->Polaczenie();
     for (const auto &t : TSchematBazy::Tabele())
         if (t.Krok == AKrok)
             TSchematBazy::UtworzTabele(c, t);
+}
+
+void TWersjaBazyHelper::WykonajSkrypty(int AKrok)
+{
     if (AKrok == 19) {
         Procedury();
     } else if (AKrok == 20) {
@@ -164,14 +169,19 @@ void TWersjaBazyHelper::ZapiszKrok(int AKrok)
 {
     fbdb::Connection &c = m_baza->Polaczenie();
     c.clearStatementCache();
-    // Another station upgrading at the same time waits here until this step is written.
-    TTransakcjaZapisu tr(c, TTransakcjaZapisu::Rodzaj::Wlasna, {TabelaWersji});
+    const std::unique_ptr<TTransakcjaZapisu> tr = ZarezerwujWersje(c);
 
     const QList<TWersjaBazy> wiersze = wierszeWersji(m_baza);
     if (wiersze.size() > 1)
         throw TBlad(BladOdczytuWersji);
     if (!wiersze.isEmpty() && wiersze.front().NumerAktualny >= AKrok)
         return; // written meanwhile by another station; the transaction rolls back
+
+    // The scripts commit on their own, while this station still holds the
+    // version table: another station running them at the same moment would
+    // meet this one's changes of the same objects.
+    WykonajSkrypty(AKrok);
+    c.clearStatementCache();
 
     TDaneStartowe::Zapisz(m_baza, AKrok);
 
@@ -188,5 +198,22 @@ void TWersjaBazyHelper::ZapiszKrok(int AKrok)
         w.NumerDopuszczalny = 1;
         kontroler.Aktualizuj(m_baza, &w);
     }
-    tr.Zatwierdz();
+    tr->Zatwierdz();
+}
+
+std::unique_ptr<TTransakcjaZapisu> TWersjaBazyHelper::ZarezerwujWersje(fbdb::Connection &APolaczenie)
+{
+    // Another station upgrading at the same time waits here until this
+    // station's step is written; a step that takes longer than one lock
+    // time-out (indexes of a large table) is waited for again.
+    const QDeadlineTimer limit{std::chrono::seconds(CzasOczekiwaniaNaKrok)};
+    for (;;) {
+        try {
+            return std::make_unique<TTransakcjaZapisu>(APolaczenie, TTransakcjaZapisu::Rodzaj::Wlasna,
+                                                       QStringList{TabelaWersji});
+        } catch (const fbdb::DatabaseError &e) {
+            if (!e.isLockConflict() || limit.hasExpired())
+                throw;
+        }
+    }
 }

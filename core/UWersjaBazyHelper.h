@@ -2,16 +2,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class TDataManager;
+class TTransakcjaZapisu;
+namespace fbdb {
+class Connection;
+}
 
 // Brings the database schema up to the program's version on every connect.
 //
-// Each step first creates what is missing of its tables and scripts (each
-// object committed on its own; what another station has just created counts
-// as present), then writes its seed rows and its version number in one
-// transaction that reserves the version table, so that two stations
-// upgrading at once never write a step twice. A failure stops the upgrade
+// Each step first creates what is missing of its tables (each object
+// committed on its own; what another station has just created counts as
+// present). Then it reserves the version table and, unless another station
+// has written the step meanwhile, runs its scripts (each statement committed
+// on its own) and writes its seed rows and its version number in that
+// transaction, so that two stations upgrading at once never run a step's
+// scripts together nor write a step twice. A failure stops the upgrade
 // with a message and leaves the version at the last completed step, so the
 // step runs again at the next connect. The scripts of steps 19 (stored
 // procedures) and 20 (keys) are read from the program's "sql/" folder; a
@@ -23,6 +30,8 @@ class TWersjaBazyHelper
 {
 public:
     static constexpr int WersjaProgramu = 22;
+    // How long a station waits for another station's step, in seconds.
+    static constexpr int CzasOczekiwaniaNaKrok = 600;
 
     // Throws TBlad when the schema cannot be brought up to date.
     bool SprawdzWersjeBazy(TDataManager *ABaza);
@@ -49,10 +58,13 @@ public:
 private:
     bool WyrownajWersje(int AWersjaWBazie, int AWersjaDocelowa = WersjaProgramu);
     bool UstawDoWersji(int AWersjaWymagana);
-    void UtworzObiekty(int AKrok);
+    void UtworzTabele(int AKrok);
+    void WykonajSkrypty(int AKrok);
     void Procedury();
     void Klucze();
     void ZapiszKrok(int AKrok);
+    // The transaction that holds the version table while a step is applied.
+    static std::unique_ptr<TTransakcjaZapisu> ZarezerwujWersje(fbdb::Connection &APolaczenie);
     // The statements of a script; throws when it cannot be had.
     QStringList Skrypt(const QString &ANazwaSkryptu) const;
     // Runs the lines as one script; a failure names the script.

@@ -130,7 +130,7 @@ TEST_F(DataManager, AnUpgradeThatStopsIsReportedWithItsReason)
          "INSERT INTO wersjabazy (wer_numer_aktualny, wer_numer_dopuszczalny, wer_flaga) VALUES (3, 1, 1);",
          {TWersjaBazyHelper::BladOdczytuWersji}},
         {"a seed row the database refuses",
-         "UPDATE wersjabazy SET wer_numer_aktualny = 16;"
+         "UPDATE wersjabazy SET wer_numer_aktualny = 16; DELETE FROM firma;"
          " ALTER TABLE firma ADD CONSTRAINT bez_nowych_firm CHECK (firma_id < 2);",
          {TWersjaBazyHelper::BladAktualizacji.arg(17), QStringLiteral("Wystąpił błąd podczas dodawania/edycji/usuwania wartości : ."),
           QStringLiteral("Operation violates CHECK constraint BEZ_NOWYCH_FIRM")}},

@@ -404,3 +404,38 @@ TEST_F(Okresy, GridShowsFieldsOfTheList)
 }
 
 } // namespace
+
+#include <future>
+
+namespace {
+
+// Two stations topping up the same firm's periods at the same moment: the
+// first has written its months and not yet committed when the second looks
+// for the missing ones. The second waits for the first and then finds every
+// month there: each month once, and both succeed.
+TEST_F(Okresy, TwoStationsToppingUpAtOnceAddEachMonthOnce)
+{
+    TDataManager druga;
+    druga.Polaczenie().open(trs::test::embeddedSettings(baza.Polaczenie().settings().database));
+
+    fbdb::Transaction pierwszej(baza.Polaczenie());
+    baza.Polaczenie().setSharedTransaction(&pierwszej);
+    ASSERT_TRUE(k.GenerujOkresyDlaRoku(&baza, 2030, 1, Dzis));
+    baza.Polaczenie().setSharedTransaction(nullptr);
+
+    std::promise<void> zaczyna;
+    auto drugiej = std::async(std::launch::async, [&] {
+        zaczyna.set_value();
+        return trs::test::errorText([&] { TOkresKontroler().GenerujOkresyDlaRoku(&druga, 2030, 1, Dzis); });
+    });
+    zaczyna.get_future().wait();
+    // The second station waits until the first commits; one that does not
+    // wait is done long before this bound, having found no month yet.
+    drugiej.wait_for(std::chrono::seconds(2));
+    pierwszej.commit();
+    EXPECT_EQ(drugiej.get(), std::string());
+    EXPECT_EQ(trs::test::scalar(baza.Polaczenie(), u"SELECT COUNT(*) FROM okres WHERE okres_firma_id = 1 AND okres_rok = 2030"_s).toInt(), 12);
+    EXPECT_EQ(trs::test::scalar(baza.Polaczenie(), u"SELECT COUNT(DISTINCT okres_miesiac) FROM okres WHERE okres_firma_id = 1 AND okres_rok = 2030"_s).toInt(), 12);
+}
+
+} // namespace

@@ -266,6 +266,13 @@ TEST_F(StawkiVatRachunkow, BillsStoredBeforeTheLinkGetItAtTheUpgrade)
     EXPECT_TRUE(istnieje(id));
     EXPECT_EQ(zRachunku(r), zapisany);
     EXPECT_EQ(zRachunku(bezStawki), bezStawkiZapisany);
+    // The bill whose rate is gone is saved again as it is; a change names a rate that exists.
+    wykonaj(u"UPDATE rachunek SET rach_ilosc = 2 WHERE rach_id = %1"_s.arg(bezStawki));
+    EXPECT_EQ(zRachunku(bezStawki), bezStawkiZapisany);
+    EXPECT_THROW(wykonaj(u"UPDATE rachunek SET rach_stawka_vat_id = %1 WHERE rach_id = %2"_s.arg(id + 200).arg(bezStawki)),
+                 std::exception);
+    EXPECT_THROW(wykonaj(u"UPDATE rachunek SET rach_stawka_vat_id = %1 WHERE rach_id = %2"_s.arg(id + 200).arg(r)),
+                 std::exception);
 }
 
 } // namespace

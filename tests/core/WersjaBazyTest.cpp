@@ -22,15 +22,16 @@ int wersja(TDataManager &b)
     return TWersjaBazyHelper::OdczytajWersje(&b);
 }
 
-// Everything a rerun must leave as it was: row counts and generator values.
-QStringList stan(fbdb::Connection &c)
+// Everything a rerun must leave as it was: row counts and generator values,
+// as one readable text.
+std::string stan(fbdb::Connection &c)
 {
     QStringList s;
     for (const auto &t : TSchematBazy::Tabele()) {
         s << t.Nazwa + u'=' + scalar(c, QStringLiteral("SELECT COUNT(*) FROM ") + t.Nazwa).toString();
         s << t.Generator() + u'=' + scalar(c, QStringLiteral("SELECT GEN_ID(%1, 0) FROM rdb$database").arg(t.Generator())).toString();
     }
-    return s;
+    return s.join(u", ").toStdString();
 }
 
 void wykonaj(fbdb::Connection &c, const QString &sql)
@@ -48,13 +49,15 @@ TEST_F(UpgradedDatabaseTest, ANewDatabaseReachesTheProgramsVersionOnce)
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'")).toInt(), 1);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$constraint_type = 'FOREIGN KEY'")).toInt(), 11);
 
-    const QStringList przed = stan(c);
+    const std::string przed = stan(c);
     TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
     EXPECT_EQ(stan(c), przed);
-    // Even when every step runs again, nothing is created or written twice.
-    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 12"));
+    // Even when every step runs again, nothing is created or written twice:
+    // the seed steps write only the rows that are not there.
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 1"));
     TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
     EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
+    EXPECT_EQ(stan(c), przed);
 }
 
 TEST_F(UpgradedDatabaseTest, ADatabaseAtAnEarlierVersionGetsTheKeysIndexesAndProcedureOfTheInstalledScripts)
@@ -89,7 +92,7 @@ TEST_F(UpgradedDatabaseTest, UnreadableVersionStopsTheUpgradeAndWritesNothing)
         trs::test::UpgradedDatabaseTest::SetUp(); // a fresh copy for each case
         auto &cc = baza.Polaczenie();
         wykonaj(cc, QString::fromLatin1(k.sql));
-        const QStringList zmieniony = stan(cc);
+        const std::string zmieniony = stan(cc);
         EXPECT_EQ(trs::test::errorText([&] { TWersjaBazyHelper().SprawdzWersjeBazy(&baza); }),
                   TWersjaBazyHelper::BladOdczytuWersji.toStdString())
             << k.name;
@@ -167,7 +170,7 @@ TEST_F(UpgradedDatabaseTest, ANewerSchemaIsUsedAsItIs)
 {
     auto &c = baza.Polaczenie();
     wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 23"));
-    const QStringList przed = stan(c);
+    const std::string przed = stan(c);
     EXPECT_TRUE(TWersjaBazyHelper().SprawdzWersjeBazy(&baza));
     EXPECT_EQ(stan(c), przed);
     EXPECT_EQ(wersja(baza), 23);
@@ -220,6 +223,126 @@ TEST_F(UpgradedDatabaseTest, ReferencedRowsCannotBeDeleted)
     EXPECT_THROW(insertRow(c, QStringLiteral("kilometrowka"), {{"km_pojazd_id", sam}, {"km_pracownik_id", prac}, {"km_okres_id", 9999}}),
                  fbdb::DatabaseError);
     EXPECT_GT(insertRow(c, QStringLiteral("kilometrowka"), {{"km_pojazd_id", sam}, {"km_pracownik_id", prac}}), 0);
+}
+
+// A database whose rows were stored before their links existed, some naming a
+// period, firm or employee that is gone since, reaches the program's version
+// with every row as it was; the rows that name existing records are linked.
+TEST_F(UpgradedDatabaseTest, DanglingReferencesDoNotStopTheUpgrade)
+{
+    auto &c = baza.Polaczenie();
+    for (const char *sql : {"DROP TRIGGER AIUD_KILOMETROWKA_POWIAZANIA", "DROP TRIGGER AIUD_RACHUNEK_POWIAZANIA",
+                            "DROP TRIGGER AIUD_EWIDENCJAPIT_POWIAZANIA", "DROP TRIGGER AIUD_UZYTKOWNIK_POWIAZANIA",
+                            "DROP TABLE powiazanie_okres", "DROP TABLE powiazanie_firma", "DROP TABLE powiazanie_pracownik"})
+        wykonaj(c, QString::fromLatin1(sql));
+    c.clearStatementCache();
+    const int sam = insertRow(c, QStringLiteral("samochod"), {{"sam_nr_rejestracyjny", "KR 20"}});
+    const int prac = insertRow(c, QStringLiteral("pracownik"));
+    const int firma = scalar(c, QStringLiteral("SELECT MIN(firma_id) FROM firma")).toInt();
+    const int okres = scalar(c, QStringLiteral("SELECT MIN(okres_id) FROM okres")).toInt();
+    const int brak = 999999; // a key no row has
+    struct Wiersz
+    {
+        const char *tabela;
+        QVariantMap kolumny;
+    };
+    const Wiersz wiersze[] = {
+        {"kilometrowka", {{"km_pojazd_id", sam}, {"km_pracownik_id", prac}, {"km_okres_id", okres}, {"km_firma_id", firma}}},
+        {"kilometrowka", {{"km_pojazd_id", sam}, {"km_pracownik_id", prac}, {"km_okres_id", brak}, {"km_firma_id", firma}}},
+        {"kilometrowka", {{"km_pojazd_id", sam}, {"km_pracownik_id", prac}, {"km_okres_id", okres}, {"km_firma_id", brak}}},
+        {"rachunek", {{"rach_pojazd_id", sam}, {"rach_okres_id", okres}, {"rach_firma_id", firma}, {"rach_pracownik_id", prac}}},
+        {"rachunek", {{"rach_pojazd_id", sam}, {"rach_okres_id", brak}, {"rach_firma_id", firma}, {"rach_pracownik_id", prac}}},
+        {"rachunek", {{"rach_pojazd_id", sam}, {"rach_okres_id", okres}, {"rach_firma_id", brak}, {"rach_pracownik_id", prac}}},
+        {"rachunek", {{"rach_pojazd_id", sam}, {"rach_okres_id", okres}, {"rach_firma_id", firma}, {"rach_pracownik_id", brak}}},
+        {"ewidencjapit", {{"ewid_pojazd_id", sam}, {"ewid_okr_id", okres}}},
+        {"ewidencjapit", {{"ewid_pojazd_id", sam}, {"ewid_okr_id", brak}}},
+    };
+    for (const Wiersz &w : wiersze)
+        insertRow(c, QString::fromLatin1(w.tabela), w.kolumny);
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 20"));
+    const QString dane = QStringLiteral(
+        "SELECT LIST(km_id || ':' || km_okres_id || ':' || km_firma_id) FROM kilometrowka UNION ALL "
+        "SELECT LIST(rach_id || ':' || rach_okres_id || ':' || rach_firma_id || ':' || rach_pracownik_id) FROM rachunek UNION ALL "
+        "SELECT LIST(ewid_id || ':' || ewid_okr_id) FROM ewidencjapit");
+    auto wszystko = [&] {
+        TDsManager ds(c);
+        ds.ZapytanieSQL(dane);
+        ds.Open();
+        QStringList l;
+        for (int r = 0; r < ds.Kwerenda().data().recordCount(); ++r)
+            l << ds.Kwerenda().data().asString(r, 0);
+        return l;
+    };
+    const QStringList przedDanymi = wszystko();
+    const std::string przed = stan(c);
+
+    EXPECT_EQ(trs::test::errorText([&] { TWersjaBazyHelper().SprawdzWersjeBazy(&baza); }), std::string());
+    EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
+    c.clearStatementCache();
+    EXPECT_EQ(wszystko(), przedDanymi);
+    // Every table but the links holds the rows it held.
+    EXPECT_EQ(stan(c), przed);
+    // The rows that name existing records are linked: a firm's period they use cannot be deleted.
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM powiazanie_okres")).toInt(), 6);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM powiazanie_firma")).toInt(), 5);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM powiazanie_pracownik")).toInt(), 3);
+}
+
+// A month that two stations once both added: the upgrade keeps its first
+// period, moves every trip, bill and statement row of the others onto it and
+// then keys the periods by firm and month. Nothing is lost or orphaned.
+TEST_F(UpgradedDatabaseTest, DuplicateMonthsAreMergedBeforeTheKey)
+{
+    auto &c = baza.Polaczenie();
+    auto ile = [&](const QString &sql) { return scalar(c, sql).toInt(); };
+    wykonaj(c, QStringLiteral("ALTER TABLE okres DROP CONSTRAINT UQ_OKRES_FIRMA_MIESIAC"));
+    c.clearStatementCache();
+    const int firma = ile(QStringLiteral("SELECT MIN(firma_id) FROM firma"));
+    const int marzec = ile(QStringLiteral("SELECT okres_id FROM okres WHERE okres_rok = 2026 AND okres_miesiac = 3"));
+    const int kwiecien = ile(QStringLiteral("SELECT okres_id FROM okres WHERE okres_rok = 2026 AND okres_miesiac = 4"));
+    wykonaj(c, QStringLiteral("UPDATE okres SET okres_aktywny = 0 WHERE okres_id = %1").arg(marzec));
+    const QVariantMap miesiac{{"okres_firma_id", firma}, {"okres_rok", 2026}, {"okres_miesiac", 3}};
+    QVariantMap aktywny = miesiac;
+    aktywny["okres_aktywny"] = 1;
+    const int drugi = insertRow(c, QStringLiteral("okres"), aktywny);
+    const int trzeci = insertRow(c, QStringLiteral("okres"), miesiac);
+
+    const int sam = insertRow(c, QStringLiteral("samochod"), {{"sam_nr_rejestracyjny", "KR 22"}});
+    const int prac = insertRow(c, QStringLiteral("pracownik"));
+    for (int okres : {marzec, drugi, trzeci, kwiecien}) {
+        insertRow(c, QStringLiteral("kilometrowka"),
+                  {{"km_pojazd_id", sam}, {"km_pracownik_id", prac}, {"km_okres_id", okres}, {"km_firma_id", firma}});
+        insertRow(c, QStringLiteral("rachunek"), {{"rach_pojazd_id", sam}, {"rach_okres_id", okres}, {"rach_firma_id", firma}});
+        insertRow(c, QStringLiteral("ewidencjapit"), {{"ewid_pojazd_id", sam}, {"ewid_okr_id", okres}});
+    }
+    const QString okresy = QStringLiteral("SELECT COUNT(*) FROM okres");
+    const int okresowPrzed = ile(okresy);
+    wykonaj(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 21"));
+
+    ASSERT_EQ(trs::test::errorText([&] { TWersjaBazyHelper().SprawdzWersjeBazy(&baza); }), std::string());
+    c.clearStatementCache();
+    EXPECT_EQ(ile(okresy), okresowPrzed - 2);
+    EXPECT_EQ(ile(QStringLiteral("SELECT COUNT(*) FROM okres WHERE okres_id IN (%1, %2)").arg(drugi).arg(trzeci)), 0);
+    EXPECT_EQ(ile(QStringLiteral("SELECT okres_aktywny FROM okres WHERE okres_id = %1").arg(marzec)), 1);
+    struct Tabela
+    {
+        const char *nazwa, *klucz, *kolumna;
+    };
+    for (const Tabela &t : {Tabela{"kilometrowka", "km_id", "km_okres_id"}, {"rachunek", "rach_id", "rach_okres_id"},
+                            {"ewidencjapit", "ewid_id", "ewid_okr_id"}}) {
+        SCOPED_TRACE(t.nazwa);
+        const QString z = QString::fromLatin1(t.nazwa), id = QString::fromLatin1(t.klucz), k = QString::fromLatin1(t.kolumna);
+        EXPECT_EQ(ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(z, k).arg(marzec)), 3);
+        EXPECT_EQ(ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(z, k).arg(kwiecien)), 1);
+        EXPECT_EQ(ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOT EXISTS(SELECT 1 FROM okres o WHERE o.okres_id = %2)").arg(z, k)), 0);
+        // Each row's link names its period.
+        EXPECT_EQ(ile(QStringLiteral("SELECT COUNT(*) FROM %1 t JOIN powiazanie_okres p ON p.pow_tabela = UPPER('%1')"
+                                     " AND p.pow_id = t.%2 AND p.pow_okres_id = t.%3")
+                          .arg(z, id, k)),
+                  4);
+    }
+    // A month can no longer be added twice.
+    EXPECT_THROW(insertRow(c, QStringLiteral("okres"), miesiac), fbdb::DatabaseError);
 }
 
 TEST_F(UpgradedDatabaseTest, PitSumsCoverTheMonthsOfTheOption)

@@ -1,5 +1,6 @@
 #include "tests/core_gui/ShellFixture.h"
 
+#include "core/UDsManager.h"
 #include "core/UMainForm.h"
 #include "core/UOknaRejestrow.h"
 #include "core/UStawkaVatForm.h"
@@ -117,6 +118,24 @@ TEST_F(StawkiVat, DeleteAsks)
     QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
     EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Nie wybrano kartotek do usunięcia.")});
     EXPECT_EQ(tytuly.last(), QStringLiteral("Uwaga"));
+}
+
+// A rate a bill names stays, with the runner's message for a referenced object.
+TEST_F(StawkiVat, ARateABillUsesIsNotDeleted)
+{
+    fbdb::Connection &c = okno->Baza()->Polaczenie();
+    const int id = lista->Grid->query()->data().asInt(0, u"vat_id");
+    const int sam = trs::test::insertRow(c, QStringLiteral("samochod"), {{QStringLiteral("sam_nr_rejestracyjny"), QStringLiteral("KR 1")}});
+    trs::test::insertRow(c, QStringLiteral("rachunek"),
+                         {{QStringLiteral("rach_pojazd_id"), sam}, {QStringLiteral("rach_stawka_vat_id"), id}});
+
+    ASSERT_TRUE(lista->Grid->locate(id));
+    odpowiedz = true;
+    komunikaty.clear();
+    QTest::mouseClick(lista->ButtonUsun, Qt::LeftButton);
+    EXPECT_EQ(wiersze(), 5);
+    EXPECT_TRUE(komunikaty.join(u'|').contains(TDsManager::DrugaLiniaKluczObcy)) << komunikaty.join(u'|').toStdString();
+    EXPECT_EQ(trs::test::scalar(c, QStringLiteral("SELECT COUNT(*) FROM stawkavat WHERE vat_id = %1").arg(id)).toInt(), 1);
 }
 
 TEST_F(StawkiVat, ARateRemovedByAnotherStationIsNotOpenedAsANewOne)

@@ -180,6 +180,8 @@ TEST_F(RachunekForm, AStoredBillReopensAsStoredAndSavedUnchangedStaysAsItWas)
     r.JednostkaMiary = u"l"_s;
     r.WalutaKurs = kwota("4.2512");
     ASSERT_TRUE(TRachunekKontroler().Aktualizuj(baza(), &r));
+    // The rate went before bills' rates were linked.
+    sql(u"DELETE FROM powiazanie_stawkavat WHERE pow_tabela = 'RACHUNEK' AND pow_id = %1"_s.arg(r.Id));
     ASSERT_TRUE(TStawkaVatKontroler().Usun(baza(), siedem.Id));
     sql(u"UPDATE okres SET okres_aktywny = 0 WHERE okres_id = %1"_s.arg(r.OkresId));
     const TRachunek przed = wczytajRachunek(r.Id);

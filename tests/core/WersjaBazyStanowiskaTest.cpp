@@ -1,0 +1,91 @@
+// Two stations connecting at the same moment to a database of an earlier
+// schema version, each in a process of its own through the loopback server:
+// both log in at the program's version, and each step is written once.
+#include "core/UDataManager.h"
+#include "core/UWersjaBazyHelper.h"
+
+#include "tests/fixtures/CoreDatabase.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A copy of the upgraded database put back to version 20, whose every write
+// of the version row is noted in a table of the test's own.
+QString bazaWersji20()
+{
+    const QString sciezka = trs::test::upgradedTemplate().copy();
+    TDataManager baza;
+    baza.Polaczenie().open(trs::test::serverSettings(sciezka));
+    trs::test::runScript(baza, u"UPDATE wersjabazy SET wer_numer_aktualny = 20;"
+                               "CREATE TABLE zapis_wersji (krok INTEGER NOT NULL);"
+                               "SET TERM ^ ;"
+                               "CREATE TRIGGER AIU_WERSJABAZY_ZAPIS FOR wersjabazy ACTIVE AFTER INSERT OR UPDATE POSITION 0"
+                               " AS BEGIN INSERT INTO zapis_wersji (krok) VALUES (NEW.wer_numer_aktualny); END^"
+                               "SET TERM ; ^"_s);
+    return sciezka;
+}
+
+TEST(WersjaBazyStanowiska, TwoStationsUpgradingAtOnceBothLogInAndEachStepIsWrittenOnce)
+{
+    TRS_REQUIRE_SERVER();
+    const QString program =
+        QFileInfo(QFileInfo(u"/proc/self/exe"_s).symLinkTarget()).absolutePath() + u"/trs_test_aktualizacja"_s;
+    for (int runda = 1; runda <= 10; ++runda) {
+        SCOPED_TRACE(runda);
+        const QString sciezka = bazaWersji20();
+
+        // Both stations connect first, then both upgrade at one signal.
+        std::unique_ptr<QProcess> stacje[2];
+        for (auto &s : stacje) {
+            s = std::make_unique<QProcess>();
+            s->setProcessChannelMode(QProcess::SeparateChannels);
+            s->start(program, {sciezka});
+            ASSERT_TRUE(s->waitForStarted(30000)) << s->errorString().toStdString();
+        }
+        QByteArray wyjscie[2];
+        for (int i = 0; i < 2; ++i) {
+            const QDeadlineTimer limit(120000);
+            while (!wyjscie[i].contains("gotowy\n") && !limit.hasExpired() && stacje[i]->state() == QProcess::Running) {
+                stacje[i]->waitForReadyRead(1000);
+                wyjscie[i] += stacje[i]->readAllStandardOutput();
+            }
+            ASSERT_TRUE(wyjscie[i].contains("gotowy\n")) << stacje[i]->readAllStandardError().toStdString();
+        }
+        for (auto &s : stacje)
+            s->write("start\n");
+        for (auto &s : stacje)
+            ASSERT_TRUE(s->waitForBytesWritten(30000)); // sent now, not when the other has finished
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(stacje[i]->waitForFinished(300000));
+            wyjscie[i] += stacje[i]->readAllStandardOutput();
+            EXPECT_EQ(stacje[i]->exitCode(), 0) << "station " << i + 1 << ": " << stacje[i]->readAllStandardError().toStdString();
+            EXPECT_TRUE(wyjscie[i].endsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8()))
+                << "station " << i + 1 << ": " << wyjscie[i].toStdString();
+        }
+
+        TDataManager baza;
+        baza.Polaczenie().open(trs::test::serverSettings(sciezka));
+        auto &c = baza.Polaczenie();
+        EXPECT_EQ(TWersjaBazyHelper::OdczytajWersje(&baza), TWersjaBazyHelper::WersjaProgramu);
+        // Every step from 21 on written once, in order.
+        QStringList kroki;
+        for (int k = 21; k <= TWersjaBazyHelper::WersjaProgramu; ++k)
+            kroki << QString::number(k);
+        EXPECT_EQ(trs::test::scalar(c, u"SELECT LIST(krok, ',') FROM (SELECT krok FROM zapis_wersji ORDER BY krok)"_s)
+                      .toString()
+                      .toStdString(),
+                  kroki.join(u',').toStdString());
+        EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'"_s)
+                      .toInt(),
+                  1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+// One station's connect to a database through the loopback server: opens the
+// connection, prints "gotowy", waits for a line on its input and then brings
+// the schema up to date as a login does. Prints "wersja <n>" and ends with 0,
+// or prints the error and ends with 1. Two of these started together are the
+// two-station upgrade test.
+//   trs_test_aktualizacja <database>
+
+#include "core/UBlad.h"
+#include "core/UDataManager.h"
+#include "core/UWersjaBazyHelper.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <database>\n", argv[0]);
+        return 2;
+    }
+    try {
+        TDataManager baza;
+        baza.Polaczenie().open(trs::test::serverSettings(QString::fromLocal8Bit(argv[1])));
+        std::printf("gotowy\n");
+        std::fflush(stdout);
+        std::string linia;
+        std::getline(std::cin, linia);
+        TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+        std::printf("wersja %d\n", TWersjaBazyHelper::OdczytajWersje(&baza));
+        std::fflush(stdout);
+        return 0;
+    } catch (const TBlad &e) {
+        std::fprintf(stderr, "%s\n%s\n", e.Tekst().toUtf8().constData(), e.Przyczyna().toUtf8().constData());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}
