@@ -40,7 +40,8 @@ public:
     void setUserOrder(const QString &orderText) { m_userOrder = orderText; }
 
     // Reads the rows. The rows read before are dropped first, so a re-read
-    // never holds two lists; their count sizes the new one.
+    // never holds two lists; their count sizes the new one. A read that
+    // fails leaves the query closed, without rows.
     void open();
     void close();
     // Reads again with the same parameters.
