@@ -9,6 +9,9 @@
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include "bench/BareSelect.h"
+#include "bench/Paired.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace fbdb;
@@ -68,44 +71,26 @@ Connection &connection()
 
 const QString SelectAll = QStringLiteral("SELECT * FROM wiersz");
 
+// The whole table into a dataset through a query, against the bare API
+// fetching the same rows, interleaved.
 void BM_FetchDataset(benchmark::State &state)
 {
     Connection &c = connection();
     Query q;
     q.setConnection(&c);
     q.setSql(SelectAll);
-    for (auto _ : state) {
-        q.open();
-        if (q.data().recordCount() != FetchRows)
-            state.SkipWithError("row count");
-    }
-    state.SetItemsProcessed(state.iterations() * FetchRows);
-}
-
-void BM_FetchBareApi(benchmark::State &state)
-{
-    Connection &c = connection();
-    FbApi &api = c.api();
-    IAttachment *att = c.attachment();
-    ThrowStatusWrapper st(api.master()->getStatus());
-    for (auto _ : state) {
-        ITransaction *tra = att->startTransaction(&st, 0, nullptr);
-        IStatement *stmt = att->prepare(&st, tra, 0, "SELECT * FROM wiersz", 3, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata *meta = stmt->getOutputMetadata(&st);
-        std::vector<unsigned char> buf(meta->getMessageLength(&st));
-        IResultSet *rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-        int n = 0;
-        while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK)
-            ++n;
-        benchmark::DoNotOptimize(buf.data());
-        rs->close(&st);
-        meta->release();
-        stmt->free(&st);
-        tra->commit(&st);
-        if (n != FetchRows)
-            state.SkipWithError("row count");
-    }
-    st.dispose();
+    BareSelect bare(c, SelectAll, {});
+    timePaired(
+        state,
+        [&] {
+            q.open();
+            if (q.data().recordCount() != FetchRows)
+                state.SkipWithError("row count");
+        },
+        [&] {
+            if (bare.fetch() != FetchRows)
+                state.SkipWithError("bare row count");
+        });
     state.SetItemsProcessed(state.iterations() * FetchRows);
 }
 
@@ -113,30 +98,13 @@ const QString Insert = QStringLiteral(
     "INSERT INTO wpis (wpis_nazwa, wpis_kwota, wpis_data, wpis_firma_id)"
     " VALUES (:wpis_nazwa, :wpis_kwota, :wpis_data, :wpis_firma_id) RETURNING wpis_id");
 
-// Each insert on a runner of its own, in a transaction of its own, as the controllers do.
-void BM_InsertRunner(benchmark::State &state)
+// Each insert on a runner of its own, in a transaction of its own, as the
+// controllers do, against the same inserts through one statement prepared
+// once with a fixed message, interleaved.
+void BM_Insert(benchmark::State &state)
 {
     Connection &c = connection();
-    const QDateTime when(QDate(2026, 12, 12), QTime(0, 0));
-    for (auto _ : state) {
-        for (int i = 0; i < InsertRows; ++i) {
-            TDsManager ds(c);
-            ds.ZapytanieSQL(Insert);
-            ds.Parametry().setText(u"wpis_nazwa", QStringLiteral("Wpis numer %1").arg(i));
-            ds.Parametry().setMoney(u"wpis_kwota", Money::fromRaw(i * 12345));
-            ds.Parametry().setDateTime(u"wpis_data", when);
-            ds.Parametry().setInt(u"wpis_firma_id", 1);
-            ds.Execute();
-            benchmark::DoNotOptimize(ds.Parametry().returned(u"RET_WPIS_ID"));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * InsertRows);
-}
-
-// The same inserts through one statement prepared once, with a fixed message.
-void BM_InsertBareApi(benchmark::State &state)
-{
-    Connection &c = connection();
+    const QDateTime whenTime(QDate(2026, 12, 12), QTime(0, 0));
     FbApi &api = c.api();
     IAttachment *att = c.attachment();
     ThrowStatusWrapper st(api.master()->getStatus());
@@ -151,26 +119,40 @@ void BM_InsertBareApi(benchmark::State &state)
     ISC_TIMESTAMP when;
     when.timestamp_date = ISC_DATE(QDate(2026, 12, 12).toJulianDay() - 2400001);
     when.timestamp_time = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < InsertRows; ++i) {
-            const QByteArray name = QStringLiteral("Wpis numer %1").arg(i).toUtf8();
-            auto *v = inBuf.data();
-            for (unsigned p = 0; p < 4; ++p)
-                *reinterpret_cast<short *>(v + in->getNullOffset(&st, p)) = 0;
-            const auto len = quint16(name.size());
-            std::memcpy(v + in->getOffset(&st, 0), &len, 2);
-            std::memcpy(v + in->getOffset(&st, 0) + 2, name.constData(), len);
-            const qint64 kwota = qint64(i) * 12345;
-            std::memcpy(v + in->getOffset(&st, 1), &kwota, 8);
-            std::memcpy(v + in->getOffset(&st, 2), &when, sizeof when);
-            const qint32 firma = 1;
-            std::memcpy(v + in->getOffset(&st, 3), &firma, 4);
-            ITransaction *tra = att->startTransaction(&st, 0, nullptr);
-            stmt->execute(&st, tra, in, inBuf.data(), out, outBuf.data());
-            tra->commit(&st);
-            benchmark::DoNotOptimize(outBuf.data());
-        }
-    }
+    timePaired(
+        state,
+        [&] {
+            for (int i = 0; i < InsertRows; ++i) {
+                TDsManager ds(c);
+                ds.ZapytanieSQL(Insert);
+                ds.Parametry().setText(u"wpis_nazwa", QStringLiteral("Wpis numer %1").arg(i));
+                ds.Parametry().setMoney(u"wpis_kwota", Money::fromRaw(i * 12345));
+                ds.Parametry().setDateTime(u"wpis_data", whenTime);
+                ds.Parametry().setInt(u"wpis_firma_id", 1);
+                ds.Execute();
+                benchmark::DoNotOptimize(ds.Parametry().returned(u"RET_WPIS_ID"));
+            }
+        },
+        [&] {
+            for (int i = 0; i < InsertRows; ++i) {
+                const QByteArray name = QStringLiteral("Wpis numer %1").arg(i).toUtf8();
+                auto *v = inBuf.data();
+                for (unsigned p = 0; p < 4; ++p)
+                    *reinterpret_cast<short *>(v + in->getNullOffset(&st, p)) = 0;
+                const auto len = quint16(name.size());
+                std::memcpy(v + in->getOffset(&st, 0), &len, 2);
+                std::memcpy(v + in->getOffset(&st, 0) + 2, name.constData(), len);
+                const qint64 kwota = qint64(i) * 12345;
+                std::memcpy(v + in->getOffset(&st, 1), &kwota, 8);
+                std::memcpy(v + in->getOffset(&st, 2), &when, sizeof when);
+                const qint32 firma = 1;
+                std::memcpy(v + in->getOffset(&st, 3), &firma, 4);
+                ITransaction *tra = att->startTransaction(&st, 0, nullptr);
+                stmt->execute(&st, tra, in, inBuf.data(), out, outBuf.data());
+                tra->commit(&st);
+                benchmark::DoNotOptimize(outBuf.data());
+            }
+        });
     in->release();
     out->release();
     stmt->free(&st);
@@ -180,8 +162,6 @@ void BM_InsertBareApi(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FetchDataset)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FetchBareApi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_InsertRunner)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_InsertBareApi)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FetchDataset)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Insert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_MAIN();

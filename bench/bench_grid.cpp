@@ -10,6 +10,10 @@
 #include "platform/grid/GridModel.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include "bench/Paired.h"
+
+#include <QCollator>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -130,22 +134,56 @@ void BM_PaintAfterScroll(benchmark::State &state)
     }
 }
 
+// A title click on a text column (surnames, most of them different), asc
+// and desc in turn, against computing the collation keys of the same texts
+// and a plain stable sort of them.
 void BM_SortByTitle(benchmark::State &state)
 {
     Window w;
+    const Dataset &d = w.query.data();
+    const int f = d.field(u"prac_nazwisko");
+    QStringList texts;
+    for (int r = 0; r < d.recordCount(); ++r)
+        texts << d.asString(r, f);
+    QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
     const QString orders[] = {QStringLiteral("PRAC_NAZWISKO"), QStringLiteral("PRAC_NAZWISKO DESC")};
-    int i = 0;
-    for (auto _ : state)
-        w.grid.setOrderText(orders[i++ % 2]);
+    int i = 0, j = 0;
+    timePaired(state, [&] { w.grid.setOrderText(orders[j++ % 2]); },
+               [&] {
+                   std::vector<QCollatorSortKey> keys;
+                   keys.reserve(size_t(texts.size()));
+                   for (const QString &t : texts)
+                       keys.push_back(coll.sortKey(t));
+                   const bool descending = i++ % 2;
+                   std::stable_sort(keys.begin(), keys.end(), [descending](const auto &a, const auto &b) {
+                       return descending ? b.compare(a) < 0 : a.compare(b) < 0;
+                   });
+                   benchmark::DoNotOptimize(keys.data());
+               });
 }
 
+// A title click on a number column whose values are not stored in order,
+// asc and desc in turn, against a plain stable sort of the same values.
 void BM_SortByNumber(benchmark::State &state)
 {
     Window w;
-    const QString orders[] = {QStringLiteral("LICZNIK_STOP DESC"), QStringLiteral("LICZNIK_STOP")};
-    int i = 0;
-    for (auto _ : state)
-        w.grid.setOrderText(orders[i++ % 2]);
+    const Dataset &d = w.query.data();
+    const int f = d.field(u"wartosc");
+    std::vector<qint64> values;
+    for (int r = 0; r < d.recordCount(); ++r)
+        values.push_back(d.asMoney(r, f).raw());
+    const QString orders[] = {QStringLiteral("WARTOSC"), QStringLiteral("WARTOSC DESC")};
+    int i = 0, j = 0;
+    timePaired(state, [&] { w.grid.setOrderText(orders[j++ % 2]); },
+               [&] {
+                   std::vector<qint64> v = values;
+                   if (i++ % 2)
+                       std::stable_sort(v.begin(), v.end(), std::greater<>());
+                   else
+                       std::stable_sort(v.begin(), v.end());
+                   benchmark::DoNotOptimize(v.data());
+               });
 }
 
 void BM_QuickFilter(benchmark::State &state)
@@ -246,8 +284,8 @@ void BM_SelectAllAndWalk(benchmark::State &state)
 
 BENCHMARK(BM_DataOfVisibleCells)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintAfterScroll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortByTitle)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortByNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByTitle)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByNumber)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickFilterOnFormattedAmount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterRowKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

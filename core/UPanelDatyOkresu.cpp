@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
@@ -89,13 +90,22 @@ TPanelDatyOkresu::TPanelDatyOkresu(const QString &APodpisDaty, const QString &AP
     UstawDaty(SzablonPoczatkowy);
     UstawWidocznoscKontrolek();
 
-    connect(ActionSzukaj, &QAction::triggered, this, &TPanelDatyOkresu::Szukaj);
+    TimerSzukaj = new QTimer(this);
+    TimerSzukaj->setObjectName(QStringLiteral("TimerSzukaj"));
+    TimerSzukaj->setSingleShot(true);
+    TimerSzukaj->setInterval(ZwlokaSzukania);
+    connect(TimerSzukaj, &QTimer::timeout, this, &TPanelDatyOkresu::Szukaj);
+
+    connect(ActionSzukaj, &QAction::triggered, this, [this] {
+        TimerSzukaj->stop(); // the search asked for now covers a change still waiting
+        emit Szukaj();
+    });
     connect(ButtonWyszukaj, &QPushButton::clicked, ActionSzukaj, &QAction::trigger);
     connect(ComboBoxSzablonDaty, &QComboBox::activated, this, &TPanelDatyOkresu::UstawSzablonDaty);
     for (QDateEdit *d : {DateTimePickerStart, DateTimePickerStop})
         connect(d, &QDateEdit::dateChanged, this, [this] {
             if (m_dzialajZmianyDaty)
-                emit Szukaj();
+                TimerSzukaj->start();
         });
     connect(RadioButtonDataWyjazdu, &QRadioButton::toggled, this, &TPanelDatyOkresu::UstawWidocznoscKontrolek);
 }
@@ -119,10 +129,13 @@ void TPanelDatyOkresu::UstawDaty(int AIndex)
 
 void TPanelDatyOkresu::UstawSzablonDaty(int AIndex)
 {
-    m_dzialajZmianyDaty = false;
     UstawDaty(AIndex);
-    emit Szukaj();
-    m_dzialajZmianyDaty = true;
+    TimerSzukaj->start();
+}
+
+bool TPanelDatyOkresu::SzukanieCzeka() const
+{
+    return TimerSzukaj->isActive();
 }
 
 void TPanelDatyOkresu::UstawWidocznoscKontrolek()

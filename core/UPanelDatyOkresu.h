@@ -9,6 +9,7 @@ class QDateEdit;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 // The controls of the line below, under the names the lists that own it
 // give them too.
@@ -31,7 +32,10 @@ struct TKontrolkiDatyOkresu
 // its own enabled by its radio button, and "Wyszukaj". The period mode is
 // on at first and the dates hold the template "Ostatni miesiąc". A change
 // of the dates, a date template, "Wyszukaj" or its action ask for a search;
-// the list that owns the line reads itself then. The captions of the two
+// the list that owns the line reads itself then. Changes of the dates and
+// templates that follow each other quickly (typing a date, a held arrow
+// key, the wheel) ask for one search, once the user pauses for
+// ZwlokaSzukania ms; "Wyszukaj" asks at once. The captions of the two
 // groups are the list's own; the period combo is filled by the list.
 class TPanelDatyOkresu : public QWidget, public TKontrolkiDatyOkresu
 {
@@ -43,6 +47,8 @@ public:
     bool WgDaty() const;
     // Applies date template AIndex (of ComboBoxSzablonDaty) to the date pickers and asks for one search.
     void UstawSzablonDaty(int AIndex);
+    // Whether a change of the dates waits for the user's pause to ask for its search.
+    bool SzukanieCzeka() const;
     // Enables the group of the mode whose radio button is on.
     void UstawWidocznoscKontrolek();
 
@@ -51,6 +57,10 @@ public:
         QStringLiteral("Ostatni miesiąc"), QStringLiteral("Ten miesiąc"),      QStringLiteral("Poprzedni miesiąc"),
         QStringLiteral("Ten rok"),        QStringLiteral("Poprzedni rok")};
     static constexpr int SzablonPoczatkowy = 3; // "Ostatni miesiąc"
+    static constexpr int ZwlokaSzukania = 300;   // ms of quiet after a change of the dates
+
+    // Single shot, restarted by every change of the dates; its time-out asks for the search.
+    QTimer *TimerSzukaj = nullptr;
 
 signals:
     // The list should be read with the choices of the line.

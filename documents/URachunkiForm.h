@@ -8,7 +8,7 @@
 // The bill list ("Rachunki"): the working firm's bills of a settlement
 // period or of a date range, narrowed by vehicle and driver when
 // "Wyszukaj" reads the list (choosing them alone reads nothing; a change
-// of the dates, or a date template, reads at once). The quick filter looks
+// of the dates, or a date template, reads once the user pauses). The quick filter looks
 // at the bill number, the contractor or the registration number of the rows
 // read; the totals of quantity, net, VAT and gross are those of the rows
 // shown. Adds, edits and deletes bills through the bill dialog; a bill

@@ -140,10 +140,11 @@ int TKilometrowkaKontroler::AktualizujZnaczniki(TDataManager *ABaza, int AZnaczn
 bool TKilometrowkaKontroler::PobierzListe(TDataManager *ABaza, const TFiltrKilometrowka *AFiltr,
                                           QList<TKilometrowka> *AListaObiektow)
 {
+    // The list's own order, unless the grid that shows it has the user's.
+    Kwerenda().setDefaultOrder(Porzadek);
     if (!TKontrolerRejestru::PobierzListe(ABaza, AFiltr))
         return false;
-    fbdb::Dataset &d = Kwerenda().data();
-    d.setSort(Porzadek);
+    const fbdb::Dataset &d = Kwerenda().data();
     if (AListaObiektow) {
         AListaObiektow->clear();
         AListaObiektow->reserve(d.recordCount());

@@ -58,8 +58,9 @@ public:
     // tagged. Returns how many were tagged.
     int AktualizujZnaczniki(TDataManager *ABaza, int AZnacznik, const QList<int> &AIds);
 
-    // The filtered list into Kwerenda() for the grid; AListaObiektow, when
-    // given, receives the entries in the list's order.
+    // The filtered list into Kwerenda() for the grid, sorted once: in the
+    // order the user chose in the grid that shows it, else in Porzadek;
+    // AListaObiektow, when given, receives the entries in that order.
     bool PobierzListe(TDataManager *ABaza, const TFiltrKilometrowka *AFiltr,
                       QList<TKilometrowka> *AListaObiektow = nullptr);
     // One entry: with AWarunek as the whole condition, else the key

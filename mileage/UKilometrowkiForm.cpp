@@ -5,6 +5,7 @@
 
 #include "platform/widgets/ImageComboBox.h"
 #include "platform/widgets/ProgramPictures.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -142,6 +143,7 @@ void TKilometrowkiForm::UstawZnacznik(int ANumer)
     const QVariant biezacy = Grid->currentKey();
     Bezpiecznie(this, [&] { m_kontroler.AktualizujZnaczniki(m_baza, ANumer, wpisy); });
     // Whatever was tagged before an error is shown.
+    const WaitCursor czekaj;
     Odswiez(biezacy);
 }
 

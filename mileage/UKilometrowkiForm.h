@@ -9,7 +9,7 @@ class QCheckBox;
 // The mileage list ("Kilometrówki"): the working firm's trips of a
 // settlement period or of a date range, narrowed by vehicle, driver and tag
 // when "Wyszukaj" reads the list (choosing them alone reads nothing; a
-// change of the dates, or a date template, reads at once). The quick filter
+// change of the dates, or a date template, reads once the user pauses). The quick filter
 // looks at the driver's surname, the registration number, the make, the
 // route or the purpose of the rows read; the totals of kilometres and value
 // are those of the rows shown.

@@ -6,6 +6,7 @@
 #include "mileage/UWyborPojazduHelper.h"
 
 #include "platform/widgets/ProgramPictures.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -53,13 +54,19 @@ void TKontrolkiListyPojazdu::ZbudujWybor(TListaForm *AOkno, TDataManager *ABaza,
     uklad->insertLayout(1, osoby);
     uklad->insertWidget(2, PanelDatyOkresu);
 
-    QObject::connect(PanelDatyOkresu, &TPanelDatyOkresu::Szukaj, AOkno, &TListaForm::UstawInterfejs);
+    QObject::connect(PanelDatyOkresu, &TPanelDatyOkresu::Szukaj, AOkno, [AOkno] { Wyszukaj(AOkno); });
     QObject::connect(ButtonPokazPojazdy, &QPushButton::clicked, AOkno, [this, AOkno, ABaza] {
         Bezpiecznie(AOkno, [&] { Wybor::PokazPojazdy(ABaza, AOkno, ComboBoxPojazd); });
     });
     QObject::connect(ButtonPokazOsoby, &QPushButton::clicked, AOkno, [this, AOkno, ABaza] {
         Bezpiecznie(AOkno, [&] { Wybor::PokazPracownikow(ABaza, AOkno, ComboBoxPracownik); });
     });
+}
+
+void TKontrolkiListyPojazdu::Wyszukaj(TListaForm *AOkno)
+{
+    const WaitCursor czekaj;
+    AOkno->UstawInterfejs();
 }
 
 void TKontrolkiListyPojazdu::WczytajWybor(TDataManager *ABaza)

@@ -41,6 +41,8 @@ protected:
     // "...". A search asked by the third line reads the list.
     void ZbudujWybor(TListaForm *AOkno, TDataManager *ABaza, const QString &APodpisDaty, const QString &APodpisOkresu,
                      QWidget *APoPojezdzie = nullptr, QWidget *APoOsobie = nullptr);
+    // Reads AOkno's list with the choices, under the wait cursor.
+    static void Wyszukaj(TListaForm *AOkno);
     // Reads the vehicles, the drivers ("Nie wybrano" chosen) and the active
     // periods (today's chosen, else the first).
     void WczytajWybor(TDataManager *ABaza);
@@ -75,7 +77,7 @@ class TListaPojazduForm : public TListaRejestruForm<K, D>, public TKontrolkiList
 {
 public:
     // Reads the list with the window's choices.
-    void Wyszukaj() { this->UstawInterfejs(); }
+    void Wyszukaj() { TKontrolkiListyPojazdu::Wyszukaj(this); }
     // Deletes every user's layout of this window and lays the grid out anew.
     void ResetujUkladGrida() { ResetujUklad(this, this->UkladGrida()); }
 

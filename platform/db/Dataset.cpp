@@ -5,9 +5,16 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <firebird/Interface.h>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace fbdb {
 
@@ -94,10 +101,12 @@ void Dataset::setup(IMessageMetadata *meta, ThrowStatusWrapper *st)
     }
 }
 
-void Dataset::reserve(int rows)
+void Dataset::reserve(int rows, qsizetype textBytes)
 {
     m_cells.reserve(size_t(rows) * m_fields.size());
     m_nulls.reserve(size_t(rows) * m_fields.size());
+    if (textBytes > m_strings.capacity())
+        m_strings.reserve(textBytes);
 }
 
 void Dataset::appendRow(const unsigned char *buf, IAttachment *att, ITransaction *tra, ThrowStatusWrapper *st)
@@ -213,6 +222,21 @@ bool Dataset::isNull(int row, int f) const
     return m_nulls[size_t(cell(row, f))];
 }
 
+std::vector<QByteArrayView> Dataset::storedTexts(int f) const
+{
+    if (f < 0 || f >= fieldCount())
+        throw UsageError(QStringLiteral("Odczyt nieistniejącego pola."));
+    const FieldKind k = m_fields[size_t(f)].kind;
+    std::vector<QByteArrayView> texts(static_cast<size_t>(m_rows));
+    if (k != FieldKind::Text && k != FieldKind::Blob)
+        return texts;
+    const size_t width = m_fields.size();
+    for (size_t r = 0, c = size_t(f); r < size_t(m_rows); ++r, c += width)
+        if (!m_nulls[c])
+            texts[r] = QByteArrayView(m_strings.constData() + (m_cells[c] >> LenBits), m_cells[c] & LenMask);
+    return texts;
+}
+
 QString Dataset::textAt(qsizetype c) const
 {
     const qint64 ref = m_cells[size_t(c)];
@@ -271,6 +295,30 @@ double Dataset::asDouble(int row, int f) const
     case FieldKind::Text: return textAt(c).toDouble();
     default: throw UsageError(QStringLiteral("Pole %1 nie jest liczbą.").arg(fi.name));
     }
+}
+
+Money Dataset::sum(int f) const
+{
+    const FieldInfo &fi = m_fields.at(size_t(f));
+    const bool whole = fi.kind == FieldKind::Integer || fi.kind == FieldKind::Boolean;
+    const int n = recordCount();
+    if (!whole && !(fi.kind == FieldKind::Scaled && fi.scale <= Money::Scale)) {
+        Money total; // each value converted as asMoney does
+        for (int r = 0; r < n; ++r)
+            total += asMoney(r, f);
+        return total;
+    }
+    // The stored numbers added up at once, then made an amount.
+    __int128 total = 0;
+    const size_t width = m_fields.size();
+    for (int r = 0; r < n; ++r) {
+        const size_t c = size_t(m_viewActive ? m_view[size_t(r)] : r) * width + size_t(f);
+        if (!m_nulls[c])
+            total += m_cells[c];
+    }
+    if (total > std::numeric_limits<qint64>::max() || total < std::numeric_limits<qint64>::min())
+        throw std::overflow_error("sum out of range");
+    return whole ? Money::fromInt(qint64(total)) : Money::fromScaled(qint64(total), fi.scale);
 }
 
 QDateTime Dataset::asDateTime(int row, int f) const
@@ -440,6 +488,172 @@ void Dataset::setRowFilter(RowFilter keep)
     rebuildView();
 }
 
+namespace {
+
+// Orders a key column's distinct values and gives each value its rank:
+// equal values (by `compare`) share a rank. `distinct` are the values, the
+// result is their ranks in the same places.
+template<class Compare>
+std::vector<qint64> ranks(size_t distinct, Compare compare)
+{
+    std::vector<int> byValue(distinct);
+    std::iota(byValue.begin(), byValue.end(), 0);
+    std::sort(byValue.begin(), byValue.end(), [&](int a, int b) {
+        const int c = compare(a, b);
+        return c < 0 || (c == 0 && a < b);
+    });
+    std::vector<qint64> rank(distinct);
+    for (size_t i = 0; i < distinct; ++i)
+        rank[size_t(byValue[i])] =
+            i > 0 && compare(byValue[i - 1], byValue[i]) == 0 ? rank[size_t(byValue[i - 1])] : qint64(i);
+    return rank;
+}
+
+// Sorts `a` stably by the bits [lowBit, lowBit + bits) of key(e), a byte
+// at a time from the lowest; the bytes are counted in one pass, and a byte
+// that every element shares moves nothing.
+template<class T, class Key>
+void radixSort(std::vector<T> &a, Key key, int lowBit, int bits)
+{
+    const int passes = (bits + 7) / 8;
+    std::vector<std::array<size_t, 256>> counts(size_t(passes), std::array<size_t, 256>{});
+    for (const T &e : a) {
+        const quint64 k = key(e) >> lowBit;
+        for (int p = 0; p < passes; ++p)
+            ++counts[size_t(p)][(k >> (8 * p)) & 0xff];
+    }
+    std::vector<T> other(a.size());
+    for (int p = 0; p < passes; ++p) {
+        std::array<size_t, 256> &start = counts[size_t(p)];
+        if (*std::max_element(start.begin(), start.end()) == a.size())
+            continue; // every element has the same byte here
+        size_t sum = 0;
+        for (size_t &c : start)
+            sum += std::exchange(c, sum);
+        const int shift = lowBit + 8 * p;
+        for (const T &e : a)
+            other[start[(key(e) >> shift) & 0xff]++] = e;
+        a.swap(other);
+    }
+}
+
+} // namespace
+
+// Each key's column is copied out as one unsigned code per row that orders
+// as the key asks (DESC reversed) in as few bits as its values span: numbers
+// and moments by their encoding, texts and bytes by the rank of their
+// distinct values (so a collation key is made once per distinct text). The
+// rows are sorted stably by each key, the last first, with a radix sort over
+// the code's bits, and the key's nulls are then moved first (last when
+// descending). Ties keep the fetched order.
+std::vector<int> Dataset::sortedRows() const
+{
+    const size_t n = size_t(m_rows), width = m_fields.size();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    const int rowBits = std::bit_width(n > 0 ? n - 1 : 0);
+    constexpr quint64 Sign = quint64(1) << 63;
+    std::vector<quint64> code(n);
+    std::vector<char> null;
+    std::vector<quint64> packed;
+    std::vector<std::pair<quint64, int>> pairs;
+    for (auto k = m_sort.rbegin(); k != m_sort.rend(); ++k) {
+        const size_t f = size_t(k->field);
+        const FieldKind kind = m_fields[f].kind;
+        const bool descending = k->descending;
+        bool hasNull = false;
+        null.assign(n, 0);
+        const bool text = kind == FieldKind::Text || kind == FieldKind::Blob;
+        // The stored value of every row (an order-keeping number for a double).
+        for (size_t r = 0, c = f; r < n; ++r, c += width) {
+            if (m_nulls[c]) {
+                null[r] = 1;
+                hasNull = true;
+                code[r] = 0;
+                continue;
+            }
+            quint64 v = quint64(m_cells[c]);
+            if (kind == FieldKind::Double) {
+                double d;
+                std::memcpy(&d, &v, sizeof d);
+                if (d == 0)
+                    d = 0; // -0 and 0 are equal
+                std::memcpy(&v, &d, sizeof v);
+                v = (v & Sign) ? ~v : v | Sign; // negative numbers reversed, below the positive ones
+                v ^= Sign;
+            }
+            code[r] = v;
+        }
+        if (text) {
+            std::unordered_map<std::string_view, int> ids;
+            std::vector<std::string_view> distinct;
+            for (size_t r = 0; r < n; ++r) {
+                if (null[r])
+                    continue;
+                const qint64 ref = qint64(code[r]);
+                const std::string_view bytes(m_strings.constData() + (ref >> LenBits), size_t(ref & LenMask));
+                const auto [it, added] = ids.try_emplace(bytes, int(distinct.size()));
+                if (added)
+                    distinct.push_back(bytes);
+                code[r] = quint64(it->second);
+            }
+            std::vector<qint64> rank;
+            if (kind == FieldKind::Text) {
+                QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
+                coll.setCaseSensitivity(Qt::CaseInsensitive);
+                coll.setNumericMode(false);
+                std::vector<QCollatorSortKey> collation;
+                collation.reserve(distinct.size());
+                for (const std::string_view &d : distinct)
+                    collation.push_back(coll.sortKey(QString::fromUtf8(d.data(), qsizetype(d.size()))));
+                rank = ranks(distinct.size(), [&](int a, int b) { return collation[size_t(a)].compare(collation[size_t(b)]); });
+            } else {
+                rank = ranks(distinct.size(), [&](int a, int b) { return distinct[size_t(a)].compare(distinct[size_t(b)]); });
+            }
+            for (size_t r = 0; r < n; ++r)
+                if (!null[r])
+                    code[r] = quint64(rank[size_t(code[r])]);
+        }
+        // Unsigned, reversed for DESC, counted from the least value.
+        quint64 lo = ~quint64(0), hi = 0;
+        for (size_t r = 0; r < n; ++r) {
+            if (null[r])
+                continue;
+            quint64 u = code[r] ^ Sign;
+            if (descending)
+                u = ~u;
+            code[r] = u;
+            lo = std::min(lo, u);
+            hi = std::max(hi, u);
+        }
+        const int bits = lo <= hi ? std::bit_width(hi - lo) : 0;
+        if (bits > 0 && bits + rowBits <= 64) {
+            packed.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t r = size_t(order[i]);
+                packed[i] = ((null[r] ? 0 : code[r] - lo) << rowBits) | r;
+            }
+            radixSort(packed, [](quint64 e) { return e; }, rowBits, bits);
+            const quint64 rowMask = (quint64(1) << rowBits) - 1;
+            for (size_t i = 0; i < n; ++i)
+                order[i] = int(packed[i] & rowMask);
+        } else if (bits > 0) {
+            pairs.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t r = size_t(order[i]);
+                pairs[i] = {null[r] ? 0 : code[r] - lo, int(r)};
+            }
+            radixSort(pairs, [](const std::pair<quint64, int> &e) { return e.first; }, 0, bits);
+            for (size_t i = 0; i < n; ++i)
+                order[i] = pairs[i].second;
+        }
+        if (hasNull)
+            std::stable_partition(order.begin(), order.end(),
+                                  [&](int r) { return (null[size_t(r)] != 0) != descending; });
+    }
+    return order;
+}
+
 void Dataset::rebuildView()
 {
     m_viewActive = false;
@@ -452,57 +666,13 @@ void Dataset::rebuildView()
         applyFilter(m_sorted);
         return;
     }
-    std::vector<int> order(static_cast<size_t>(m_rows));
-    std::iota(order.begin(), order.end(), 0);
-
+    std::vector<int> order;
     if (!m_sort.empty()) {
-        // Text keys are computed once per row: collation is the costly part.
-        QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
-        coll.setCaseSensitivity(Qt::CaseInsensitive);
-        coll.setNumericMode(false);
-        std::vector<std::vector<QCollatorSortKey>> textKeys(m_sort.size());
-        for (size_t k = 0; k < m_sort.size(); ++k) {
-            if (m_fields[size_t(m_sort[k].field)].kind != FieldKind::Text)
-                continue;
-            textKeys[k].reserve(size_t(m_rows));
-            for (int r = 0; r < m_rows; ++r)
-                textKeys[k].push_back(coll.sortKey(textAt(qsizetype(r) * m_fields.size() + m_sort[k].field)));
-        }
-        auto compare = [&](int a, int b) {
-            for (size_t k = 0; k < m_sort.size(); ++k) {
-                const int f = m_sort[k].field;
-                const size_t ca = size_t(a) * m_fields.size() + f, cb = size_t(b) * m_fields.size() + f;
-                const bool na = m_nulls[ca], nb = m_nulls[cb];
-                int cmp = 0;
-                if (na || nb) {
-                    cmp = na == nb ? 0 : (na ? -1 : 1);
-                } else {
-                    switch (m_fields[size_t(f)].kind) {
-                    case FieldKind::Text: cmp = textKeys[k][size_t(a)].compare(textKeys[k][size_t(b)]); break;
-                    case FieldKind::Double: {
-                        double x, y;
-                        std::memcpy(&x, &m_cells[ca], sizeof x);
-                        std::memcpy(&y, &m_cells[cb], sizeof y);
-                        cmp = x < y ? -1 : (x > y ? 1 : 0);
-                        break;
-                    }
-                    case FieldKind::Blob: {
-                        const qint64 ra = m_cells[ca], rb = m_cells[cb];
-                        cmp = QByteArrayView(m_strings.constData() + (ra >> LenBits), ra & LenMask)
-                                  .compare(QByteArrayView(m_strings.constData() + (rb >> LenBits), rb & LenMask));
-                        break;
-                    }
-                    default: // numbers, moments and flags are ordered by their encoding
-                        cmp = m_cells[ca] < m_cells[cb] ? -1 : (m_cells[ca] > m_cells[cb] ? 1 : 0);
-                    }
-                }
-                if (cmp != 0)
-                    return m_sort[k].descending ? cmp > 0 : cmp < 0;
-            }
-            return false;
-        };
-        std::stable_sort(order.begin(), order.end(), compare);
+        order = sortedRows();
         m_sorted = order;
+    } else {
+        order.resize(size_t(m_rows));
+        std::iota(order.begin(), order.end(), 0);
     }
     applyFilter(order);
 }

@@ -68,6 +68,10 @@ public:
     QByteArray asBytes(int row, int field) const;
     // The value as a QVariant: qint64, Money, double, QString, QDateTime, QDate, QTime, bool; null → invalid.
     QVariant value(int row, int field) const;
+    // The exact sum of a column of whole numbers or amounts over the rows
+    // shown, nulls left out; throws std::overflow_error when it is beyond
+    // an amount, UsageError for a column of another kind.
+    Money sum(int field) const;
     // Text for grids and filters: amounts "1 234,56", dates "yyyy-MM-dd", times "HH:mm:ss".
     QString displayText(int row, int field) const;
 
@@ -100,6 +104,10 @@ public:
     using RowFilter = std::function<bool(int sourceRow)>;
     void setRowFilter(RowFilter keep);
 
+    // The stored UTF-8 bytes of a text (or of bytes) of every row, in the
+    // fetched order; empty for a null. Valid while the rows stay.
+    std::vector<QByteArrayView> storedTexts(int field) const;
+
     // Position in the current view of the first row whose `field` equals `key`; -1 when none.
     int locate(int field, const QVariant &key) const;
     // Position in the fetched order of the row shown at `row`: stays with the
@@ -111,7 +119,10 @@ public:
     void setup(Firebird::IMessageMetadata *meta, Firebird::ThrowStatusWrapper *st);
     void appendRow(const unsigned char *buffer, Firebird::IAttachment *att, Firebird::ITransaction *tra,
                    Firebird::ThrowStatusWrapper *st);
-    void reserve(int rows);
+    // Room for `rows` rows and `textBytes` bytes of texts.
+    void reserve(int rows, qsizetype textBytes = 0);
+    // Bytes the texts of the rows take.
+    qsizetype textBytes() const { return m_strings.size(); }
 
 private:
     struct Column
@@ -125,6 +136,7 @@ private:
     qsizetype cell(int row, int field) const { return qsizetype(raw(row)) * m_fields.size() + field; }
     QString textAt(qsizetype cell) const;
     void rebuildView();
+    std::vector<int> sortedRows() const;
     void applyFilter(const std::vector<int> &order);
 
     std::vector<FieldInfo> m_fields;

@@ -30,6 +30,18 @@ public:
     QString sql() const;
     Statement &params(); // throws UsageError before setSql
 
+    // The order the rows take after a read: the user's (setUserOrder) when
+    // it names fields the rows have, else the order the rows had before a
+    // refresh, else the default. "FIELD1 DESC;FIELD2", as Dataset::setSort;
+    // names the rows lack are passed over. Both survive setSql and close.
+    void setDefaultOrder(const QString &orderText) { m_defaultOrder = orderText; }
+    const QString &defaultOrder() const { return m_defaultOrder; }
+    // The order a user chose in a view of the rows; empty: none chosen.
+    void setUserOrder(const QString &orderText) { m_userOrder = orderText; }
+
+    // Reads the rows. The rows read before are dropped first, so a re-read
+    // never holds two lists; their count sizes the new one. A read that
+    // fails leaves the query closed, without rows.
     void open();
     void close();
     // Reads again with the same parameters.
@@ -48,7 +60,11 @@ signals:
     void closed();        // rows are gone
 
 private:
+    std::vector<SortKey> orderOf(const QString &orderText) const;
+
     Connection *m_connection = nullptr;
+    QString m_defaultOrder;
+    QString m_userOrder;
     std::unique_ptr<Statement> m_statement;
     Dataset m_data;
     bool m_active = false;

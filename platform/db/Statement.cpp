@@ -300,7 +300,7 @@ QVariant Statement::returned(QStringView name) const
     return m_returning.value(0, m_returning.field(n));
 }
 
-void Statement::fetchAll(Transaction &tr, Dataset &into)
+void Statement::fetchAll(Transaction &tr, Dataset &into, int expectedRows, qsizetype expectedTextBytes)
 {
     FbApi &api = m_connection.api();
     IStatement *stmt = m_connection.prepare(tr, m_translated.sql);
@@ -309,6 +309,8 @@ void Statement::fetchAll(Transaction &tr, Dataset &into)
         std::vector<unsigned char> inBuf = bindInput(stmt, st, &in.m);
         MetaRef outMeta{stmt->getOutputMetadata(st)};
         into.setup(outMeta.m, st);
+        if (expectedRows > 0)
+            into.reserve(expectedRows, expectedTextBytes);
         IResultSet *rs = stmt->openCursor(st, tr.handle(), in.m, inBuf.empty() ? nullptr : inBuf.data(),
                                           outMeta.m, 0);
         struct Close {

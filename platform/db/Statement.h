@@ -52,7 +52,9 @@ public:
     QVariant returned(QStringView name) const;
 
     // Runs a query and fetches every row into `into` (replacing its content).
-    void fetchAll(Transaction &tr, Dataset &into);
+    // When the count of rows and the bytes of their texts are known (a
+    // refresh), the room for them is taken at once.
+    void fetchAll(Transaction &tr, Dataset &into, int expectedRows = 0, qsizetype expectedTextBytes = 0);
 
     // The engine's plan for the statement, as prepared in `tr` (what
     // SET PLANONLY shows in isql).

@@ -4,6 +4,8 @@
 #include "platform/grid/GridFormat.h"
 #include "platform/widgets/ImageList.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -15,6 +17,32 @@ namespace {
 constexpr qint64 MaxAmountUnits = 900'000'000'000'000;
 
 bool isWhole(FieldKind k) { return k == FieldKind::Integer || k == FieldKind::Boolean; }
+
+// Folds the case of the `n` units at `p` in place, each as QString's
+// toCaseFolded folds it (worked out once per letter); false, with the text
+// left partly folded, when a unit folds to several or is half of a pair.
+bool foldCase(QChar *p, qsizetype n)
+{
+    static std::vector<char16_t> fold(0x10000, 0); // 0: not worked out yet
+    constexpr char16_t Several = 0xFFFF;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < 0x80) {
+            p[i] = QChar(char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+            continue;
+        }
+        if (QChar::isSurrogate(c) || c == Several)
+            return false;
+        if (!fold[c]) {
+            const QString f = QString(QChar(c)).toCaseFolded();
+            fold[c] = f.size() == 1 ? f[0].unicode() : Several;
+        }
+        if (fold[c] == Several)
+            return false;
+        p[i] = QChar(fold[c]);
+    }
+    return true;
+}
 } // namespace
 
 // The shown texts of one column for every fetched row, case-folded, one
@@ -29,17 +57,24 @@ struct GridModel::ShownTexts
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-GridModel::~GridModel() = default;
+GridModel::~GridModel()
+{
+    if (m_query)
+        m_query->setUserOrder(QString());
+}
 
 void GridModel::setQuery(fbdb::Query *query)
 {
     if (query == m_query)
         return;
     beginResetModel();
-    if (m_query)
+    if (m_query) {
         disconnect(m_query, nullptr, this, nullptr);
+        m_query->setUserOrder(QString());
+    }
     m_query = query;
     if (m_query) {
+        m_query->setUserOrder(orderText()); // the query reads its rows in this order
         connect(m_query, &fbdb::Query::aboutToChange, this, &GridModel::queryAboutToChange);
         connect(m_query, &fbdb::Query::opened, this, &GridModel::queryChanged);
         connect(m_query, &fbdb::Query::closed, this, &GridModel::queryChanged);
@@ -201,6 +236,8 @@ void GridModel::setOrderText(const QString &text)
 void GridModel::setOrder(const QList<SortField> &order)
 {
     m_order = order;
+    if (m_query) // its next reads take this order at once
+        m_query->setUserOrder(orderText());
     Dataset *ds = m_query && m_query->isActive() ? &m_query->data() : nullptr;
     if (!ds) // applied when the query opens
         return;
@@ -343,10 +380,48 @@ void GridModel::applyFilter(bool replacing)
 std::shared_ptr<const GridModel::ShownTexts> GridModel::buildShownTexts(const Dataset &ds, int key) const
 {
     auto texts = std::make_shared<ShownTexts>();
+    const int total = ds.totalRecordCount();
+    texts->start.assign(size_t(total), 0);
+    texts->length.assign(size_t(total), 0);
+    const int field = key >= 0 ? m_fields[size_t(key)] : -1 - key;
+    // A text shown as stored: its bytes are decoded straight into one
+    // buffer and the buffer is folded at once.
+    if (field >= 0 && ds.fieldInfo(field).kind == FieldKind::Text
+        && (key < 0 || columnAt(key).valueTexts.isEmpty())) {
+        const std::vector<QByteArrayView> stored = ds.storedTexts(field);
+        qsizetype bytes = 0;
+        for (const QByteArrayView &b : stored)
+            bytes += b.size();
+        QString chars(bytes, Qt::Uninitialized); // UTF-16 never takes more units than UTF-8 bytes
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QChar *const begin = chars.data();
+        QChar *out = begin;
+        bool folded = true;
+        for (int r = 0; r < total; ++r) {
+            QChar *const from = out;
+            const QByteArrayView text = stored[size_t(r)];
+            if (std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; })) {
+                for (const char c : text)
+                    *out++ = QChar(char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+            } else {
+                out = utf8.appendToBuffer(out, text);
+                folded = foldCase(from, out - from) && folded;
+            }
+            texts->start[size_t(r)] = from - begin;
+            texts->length[size_t(r)] = int(out - from);
+        }
+        chars.truncate(out - begin);
+        if (folded) {
+            texts->chars = std::move(chars);
+            return texts;
+        }
+        const qsizetype units = chars.size();
+        texts->chars = std::move(chars).toCaseFolded();
+        if (texts->chars.size() == units)
+            return texts;
+        texts->chars.clear(); // a letter folded to several: row by row below
+    }
     const int rows = ds.recordCount();
-    texts->start.assign(size_t(ds.totalRecordCount()), 0);
-    texts->length.assign(size_t(ds.totalRecordCount()), 0);
-    const int field = -1 - key;
     for (int r = 0; r < rows; ++r) {
         const QString text = (key >= 0 ? displayText(ds, r, key) : ds.displayText(r, field)).toCaseFolded();
         const size_t raw = size_t(ds.sourceRow(r));
@@ -403,9 +478,7 @@ void GridModel::computeTotals()
             }
             if (kind != FieldKind::Integer && kind != FieldKind::Scaled)
                 continue;
-            Money sum;
-            for (int r = 0; r < rows; ++r)
-                sum += ds->asMoney(r, f);
+            const Money sum = rows > 0 ? ds->sum(f) : Money();
             if (col.totalFormat.isEmpty())
                 m_totals[c] = kind == FieldKind::Scaled ? GridFormat::amount(sum) : QString::number(sum.raw() / Money::One);
             else if (col.totalFormat.contains(u'%'))

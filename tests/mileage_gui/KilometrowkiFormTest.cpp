@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -61,6 +63,30 @@ protected:
     }
     int znacznik(int id) { return wczytaj(id).Znacznik; }
     static void trybDat(TKilometrowkiForm *l) { QTest::mouseClick(l->RadioButtonDataWyjazdu, Qt::LeftButton); }
+    // The keys of the rows as the grid shows them, top to bottom.
+    static QList<int> wKolejnosci(TKilometrowkiForm *l)
+    {
+        QList<int> k;
+        for (int r = 0; r < l->Grid->model()->rowCount(); ++r)
+            k << l->Grid->gridModel()->value(r, u"km_id"_s).toInt();
+        return k;
+    }
+    // A click on the title of the column showing `pole`, as the user sorts.
+    static void kliknijTytul(TKilometrowkiForm *l, const QString &pole)
+    {
+        GridHeader *h = l->Grid->gridHeader();
+        const int kolumna = l->Grid->gridModel()->columnOfField(pole);
+        ASSERT_GE(kolumna, 0) << pole.toStdString();
+        l->Grid->scrollTo(l->Grid->model()->index(0, kolumna));
+        const QPoint w(h->sectionViewportPosition(kolumna) + h->sectionSize(kolumna) / 2,
+                       h->filterRowTop() - h->lineHeight() / 2); // the title line, above the filter row
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, w);
+    }
+    // Waits until a change of the dates that waits for the user's pause has read the list.
+    static bool poPrzerwie(TKilometrowkiForm *l)
+    {
+        return QTest::qWaitFor([l] { return !l->PanelDatyOkresu->SzukanieCzeka(); }, 30000);
+    }
 
     int skoda = 0, fiat = 0;
 };
@@ -152,6 +178,7 @@ TEST_F(KilometrowkiForm, DateTemplatesFollowTodayInJanuaryAndAtTheEndsOfMonths)
         if (l->ComboBoxSzablonDaty->currentIndex() == i)
             QTest::keyClick(l->ComboBoxSzablonDaty, i > 0 ? Qt::Key_Up : Qt::Key_Down);
         wybierzPozycjeKlawiszami(l->ComboBoxSzablonDaty, i);
+        ASSERT_TRUE(poPrzerwie(l));
         EXPECT_EQ(l->DateTimePickerStart->date(), p.od);
         EXPECT_EQ(l->DateTimePickerStop->date(), p.do_);
         QList<int> oczekiwane;
@@ -348,6 +375,97 @@ TEST_F(KilometrowkiForm, ClosingTheMainWindowKeepsTheColumnsOfAnOpenList)
     l = otworz();
     ASSERT_NE(l, nullptr);
     EXPECT_TRUE(l->Grid->isColumnHidden(okresKol));
+}
+
+TEST_F(KilometrowkiForm, TheRowsRunAsTheTitlesArrowShowsAfterEverySearchRefreshAndFilter)
+{
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    const int adamczyk = pracownik(u"Ewa"_s, u"Adamczyk"_s), zielinski = pracownik(u"Piotr"_s, u"Zieliński"_s);
+    // The list's own order (by the odometer, descending) is not the surnames'.
+    const int n = wpis(fiat, nowak, dzis, 500, 600).Id;
+    const int a = wpis(skoda, adamczyk, dzis, 300, 400).Id;
+    const int k = wpis(skoda, kowalski, dzis, 100, 200).Id;
+    const int z = wpis(fiat, zielinski, dzis, 10, 20).Id;
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(wKolejnosci(l), (QList<int>{n, a, k, z}));
+
+    // "Nazwisko" clicked twice: descending by surname, as the arrow says.
+    kliknijTytul(l, u"prac_nazwisko"_s);
+    kliknijTytul(l, u"prac_nazwisko"_s);
+    const QList<int> wgNazwisk{z, n, k, a};
+    EXPECT_EQ(wKolejnosci(l), wgNazwisk);
+    GridHeader *h = l->Grid->gridHeader();
+    EXPECT_EQ(h->sortIndicatorSection(), l->Grid->gridModel()->columnOfField(u"prac_nazwisko"_s));
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    QTest::mouseClick(l->ButtonWyszukaj, Qt::LeftButton);
+    EXPECT_EQ(wKolejnosci(l), wgNazwisk) << "after Wyszukaj";
+    l->Odswiez();
+    EXPECT_EQ(wKolejnosci(l), wgNazwisk) << "after a refresh";
+    wpisz(l->EditFiltruj, u"a"_s); // Adamczyk, Nowak, Kowalski
+    EXPECT_EQ(wKolejnosci(l), (QList<int>{n, k, a})) << "filtered";
+    QTest::mouseClick(l->ButtonWyszukaj, Qt::LeftButton);
+    EXPECT_EQ(wKolejnosci(l), (QList<int>{n, k, a})) << "filtered, after Wyszukaj";
+    QTest::mouseClick(l->ButtonWyczysc, Qt::LeftButton);
+    trybDat(l);
+    l->DateTimePickerStart->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(l->DateTimePickerStart, Qt::Key_Down); // a year back
+    ASSERT_TRUE(poPrzerwie(l));
+    EXPECT_EQ(wKolejnosci(l), wgNazwisk) << "after a change of the dates";
+    EXPECT_EQ(h->sortIndicatorSection(), l->Grid->gridModel()->columnOfField(u"prac_nazwisko"_s));
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(KilometrowkiForm, QuickChangesOfTheDatesReadOnceWhenTheUserPausesUnderTheWaitCursor)
+{
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    QList<int> wpisy;
+    for (int lat = 0; lat < 6; ++lat)
+        wpisy << wpis(skoda, kowalski, dzis.addYears(-lat), 1, 2).Id;
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    trybDat(l);
+    int odczyty = 0;
+    QList<Qt::CursorShape> kursory;
+    QObject::connect(l->Grid->query(), &fbdb::Query::opened, l, [&] {
+        ++odczyty;
+        const QCursor *c = QGuiApplication::overrideCursor();
+        kursory << (c ? c->shape() : Qt::ArrowCursor);
+    });
+
+    // Held back until the test says the user paused: however slow the machine, the changes are quick.
+    QTimer *zwloka = l->PanelDatyOkresu->TimerSzukaj;
+    EXPECT_LE(zwloka->interval(), 300);
+    zwloka->setInterval(24 * 3600 * 1000);
+    l->DateTimePickerStart->setFocus();
+    l->DateTimePickerStart->setCurrentSection(QDateTimeEdit::YearSection);
+    const QDate od = l->DateTimePickerStart->date();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(l->DateTimePickerStart, Qt::Key_Down); // the year, step by step
+    EXPECT_EQ(l->DateTimePickerStart->date(), od.addYears(-4));
+    EXPECT_EQ(odczyty, 0);
+    EXPECT_TRUE(l->PanelDatyOkresu->SzukanieCzeka());
+
+    zwloka->setInterval(0); // the user pauses
+    ASSERT_TRUE(poPrzerwie(l));
+    EXPECT_EQ(odczyty, 1);
+    EXPECT_EQ(kursory, QList<Qt::CursorShape>{Qt::WaitCursor});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QList<int> oczekiwane;
+    for (int i = 0; i < wpisy.size(); ++i)
+        if (dzis.addYears(-i) >= l->DateTimePickerStart->date())
+            oczekiwane << wpisy[i];
+    std::sort(oczekiwane.begin(), oczekiwane.end());
+    EXPECT_EQ(klucze(l), oczekiwane);
+
+    // "Wyszukaj" reads at once, and a change still waiting is covered by it.
+    zwloka->setInterval(24 * 3600 * 1000);
+    QTest::keyClick(l->DateTimePickerStart, Qt::Key_Down);
+    QTest::mouseClick(l->ButtonWyszukaj, Qt::LeftButton);
+    EXPECT_EQ(odczyty, 2);
+    EXPECT_FALSE(l->PanelDatyOkresu->SzukanieCzeka());
+    EXPECT_EQ(klucze(l).size(), wpisy.size());
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "tests/fixtures/DatabaseChecks.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QCollator>
 #include <QFileInfo>
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numeric>
 
 using namespace fbdb;
 
@@ -218,6 +221,112 @@ TEST_F(DbLayer, DatasetSortsFiltersAndLocates)
     EXPECT_EQ(ds.locate(ds.field(u"id"), key), 2);
     EXPECT_EQ(ds.locate(ds.field(u"id"), 12345), -1);
     EXPECT_THROW(ds.field(u"nie_ma"), UsageError);
+}
+
+// Every kind of key, with nulls, ties, negative numbers and letters that
+// differ only in case, sorted by the dataset and by a plain comparison of
+// the values read back: nulls first, Polish order ignoring case, ties in the
+// fetched order, DESC reversing all but that.
+TEST_F(DbLayer, DatasetSortsEveryKindOfKeyAsThePlainComparisonOfItsValues)
+{
+    Dataset ds = query(QStringLiteral(
+        "WITH RECURSIVE n AS (SELECT 1 AS i FROM rdb$database UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+        " SELECT i,"
+        "  CASE WHEN MOD(i, 7) = 0 THEN NULL ELSE MOD(i * 37, 11) - 5 END AS liczba,"
+        "  CASE WHEN MOD(i, 5) = 0 THEN NULL ELSE CAST(MOD(i * 13, 17) AS DOUBLE PRECISION) / 4 - 2 END AS ulamek,"
+        "  CAST(MOD(i * 29, 23) - 11 AS DECIMAL(18,4)) / 3 AS kwota,"
+        "  CASE MOD(i, 7) WHEN 0 THEN 'łoś' WHEN 1 THEN 'Lis' WHEN 2 THEN 'ŁOŚ' WHEN 3 THEN 'żuk'"
+        "   WHEN 4 THEN NULL WHEN 5 THEN 'Zebra' ELSE 'lis' END AS nazwa,"
+        "  DATEADD(MOD(i * 7, 13) DAY TO TIMESTAMP '2020-01-01 10:00:00') AS kiedy"
+        " FROM n ORDER BY i"));
+    ASSERT_EQ(ds.recordCount(), 300);
+    QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    // The plain comparison of two fetched rows by one field.
+    const auto compare = [&](int a, int b, int f) {
+        const bool na = ds.isNull(a, f), nb = ds.isNull(b, f);
+        if (na || nb)
+            return na == nb ? 0 : (na ? -1 : 1);
+        switch (ds.fieldInfo(f).kind) {
+        case FieldKind::Text: return coll.compare(ds.asString(a, f), ds.asString(b, f));
+        case FieldKind::Timestamp: {
+            const QDateTime x = ds.asDateTime(a, f), y = ds.asDateTime(b, f);
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        default: {
+            const double x = ds.asDouble(a, f), y = ds.asDouble(b, f);
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        }
+    };
+    const char *const orders[] = {"liczba",       "liczba DESC", "ulamek",        "ulamek DESC",
+                                  "kwota DESC",   "nazwa",       "nazwa DESC",    "kiedy DESC",
+                                  "nazwa;liczba DESC", "liczba DESC;ulamek;kwota DESC", "kiedy;nazwa DESC"};
+    for (const char *order : orders) {
+        SCOPED_TRACE(order);
+        std::vector<std::pair<int, bool>> keys;
+        for (const QString &part : QString::fromLatin1(order).split(u';')) {
+            const QStringList words = part.split(u' ');
+            keys.emplace_back(ds.field(words[0]), words.size() > 1);
+        }
+        std::vector<int> expected(300);
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            for (const auto &[f, descending] : keys)
+                if (const int c = compare(a, b, f); c != 0)
+                    return descending ? c > 0 : c < 0;
+            return false;
+        });
+        ds.setSort(QString::fromLatin1(order));
+        std::vector<int> sorted;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            sorted.push_back(ds.sourceRow(r));
+        EXPECT_EQ(sorted, expected);
+        ds.setSort(std::vector<SortKey>{});
+    }
+}
+
+// A read takes the order a user chose (names the rows lack passed over),
+// else, on a refresh, the order the rows had, else the query's default; a
+// read that fails leaves the query closed, its rows gone.
+TEST_F(DbLayer, AQueryReadsInTheUsersOrderElseItsOwnElseTheDefaultAndAFailedReadClosesIt)
+{
+    insert(QStringLiteral("b"), Money(), 1);
+    insert(QStringLiteral("a"), Money(), 3);
+    insert(QStringLiteral("c"), Money(), 2);
+    Query q;
+    q.setConnection(&conn);
+    const QString sql = QStringLiteral("SELECT nazwa, ile, 6 / CAST(:d AS INTEGER) AS iloraz FROM osoba ORDER BY id");
+    q.setSql(sql);
+    q.params().setInt(u"d", 1);
+    q.setDefaultOrder(QStringLiteral("ile DESC"));
+    const auto names = [&q] {
+        QStringList n;
+        for (int r = 0; r < q.data().recordCount(); ++r)
+            n << q.data().asString(r, u"nazwa");
+        return n;
+    };
+    q.open();
+    EXPECT_EQ(names(), QStringList({"a", "c", "b"}));
+    q.setUserOrder(QStringLiteral("nie_ma DESC;nazwa"));
+    q.refresh();
+    EXPECT_EQ(names(), QStringList({"a", "b", "c"}));
+    q.setUserOrder(QString());
+    q.data().setSort(QStringLiteral("ile"));
+    q.refresh();
+    EXPECT_EQ(names(), QStringList({"b", "c", "a"}));
+    q.setSql(sql);
+    q.params().setInt(u"d", 1);
+    q.open();
+    EXPECT_EQ(names(), QStringList({"a", "c", "b"}));
+
+    int closed = 0;
+    QObject::connect(&q, &Query::closed, [&closed] { ++closed; });
+    q.params().setInt(u"d", 0);
+    EXPECT_ANY_THROW(q.refresh());
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(q.data().recordCount(), 0);
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(DbLayer, BackupOfALocalDatabase)

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <stdexcept>
+#include <vector>
+
+// The baseline of a read: a statement with named parameters through the bare
+// Firebird API, prepared once, its parameters bound in the engine's own
+// types (integers and timestamps of whole days, by name, case ignored);
+// each fetch in a transaction of its own, the rows fetched into one buffer
+// and dropped.
+class BareSelect
+{
+public:
+    BareSelect(fbdb::Connection &c, const QString &namedSql, const QVariantMap &values)
+        : m_att(c.attachment()), m_st(c.api().master()->getStatus())
+    {
+        using namespace Firebird;
+        const fbdb::TranslatedSql sql = fbdb::translateNamedParameters(namedSql);
+        const QByteArray text = sql.sql.toUtf8();
+        ITransaction *tr = m_att->startTransaction(&m_st, 0, nullptr);
+        m_stmt = m_att->prepare(&m_st, tr, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        tr->commit(&m_st);
+        m_in = m_stmt->getInputMetadata(&m_st);
+        m_out = m_stmt->getOutputMetadata(&m_st);
+        m_inBuf.resize(m_in->getMessageLength(&m_st));
+        m_outBuf.resize(m_out->getMessageLength(&m_st));
+        for (unsigned i = 0; i < m_in->getCount(&m_st); ++i) {
+            const QString name = sql.names[int(i)];
+            QVariant v;
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                    v = it.value();
+            if (!v.isValid())
+                throw std::runtime_error("no value for parameter " + name.toStdString());
+            *reinterpret_cast<short *>(m_inBuf.data() + m_in->getNullOffset(&m_st, i)) = 0;
+            unsigned char *p = m_inBuf.data() + m_in->getOffset(&m_st, i);
+            switch (m_in->getType(&m_st, i) & ~1u) {
+            case SQL_LONG: {
+                const qint32 x = v.toInt();
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case SQL_INT64: {
+                const qint64 x = v.toLongLong();
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP t;
+                t.timestamp_date = ISC_DATE(v.toDateTime().date().toJulianDay() - 2400001);
+                t.timestamp_time = 0;
+                std::memcpy(p, &t, sizeof t);
+                break;
+            }
+            default: throw std::runtime_error("parameter type of " + name.toStdString());
+            }
+        }
+    }
+    ~BareSelect()
+    {
+        m_in->release();
+        m_out->release();
+        m_stmt->free(&m_st);
+        m_st.dispose();
+    }
+    BareSelect(const BareSelect &) = delete;
+    BareSelect &operator=(const BareSelect &) = delete;
+
+    // Runs the statement and fetches every row; returns how many.
+    int fetch()
+    {
+        using namespace Firebird;
+        ITransaction *tra = m_att->startTransaction(&m_st, 0, nullptr);
+        IResultSet *rs = m_stmt->openCursor(&m_st, tra, m_in, m_inBuf.data(), m_out, 0);
+        int n = 0;
+        while (rs->fetchNext(&m_st, m_outBuf.data()) == IStatus::RESULT_OK)
+            ++n;
+        benchmark::DoNotOptimize(m_outBuf.data());
+        rs->close(&m_st);
+        tra->commit(&m_st);
+        return n;
+    }
+
+private:
+    Firebird::IAttachment *m_att;
+    Firebird::ThrowStatusWrapper m_st;
+    Firebird::IStatement *m_stmt = nullptr;
+    Firebird::IMessageMetadata *m_in = nullptr;
+    Firebird::IMessageMetadata *m_out = nullptr;
+    std::vector<unsigned char> m_inBuf, m_outBuf;
+};

@@ -1,0 +1,475 @@
+// The trip list window ("Kilometrówki") over a database of many trips, as
+// the user meets it: the window opened on an empty period and on a period
+// of a month's trips, the search of every trip in the date mode, a change of
+// the dates to another month, a click on a column title, the first
+// keystroke of the quick filter, and the memory the list takes. Each figure
+// comes with its baseline, measured in the same run, interleaved with it:
+// the bare SELECT of the same statement through the Firebird API for the
+// reads, a plain stable sort of the same values (or of their collation
+// keys) for a title click, a plain case-insensitive search of the same
+// texts for the filter. The counters give the baseline ("base_ms") and the
+// ratio of the two ("x_base").
+//
+// The database holds TRS_BENCH_TRIPS trips (100,000 unless set), spread
+// over ten years (2016 to 2025) of one firm; it is filled once through a
+// prepared insert in one transaction and kept in TRS_BENCH_DATA (the folder
+// "bench-data" beside the executable unless set), and brought up to the
+// program's schema version each run. With TRS_BENCH_SERVER=1
+// the window reads through the loopback server (tools/fb-test-server)
+// instead of the engine in the process. tools/growth-table runs this
+// program for several sizes and both ways and prints the table.
+#include "core/UDataManager.h"
+#include "core/UDataWspolne.h"
+#include "core/UGlobalnyHelper.h"
+#include "core/UWersjaBazyHelper.h"
+#include "mileage/UKilometrowkaHelper.h"
+#include "mileage/UKilometrowkiForm.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridHeader.h"
+#include "platform/grid/GridModel.h"
+#include "tests/fixtures/CoreDatabase.h"
+
+#include "bench/BareSelect.h"
+#include "bench/TripData.h"
+#include "bench/Paired.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <firebird/Interface.h>
+
+using namespace Firebird;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Poczatek(2016, 1, 1);
+const QDate Koniec(2025, 12, 31);
+const QDate DzienOkresu(2024, 6, 15); // "today" when the window opens on a month's trips
+constexpr int Pojazdy = 4;
+
+int liczbaWpisow()
+{
+    const int n = qEnvironmentVariableIntValue("TRS_BENCH_TRIPS");
+    return n > 0 ? n : 100000;
+}
+
+bool przezSerwer()
+{
+    return qEnvironmentVariableIntValue("TRS_BENCH_SERVER") != 0;
+}
+
+double teraz()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// --- the database ---
+
+// Four vehicles, four drivers, five purposes and the trips, through one
+// prepared insert in one transaction.
+void wypelnij(fbdb::Connection &c, int wpisy)
+{
+    const int firma = bench::firstFirm(c);
+    const QHash<int, int> okres = bench::periodKeys(c, firma);
+    const bench::Fleet flota = bench::seedFleet(c, firma);
+    const int *pojazd = flota.vehicles, *kierowca = flota.drivers, *cel = flota.purposes;
+
+    fbdb::Transaction tr(c);
+    fbdb::Statement s(
+        c, u"INSERT INTO kilometrowka (km_id, km_firma_id, km_pracownik_id, km_pojazd_id, km_data_wyjazdu, km_trasa_id,"
+           " km_okres_id, km_trasa_skad, km_trasa_dokad, km_trasa_opis, km_trasa_key, km_cel_wyjazdu_id,"
+           " km_cel_wyjazdu_opis, km_cel_wyjazdu_key, km_trasa_kilometry, km_trasa_stawka, km_trasa_wartosc,"
+           " km_notatka, km_data_utworzenia, km_data_modyfikacji, km_utworzyl, km_modyfikowal, km_znacznik,"
+           " km_trasa_licznik_start, km_trasa_licznik_stop)"
+           " VALUES (NULL, :firma, :kierowca, :pojazd, :data, 0, :okres, :skad, '', :opis, '', :cel, :cel_opis, '',"
+           " :km, :stawka, :wartosc, '', :stempel, :stempel, 'Admin', 'Admin', :znacznik, :start, :stop)"_s);
+    Money licznik[Pojazdy];
+    for (int v = 0; v < Pojazdy; ++v)
+        licznik[v] = Money::fromInt(10000 * (v + 1));
+    const Money stawka[] = {*Money::parse(u"0.8358"_s), *Money::parse(u"0.5214"_s)};
+    const qint64 dni = Poczatek.daysTo(Koniec) + 1;
+    for (int i = 0; i < wpisy; ++i) {
+        const int v = i % Pojazdy;
+        const QDate data = Poczatek.addDays(qint64(i) * dni / wpisy);
+        const Money km = Money::fromInt(5 + (i * 7) % 120);
+        s.setInt(u"firma", firma);
+        s.setInt(u"kierowca", kierowca[(i / Pojazdy) % Pojazdy]);
+        s.setInt(u"pojazd", pojazd[v]);
+        s.setDateTime(u"data", QDateTime(data, QTime(0, 0)));
+        s.setInt(u"okres", okres.value(data.year() * 100 + data.month()));
+        s.setText(u"skad", u"Kraków - Tarnów, odcinek %1"_s.arg(i % 50));
+        s.setText(u"opis", u"Przejazd służbowy numer %1"_s.arg(i));
+        s.setInt(u"cel", i % 6 == 5 ? 0 : cel[i % 6]);
+        s.setText(u"cel_opis", i % 6 == 5 ? u"Odbiór towaru z hurtowni"_s : QString());
+        s.setMoney(u"km", km);
+        s.setMoney(u"stawka", stawka[v % 2]);
+        s.setMoney(u"wartosc", TKilometrowkaHelper::ObliczWartosc(km, stawka[v % 2]));
+        s.setDateTime(u"stempel", QDateTime(data, QTime(18, 30)));
+        s.setInt(u"znacznik", i % 21 == 0 ? 1 + (i / 21) % 20 : 0);
+        s.setMoney(u"start", licznik[v]);
+        licznik[v] += km;
+        s.setMoney(u"stop", licznik[v]);
+        s.execute(tr);
+    }
+    tr.commit();
+}
+
+// The filled database, made once per size.
+QString sciezkaBazy()
+{
+    const QString katalog = qEnvironmentVariable("TRS_BENCH_DATA", QCoreApplication::applicationDirPath() + u"/bench-data"_s);
+    QDir().mkpath(katalog);
+    const QString plik = katalog + u"/trips-%1.fdb"_s.arg(liczbaWpisow());
+    if (!QFile::exists(plik)) {
+        const QString nowy = plik + u".new"_s;
+        QFile::remove(nowy);
+        trs::test::upgradedTemplate().copyTo(nowy);
+        {
+            fbdb::Connection c;
+            c.open(trs::test::embeddedSettings(nowy));
+            const double t0 = teraz();
+            wypelnij(c, liczbaWpisow());
+            std::fprintf(stderr, "filled %d trips in %.1f s\n", liczbaWpisow(), teraz() - t0);
+        }
+        QFile::rename(nowy, plik);
+    }
+    // A database filled by an earlier build gets the upgrade steps added since.
+    TDataManager m;
+    m.Polaczenie().open(trs::test::embeddedSettings(plik));
+    TWersjaBazyHelper().SprawdzWersjeBazy(&m);
+    return plik;
+}
+
+TDataManager &baza()
+{
+    static TDataManager *b = [] {
+        const QString plik = sciezkaBazy();
+        auto *m = new TDataManager;
+        m->Polaczenie().open(przezSerwer() ? trs::test::serverSettings(plik) : trs::test::embeddedSettings(plik));
+        static TDataWspolne dane;
+        dane.UstawBaze(m);
+        dane.Firma().Id = bench::firstFirm(m->Polaczenie());
+        DataWspolne = &dane;
+        return m;
+    }();
+    return *b;
+}
+
+// --- the window ---
+
+// The values of the window's read in the period mode: its chosen period.
+QVariantMap wartosciOkresu(TKilometrowkiForm *AOkno)
+{
+    const int i = AOkno->ComboBoxOkres->currentIndex();
+    return {{u"km_firma_id"_s, DataWspolne->Firma().Id},
+            {u"km_okres_id"_s, i >= 0 && i < AOkno->ListaOkresow.size() ? AOkno->ListaOkresow[i].Id : -1}};
+}
+
+QVariantMap wartosciDat(const QDate &od, const QDate &do_)
+{
+    return {{u"km_firma_id"_s, DataWspolne->Firma().Id},
+            {u"data_od"_s, QDateTime(od, QTime(0, 0))},
+            {u"data_po"_s, QDateTime(do_.addDays(1), QTime(0, 0))}};
+}
+
+struct Okno
+{
+    std::unique_ptr<TKilometrowkiForm> okno;
+    explicit Okno(QDate dzis)
+    {
+        TGlobalnyHelper::UstawZegar([dzis] { return dzis; });
+        okno = std::make_unique<TKilometrowkiForm>(&baza());
+        okno->resize(1400, 800);
+        okno->show();
+        QCoreApplication::processEvents();
+    }
+    TKilometrowkiForm *operator->() const { return okno.get(); }
+    fbdb::Query &kwerenda() const { return *okno->Grid->query(); }
+    // The date mode over [od, do_], read by "Wyszukaj".
+    void daty(const QDate &od, const QDate &do_)
+    {
+        QTest::mouseClick(okno->RadioButtonDataWyjazdu, Qt::LeftButton);
+        okno->DateTimePickerStart->setDate(od);
+        okno->DateTimePickerStop->setDate(do_);
+        wyszukaj();
+    }
+    void wyszukaj() { QTest::mouseClick(okno->ButtonWyszukaj, Qt::LeftButton); }
+    // Whether the click sorted the rows by `pole`.
+    bool kliknijTytul(const QString &pole)
+    {
+        GridHeader *h = okno->Grid->gridHeader();
+        const int kolumna = okno->Grid->gridModel()->columnOfField(pole);
+        const QString przed = okno->Grid->gridModel()->orderText();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(kolumna) + h->sectionSize(kolumna) / 2,
+                                 h->filterRowTop() - h->lineHeight() / 2));
+        const QString po = okno->Grid->gridModel()->orderText();
+        return po != przed && po.startsWith(pole, Qt::CaseInsensitive);
+    }
+    // Brings the column showing `pole` into view.
+    void pokazKolumne(const QString &pole)
+    {
+        okno->Grid->scrollTo(okno->Grid->model()->index(0, okno->Grid->gridModel()->columnOfField(pole)));
+        QCoreApplication::processEvents();
+    }
+};
+
+void czyWiersze(benchmark::State &state, int jest, int ma, const char *co = "window")
+{
+    if (jest != ma && !state.error_occurred()) {
+        static std::string tekst;
+        tekst = std::string(co) + ": row count " + std::to_string(jest) + " instead of " + std::to_string(ma);
+        state.SkipWithError(tekst.c_str());
+    }
+}
+
+// --- memory ---
+
+double statusMiB(const char *pole)
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linia : f.readAll().split('\n'))
+        if (linia.startsWith(pole))
+            return linia.mid(int(std::strlen(pole))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+bool zerujSzczyt()
+{
+    QFile f(u"/proc/self/clear_refs"_s);
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// The program's memory with the window open on an empty period, after the
+// search of every trip (and its peak during that search), and the peak
+// during a refresh against the memory the list takes. Runs first, so that
+// nothing measured before shapes the heap.
+void BM_Memory(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Okno o(QDate::currentDate());
+        const double przed = statusMiB("VmRSS:");
+        const bool szczyt = zerujSzczyt();
+        o.daty(Poczatek, Koniec);
+        czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow());
+        const double po = statusMiB("VmRSS:"), szczytPierwszy = statusMiB("VmHWM:");
+        zerujSzczyt();
+        o->Odswiez();
+        const double szczytOdswiezenia = statusMiB("VmHWM:"), poOdswiezeniu = statusMiB("VmRSS:");
+        state.counters["RSS_MiB"] = po;
+        state.counters["peak_MiB"] = szczytPierwszy;
+        state.counters["list_MiB"] = po - przed;
+        if (szczyt) // the kernel let the peak be reset
+            state.counters["reread_x_list"] = (szczytOdswiezenia - przed) / std::max(1.0, po - przed);
+        state.counters["RSS_after_reread_MiB"] = poOdswiezeniu;
+    }
+}
+
+// The window opened (read on today's empty period) and closed.
+void BM_OpenOnEmptyPeriod(benchmark::State &state)
+{
+    const QDate dzis = QDate::currentDate();
+    std::unique_ptr<BareSelect> gola;
+    {
+        Okno o(dzis);
+        gola = std::make_unique<BareSelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
+    }
+    timePaired(state, [&] { Okno o(dzis); czyWiersze(state, o.kwerenda().data().recordCount(), 0); },
+           [&] { czyWiersze(state, gola->fetch(), 0, "bare"); });
+}
+
+// The window opened on a month's trips (1/120 of them).
+void BM_OpenOnAPeriod(benchmark::State &state)
+{
+    std::unique_ptr<BareSelect> gola;
+    int wiersze = 0;
+    {
+        Okno o(DzienOkresu);
+        wiersze = o.kwerenda().data().recordCount();
+        if (o->ComboBoxOkres->currentText() != u"Czerwiec 2024"_s)
+            state.SkipWithError(("the window chose " + o->ComboBoxOkres->currentText().toStdString()).c_str());
+        gola = std::make_unique<BareSelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
+    }
+    timePaired(state, [&] { Okno o(DzienOkresu); czyWiersze(state, o.kwerenda().data().recordCount(), wiersze); },
+           [&] { czyWiersze(state, gola->fetch(), wiersze, "bare"); });
+    state.counters["rows"] = wiersze;
+}
+
+// "Wyszukaj" in the date mode over the ten years: every trip.
+void BM_SearchAll(benchmark::State &state)
+{
+    Okno o(QDate::currentDate());
+    o.daty(Poczatek, Koniec);
+    BareSelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(Poczatek, Koniec));
+    timePaired(state, [&] { o.wyszukaj(); czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow()); },
+           [&] { czyWiersze(state, gola.fetch(), liczbaWpisow(), "bare"); });
+}
+
+// One change of a date in the date mode: a month's range moved to the next
+// month and back, read once the change is in (the pause the window waits
+// for the user is left out).
+void BM_DateChangeOfAMonth(benchmark::State &state)
+{
+    Okno o(QDate::currentDate());
+    const QDate czerwiec(2020, 6, 1), lipiec(2020, 7, 1);
+    o.daty(czerwiec, lipiec.addDays(-1));
+    BareSelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(czerwiec, lipiec.addDays(-1)));
+    o->PanelDatyOkresu->TimerSzukaj->setInterval(0);
+    bool nastepny = true;
+    timePaired(
+        state,
+        [&] {
+            // Both ends move: the start first, so that the range is never empty.
+            const QDate od = nastepny ? lipiec : czerwiec;
+            if (nastepny) {
+                o->DateTimePickerStop->setDate(od.addMonths(1).addDays(-1));
+                o->DateTimePickerStart->setDate(od);
+            } else {
+                o->DateTimePickerStart->setDate(od);
+                o->DateTimePickerStop->setDate(od.addMonths(1).addDays(-1));
+            }
+            nastepny = !nastepny;
+            while (o->PanelDatyOkresu->SzukanieCzeka())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        },
+        [&] { gola.fetch(); });
+    state.counters["rows"] = o.kwerenda().data().recordCount();
+}
+
+// The values of a column of the list, in the fetched order.
+std::vector<qint64> liczby(const fbdb::Dataset &d, int pole)
+{
+    std::vector<qint64> v(size_t(d.totalRecordCount()));
+    for (int r = 0; r < d.recordCount(); ++r)
+        v[size_t(d.sourceRow(r))] = d.asMoney(r, pole).raw();
+    return v;
+}
+
+QStringList teksty(const fbdb::Dataset &d, int pole)
+{
+    std::vector<QString> v(size_t(d.totalRecordCount()));
+    for (int r = 0; r < d.recordCount(); ++r)
+        v[size_t(d.sourceRow(r))] = d.asString(r, pole);
+    return QStringList(v.begin(), v.end());
+}
+
+// A click on a column title over every trip, ascending and descending in
+// turn: a number column (kilometres), or a text column (the route, fifty
+// texts; the driver's surname, four) against the plain sort of its values.
+void BM_TitleClick(benchmark::State &state)
+{
+    static const QString pola[] = {u"km_trasa_kilometry"_s, u"km_trasa_skad"_s, u"prac_nazwisko"_s};
+    const QString pole = pola[state.range(0)];
+    Okno o(QDate::currentDate());
+    o.daty(Poczatek, Koniec);
+    const fbdb::Dataset &d = o.kwerenda().data();
+    const int f = d.field(pole);
+    o.pokazKolumne(pole);
+    bool malejaco = false;
+    const auto kliknij = [&] {
+        if (!o.kliknijTytul(pole) && !state.error_occurred())
+            state.SkipWithError("the click did not sort");
+    };
+    if (state.range(0) == 0) {
+        const std::vector<qint64> wartosci = liczby(d, f);
+        timePaired(state, kliknij,
+               [&] {
+                   std::vector<qint64> v = wartosci;
+                   if (malejaco)
+                       std::stable_sort(v.begin(), v.end(), std::greater<>());
+                   else
+                       std::stable_sort(v.begin(), v.end());
+                   malejaco = !malejaco;
+                   benchmark::DoNotOptimize(v.data());
+               });
+    } else {
+        const QStringList wartosci = teksty(d, f);
+        QCollator coll{QLocale(QLocale::Polish, QLocale::Poland)};
+        coll.setCaseSensitivity(Qt::CaseInsensitive);
+        timePaired(state, kliknij,
+               [&] {
+                   std::vector<QCollatorSortKey> klucze;
+                   klucze.reserve(size_t(wartosci.size()));
+                   for (const QString &t : wartosci)
+                       klucze.push_back(coll.sortKey(t));
+                   std::stable_sort(klucze.begin(), klucze.end(), [malejaco](const auto &a, const auto &b) {
+                       return malejaco ? b.compare(a) < 0 : a.compare(b) < 0;
+                   });
+                   malejaco = !malejaco;
+                   benchmark::DoNotOptimize(klucze.data());
+               });
+    }
+    state.SetLabel(pole.toStdString());
+}
+
+// The first keystroke of the quick filter ("k" in the driver's surname)
+// after a search of every trip, against a plain case-insensitive search of
+// the same texts.
+void BM_FirstFilterKeystroke(benchmark::State &state)
+{
+    Okno o(QDate::currentDate());
+    o.daty(Poczatek, Koniec);
+    const QStringList wartosci = teksty(o.kwerenda().data(), o.kwerenda().data().field(u"prac_nazwisko"));
+    double suma = 0, sumaBazy = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(o->EditFiltruj, Qt::Key_Backspace);
+        o->Odswiez(); // read anew: the shown texts are gone
+        state.ResumeTiming();
+        double t0 = teraz();
+        QTest::keyClick(o->EditFiltruj, Qt::Key_K);
+        const double t = teraz() - t0;
+        t0 = teraz();
+        int ile = 0;
+        for (const QString &w : wartosci)
+            ile += w.contains(u"k"_s, Qt::CaseInsensitive);
+        benchmark::DoNotOptimize(ile);
+        sumaBazy += teraz() - t0;
+        suma += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["base_ms"] = sumaBazy * 1000 / double(state.iterations());
+    state.counters["x_base"] = sumaBazy > 0 ? suma / sumaBazy : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOnEmptyPeriod)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenOnAPeriod)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SearchAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DateChangeOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TitleClick)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FirstFilterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Layouts and settings go to a folder of this run.
+    qputenv("TRASOMAT_COMMON_APPDATA", trs::test::newTempDir(u"appdata"_s).toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
