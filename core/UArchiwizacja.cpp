@@ -54,11 +54,15 @@ bool TArchiwizator::Uruchom(const fbdb::BackupSettings &AUstawienia, bool APakuj
     if (Trwa())
         return false;
     if (m_watek)
-        m_watek->wait();
+        m_watek->wait(); // the last run's thread, ending after its Zakonczono was sent
+    m_trwa = true;
     m_watek.reset(QThread::create([this, AUstawienia, APakuj, ANazwa] {
         auto postep = [this](const QString &t) { QMetaObject::invokeMethod(this, [this, t] { emit Postep(t); }); };
         auto koniec = [this](bool ok, const QString &k, const QString &p) {
-            QMetaObject::invokeMethod(this, [this, ok, k, p] { emit Zakonczono(ok, k, p); });
+            QMetaObject::invokeMethod(this, [this, ok, k, p] {
+                m_trwa = false;
+                emit Zakonczono(ok, k, p);
+            });
         };
         const QString plik = AUstawienia.backupFile;
         postep(LedArchiwizuje);

@@ -40,9 +40,10 @@ public:
     static QString WolnaNazwa(const QString &AProponowana, const QString &AKatalog, const QStringList &AUzyte,
                               const QDateTime &ATeraz);
 
-    // Starts a run; false when one is still going.
+    // Starts a run; false when one is still going. A run goes on until its
+    // Zakonczono has been emitted: a new run may start from a slot of it.
     bool Uruchom(const fbdb::BackupSettings &AUstawienia, bool APakuj, const QString &ANazwaBezRozszerzenia);
-    bool Trwa() const { return m_watek && m_watek->isRunning(); }
+    bool Trwa() const { return m_trwa; }
 
     static inline const QString LedArchiwizuje = QStringLiteral("ARCHIWIZUJE");
     static inline const QString LedKompresuje = QStringLiteral("KOMPRESUJE ARCHIWUM");
@@ -67,4 +68,5 @@ signals:
 
 private:
     std::unique_ptr<QThread> m_watek;
+    bool m_trwa = false;
 };

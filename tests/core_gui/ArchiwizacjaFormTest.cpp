@@ -24,17 +24,24 @@ TEST_F(ArchiwizacjaOkno, ASecondRunInTheSameWindowKeepsTheFirstBackup)
     okno.show();
     okno.EditArchiwizacja->setText(katalog);
     okno.CheckBoxPakuj->setChecked(false);
-    QSignalSpy koniec(&okno, &TArchiwizacjaForm::Zakonczono);
     QStringList pliki;
+    QList<bool> wyniki;
     QDateTime pierwszyZapis;
-    for (int i = 0; i < 2; ++i) {
-        QTest::mouseClick(okno.ButtonArchiwizuj, Qt::LeftButton);
-        ASSERT_TRUE(koniec.wait(60000));
-        ASSERT_TRUE(koniec.takeFirst().front().toBool()) << komunikaty.join(u'|').toStdString();
+    // The second click comes at once, from the first run's end, as a quick user's would.
+    QObject::connect(&okno, &TArchiwizacjaForm::Zakonczono, &okno, [&](bool ok) {
+        wyniki << ok;
         pliki << QFileInfo(okno.LabelNazwaArchiwum->text()).fileName() + QStringLiteral(".archiw");
-        if (i == 0)
+        if (wyniki.size() == 1) {
             pierwszyZapis = QFileInfo(katalog + u'/' + pliki.front()).lastModified();
-    }
+            QTest::mouseClick(okno.ButtonArchiwizuj, Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(okno.ButtonArchiwizuj, Qt::LeftButton);
+    // A click that starts no run leaves the button enabled: no need to wait for a second end then.
+    (void)QTest::qWaitFor(
+        [&] { return wyniki.size() == 2 || (wyniki.size() == 1 && okno.ButtonArchiwizuj->isEnabled()); }, 60000);
+    ASSERT_EQ(wyniki.size(), 2) << "the second click started no run";
+    EXPECT_EQ(wyniki, (QList<bool>{true, true})) << komunikaty.join(u'|').toStdString();
     const QString pierwszy = pliki.front();
     EXPECT_NE(pliki[0].toStdString(), pliki[1].toStdString());
     pliki.sort();
