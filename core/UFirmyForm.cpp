@@ -7,28 +7,15 @@
 
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridModel.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
 QPointer<QWidget> FirmyForm;
-
-namespace {
-
-// The hourglass while a window is made.
-struct Klepsydra
-{
-    Klepsydra() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QGuiApplication::restoreOverrideCursor(); }
-    Klepsydra(const Klepsydra &) = delete;
-    Klepsydra &operator=(const Klepsydra &) = delete;
-};
-
-} // namespace
 
 TFirmyForm::TFirmyForm(TDataManager *ABaza, int ARodzaj, QWidget *parent) : TListaRejestruForm(ABaza, parent)
 {
@@ -55,7 +42,7 @@ QList<QPair<QString, QString>> TFirmyForm::KolumnySzybkiegoFiltru() const
 
 TFirmyForm *TFirmyForm::Pokaz(QWidget *, int ARodzaj, const QString &ATytul)
 {
-    const Klepsydra klepsydra;
+    const WaitCursor czekaj; // while the window is made
     auto *okno = new TFirmyForm(MainForm->Baza(), ARodzaj);
     okno->setWindowTitle(ATytul);
     MainForm->DodajOkno(okno);

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/widgets/ProgramPictures.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -218,6 +219,7 @@ QList<QPair<QString, QString>> TListaForm::KolumnySzybkiegoFiltru() const
 
 void TListaForm::Odswiez(const QVariant &AKlucz)
 {
+    const WaitCursor czekaj;
     Bezpiecznie(this, [this] { Grid->refresh(); });
     if (AKlucz.isValid() && AKlucz.toInt() > 0)
         Grid->locate(AKlucz);

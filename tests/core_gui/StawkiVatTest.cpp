@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -72,6 +74,19 @@ TEST_F(StawkiVat, TheListIsASingleWindowUntilClosed)
     EXPECT_TRUE(StawkiVatForm.isNull());
     okno->Akcja(QStringLiteral("ActionPokazStawkiVat"))->trigger();
     EXPECT_FALSE(StawkiVatForm.isNull());
+}
+
+// A list's read after a change runs under the wait cursor, and leaves none behind.
+TEST_F(StawkiVat, ARefreshReadsUnderTheWaitCursor)
+{
+    QList<Qt::CursorShape> kursory;
+    QObject::connect(lista->Grid->query(), &fbdb::Query::opened, lista, [&] {
+        const QCursor *c = QGuiApplication::overrideCursor();
+        kursory << (c ? c->shape() : Qt::ArrowCursor);
+    });
+    lista->Odswiez(QVariant());
+    EXPECT_EQ(kursory, QList<Qt::CursorShape>{Qt::WaitCursor});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(StawkiVat, AddEditAndTheValueKeepsItsFourDecimals)
