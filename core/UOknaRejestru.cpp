@@ -193,14 +193,15 @@ void TListaForm::UstawInterfejs()
             ComboBoxFiltruj->clear();
             for (const auto &[tytul, pole] : KolumnySzybkiegoFiltru())
                 ComboBoxFiltruj->addItem(tytul, pole);
-        }
-        PobierzListe();
-        if (!m_ulozony) {
+            // The user's layout before the first read: the read sorts the
+            // rows once, in the layout's order, instead of in the list's own
+            // order and then again in the user's.
             Grid->setQuery(&Kwerenda());
             m_ulozony = true;
             if (!m_nazwaUkladu.isEmpty())
                 Grid->loadLayout(PlikUkladu());
         }
+        PobierzListe();
         Grid->setEnabled(true);
         UstawFiltr();
     });

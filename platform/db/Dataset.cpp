@@ -43,6 +43,7 @@ void Dataset::clear()
     m_strings.clear();
     m_rows = 0;
     m_sort.clear();
+    m_sortsRun = 0;
     m_filterField = -1;
     m_filterText.clear();
     m_rowFilter = nullptr;
@@ -670,6 +671,7 @@ void Dataset::rebuildView()
     if (!m_sort.empty()) {
         order = sortedRows();
         m_sorted = order;
+        ++m_sortsRun;
     } else {
         order.resize(size_t(m_rows));
         std::iota(order.begin(), order.end(), 0);

@@ -91,6 +91,8 @@ public:
     // "FIELD1 DESC;FIELD2": names separated by ";", each optionally followed by ASC or DESC.
     void setSort(const QString &orderText);
     const std::vector<SortKey> &sort() const { return m_sort; }
+    // How many times these rows have been sorted since they were fetched.
+    int sortsRun() const { return m_sortsRun; }
 
     // Keeps the rows whose display text of `field` contains `text` literally,
     // ignoring case. An empty text removes the filter.
@@ -152,6 +154,7 @@ private:
     RowFilter m_rowFilter;
     std::vector<int> m_view;         // raw row of each visible row, when a sort or filter is set
     std::vector<int> m_sorted;       // raw rows in the order of m_sort, kept while the rows and the order stay
+    int m_sortsRun = 0;
     bool m_viewActive = false;
 };
 

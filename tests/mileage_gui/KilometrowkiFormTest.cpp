@@ -417,6 +417,44 @@ TEST_F(KilometrowkiForm, TheRowsRunAsTheTitlesArrowShowsAfterEverySearchRefreshA
     EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
+// A saved order is the first read's own: the rows are sorted once, as the
+// arrow shows, and the rest of the saved layout holds as before.
+TEST_F(KilometrowkiForm, ASavedOrderSortsTheFirstReadOnce)
+{
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    const int adamczyk = pracownik(u"Ewa"_s, u"Adamczyk"_s), zielinski = pracownik(u"Piotr"_s, u"Zieliński"_s);
+    const int n = wpis(fiat, nowak, dzis, 500, 600).Id;
+    const int a = wpis(skoda, adamczyk, dzis, 300, 400).Id;
+    const int k = wpis(skoda, kowalski, dzis, 100, 200).Id;
+    const int z = wpis(fiat, zielinski, dzis, 10, 20).Id;
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(wKolejnosci(l), (QList<int>{n, a, k, z}));
+    EXPECT_EQ(l->Grid->query()->data().sortsRun(), 1) << "no saved layout: the list's own order";
+    const int nazwiskoKol = l->Grid->gridModel()->columnOfField(u"prac_nazwisko"_s);
+    const int okresKol = l->Grid->gridModel()->columnOfField(u"okres_nazwa"_s);
+    kliknijTytul(l, u"prac_nazwisko"_s);
+    kliknijTytul(l, u"prac_nazwisko"_s); // descending
+    l->Grid->setColumnHidden(okresKol, true);
+    GridHeader *h = l->Grid->gridHeader();
+    h->resizeSection(nazwiskoKol, 237);
+    QTest::mouseClick(l->ButtonZamknij, Qt::LeftButton);
+
+    l = otworz();
+    ASSERT_NE(l, nullptr);
+    h = l->Grid->gridHeader();
+    EXPECT_EQ(wKolejnosci(l), (QList<int>{z, n, k, a}));
+    EXPECT_EQ(h->sortIndicatorSection(), nazwiskoKol);
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(l->Grid->query()->data().sortsRun(), 1);
+    EXPECT_TRUE(l->Grid->isColumnHidden(okresKol));
+    EXPECT_EQ(h->sectionSize(nazwiskoKol), 237);
+
+    l->MenuItemResetujSiatkeDanych->trigger();
+    EXPECT_FALSE(l->Grid->isColumnHidden(okresKol));
+    EXPECT_EQ(l->Grid->model()->rowCount(), 4);
+}
+
 TEST_F(KilometrowkiForm, QuickChangesOfTheDatesReadOnceWhenTheUserPausesUnderTheWaitCursor)
 {
     const QDate dzis = TGlobalnyHelper::Dzis();
