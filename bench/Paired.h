@@ -7,8 +7,11 @@
 // which runs first, so that both meet the same machine. The iteration time
 // is ours (use UseManualTime); the counters give the baseline's mean time
 // ("base_ms") and the ratio of the sums ("x_base").
-template<class Ours, class Baseline>
-void timePaired(benchmark::State &state, Ours ours, Baseline baseline)
+//
+// `setup`, when given, runs untimed before each of the two (e.g. to bring
+// back the state both start from).
+template<class Ours, class Baseline, class Setup>
+void timePaired(benchmark::State &state, Ours ours, Baseline baseline, Setup setup)
 {
     using Clock = std::chrono::steady_clock;
     const auto timed = [](auto &&f) {
@@ -21,10 +24,14 @@ void timePaired(benchmark::State &state, Ours ours, Baseline baseline)
     for (auto _ : state) {
         double t, tb;
         if (baseFirst) {
+            setup();
             tb = timed(baseline);
+            setup();
             t = timed(ours);
         } else {
+            setup();
             t = timed(ours);
+            setup();
             tb = timed(baseline);
         }
         baseFirst = !baseFirst;
@@ -34,4 +41,10 @@ void timePaired(benchmark::State &state, Ours ours, Baseline baseline)
     }
     state.counters["base_ms"] = baseSum * 1000 / double(state.iterations());
     state.counters["x_base"] = baseSum > 0 ? sum / baseSum : 0;
+}
+
+template<class Ours, class Baseline>
+void timePaired(benchmark::State &state, Ours ours, Baseline baseline)
+{
+    timePaired(state, ours, baseline, [] {});
 }
