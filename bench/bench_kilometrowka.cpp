@@ -149,11 +149,13 @@ void BM_OpenListInDateMode(benchmark::State &state)
 }
 
 // The baseline of tagging: the same UPDATE through the bare Firebird API,
-// prepared once, each entry in a transaction of its own.
+// prepared once, each entry in a writing read-committed transaction of its
+// own, as the program writes.
 class BareTag
 {
 public:
-    explicit BareTag(fbdb::Connection &c) : m_att(c.attachment()), m_st(c.api().master()->getStatus())
+    explicit BareTag(fbdb::Connection &c)
+        : m_att(c.attachment()), m_st(c.api().master()->getStatus()), m_tpb(bench::bareTpb(c, true))
     {
         ITransaction *tr = m_att->startTransaction(&m_st, 0, nullptr);
         m_stmt = m_att->prepare(&m_st, tr, 0, "UPDATE kilometrowka SET km_znacznik = ? WHERE km_id = ?", 3, 0);
@@ -177,7 +179,7 @@ public:
         for (int id : klucze) {
             set(0, znacznik);
             set(1, id);
-            ITransaction *tra = m_att->startTransaction(&m_st, 0, nullptr);
+            ITransaction *tra = m_att->startTransaction(&m_st, unsigned(m_tpb.size()), m_tpb.data());
             m_stmt->execute(&m_st, tra, m_in, m_buf.data(), nullptr, nullptr);
             n += int(m_stmt->getAffectedRecords(&m_st));
             tra->commit(&m_st);
@@ -210,6 +212,7 @@ private:
     ThrowStatusWrapper m_st;
     IStatement *m_stmt = nullptr;
     IMessageMetadata *m_in = nullptr;
+    std::vector<unsigned char> m_tpb;
     std::vector<unsigned char> m_buf;
 };
 
