@@ -11,16 +11,38 @@
 #include <stdexcept>
 #include <vector>
 
+namespace bench {
+
+// The transaction parameters the program itself uses: read committed
+// (record versions), read-only without waiting, or writing and waiting.
+inline std::vector<unsigned char> bareTpb(fbdb::Connection &c, bool write)
+{
+    using namespace Firebird;
+    ThrowStatusWrapper st(c.api().master()->getStatus());
+    IXpbBuilder *tpb = c.api().util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    tpb->insertTag(&st, isc_tpb_read_committed);
+    tpb->insertTag(&st, isc_tpb_rec_version);
+    tpb->insertTag(&st, write ? isc_tpb_write : isc_tpb_read);
+    tpb->insertTag(&st, write ? isc_tpb_wait : isc_tpb_nowait);
+    const unsigned char *b = tpb->getBuffer(&st);
+    std::vector<unsigned char> out(b, b + tpb->getBufferLength(&st));
+    tpb->dispose();
+    st.dispose();
+    return out;
+}
+
+} // namespace bench
+
 // The baseline of a read: a statement with named parameters through the bare
 // Firebird API, prepared once, its parameters bound in the engine's own
 // types (integers and timestamps of whole days, by name, case ignored);
-// each fetch in a transaction of its own, the rows fetched into one buffer
-// and dropped.
+// each fetch in a read-only read-committed transaction of its own, as the
+// program reads, the rows fetched into one buffer and dropped.
 class BareSelect
 {
 public:
     BareSelect(fbdb::Connection &c, const QString &namedSql, const QVariantMap &values)
-        : m_att(c.attachment()), m_st(c.api().master()->getStatus())
+        : m_att(c.attachment()), m_st(c.api().master()->getStatus()), m_tpb(bench::bareTpb(c, false))
     {
         using namespace Firebird;
         const fbdb::TranslatedSql sql = fbdb::translateNamedParameters(namedSql);
@@ -78,7 +100,7 @@ public:
     int fetch()
     {
         using namespace Firebird;
-        ITransaction *tra = m_att->startTransaction(&m_st, 0, nullptr);
+        ITransaction *tra = m_att->startTransaction(&m_st, unsigned(m_tpb.size()), m_tpb.data());
         IResultSet *rs = m_stmt->openCursor(&m_st, tra, m_in, m_inBuf.data(), m_out, 0);
         int n = 0;
         while (rs->fetchNext(&m_st, m_outBuf.data()) == IStatus::RESULT_OK)
@@ -95,5 +117,6 @@ private:
     Firebird::IStatement *m_stmt = nullptr;
     Firebird::IMessageMetadata *m_in = nullptr;
     Firebird::IMessageMetadata *m_out = nullptr;
+    std::vector<unsigned char> m_tpb;
     std::vector<unsigned char> m_inBuf, m_outBuf;
 };

@@ -5,6 +5,15 @@
 // template (its page count as a counter). Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise; with TRS_KEEP_TEST_FILES set the PDF
 // stays in the temporary folder named in the label.
+// Each figure comes with its baseline, measured in the same run and
+// interleaved with it: for the statement, the same reads bare through the
+// Firebird API (per month the summing procedure for the month and for the
+// months before it, and the lowest and highest odometer reading of the
+// month's period), each statement prepared once; for the mileage log, the
+// bare SELECT of its rows and the same cell texts drawn framed into a PDF
+// file with a bare QPdfWriter and QPainter, as many rows to a page as the
+// report's pages hold. The counters give the baseline ("base_ms") and the
+// ratio of the two ("x_base").
 #include "core/UDataManager.h"
 #include "core/UTransakcjaZapisu.h"
 #include "core/UWersjaBazyHelper.h"
@@ -16,6 +25,10 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "tests/fixtures/CoreDatabase.h"
+
+#include "bench/BarePdf.h"
+#include "bench/BareSelect.h"
+#include "bench/Paired.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,16 +157,47 @@ void BM_StatementOfTwelveMonths(benchmark::State &state)
     f.Rok = QString::number(Rok);
     f.PojazdId = QString::number(pojazd(c));
     f.FirmaId = QString::number(firma(c));
-    for (auto _ : state) {
-        f.Miesiac = u"12"_s;
-        pit.EwidencjaPitRaportDataSet(&baza(), &f);
-        if (pit.DataSetEwidencjaPit().rowCount() != 12)
-            state.SkipWithError("month count");
+    std::vector<std::unique_ptr<BareSelect>> bare;
+    for (int m = 1; m <= 12; ++m) {
+        for (int opcja : {0, 2})
+            bare.push_back(std::make_unique<BareSelect>(
+                c,
+                u"SELECT kilometrowka_suma, rachunki_suma, ewidencja_suma"
+                " FROM p_suma_ewidencji_pit(:rok, :miesiac, :pojazdid, :opcja)"_s,
+                QVariantMap{{u"rok"_s, Rok}, {u"miesiac"_s, m}, {u"pojazdid"_s, pojazd(c)}, {u"opcja"_s, opcja}}));
+        const QVariantMap okresu{{u"pojazd"_s, pojazd(c)}, {u"okres"_s, okres(c, firma(c), Rok, m)}};
+        bare.push_back(std::make_unique<BareSelect>(
+            c, u"SELECT MIN(km_trasa_licznik_start) FROM kilometrowka WHERE km_pojazd_id = :pojazd AND km_okres_id = :okres"_s,
+            okresu));
+        bare.push_back(std::make_unique<BareSelect>(
+            c, u"SELECT MAX(km_trasa_licznik_stop) FROM kilometrowka WHERE km_pojazd_id = :pojazd AND km_okres_id = :okres"_s,
+            okresu));
     }
+    bool wierszeZgodne = true;
+    timePaired(
+        state,
+        [&] {
+            f.Miesiac = u"12"_s;
+            pit.EwidencjaPitRaportDataSet(&baza(), &f);
+            wierszeZgodne = wierszeZgodne && pit.DataSetEwidencjaPit().rowCount() == 12;
+        },
+        [&] {
+            for (auto &b : bare)
+                if (b->fetch() != 1)
+                    wierszeZgodne = false;
+        });
+    if (!wierszeZgodne)
+        state.SkipWithError("month count");
     state.counters["trips"] = Trasy;
     state.counters["bills"] = Rachunki;
 }
-BENCHMARK(BM_StatementOfTwelveMonths)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StatementOfTwelveMonths)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+
+// The VAT mileage log's columns in the order of its SELECT: the line
+// number, the date, the route, the purpose, the readings and the distance,
+// the driver.
+const QList<bench::BareColumn> KolumnyLogu = {{10, false}, {20, false}, {72, true}, {55, true},
+                                              {24, false}, {22, false}, {24, false}, {50, true}};
 
 void BM_VatMileageLogToPdf(benchmark::State &state)
 {
@@ -166,21 +210,48 @@ void BM_VatMileageLogToPdf(benchmark::State &state)
     n.Okres.Id = okres(c, firma(c), RokLogu, 1);
     n.Okres.Nazwa = u"Styczeń 2019"_s;
     const QString pdf = QDir(trs::test::newTempDir(u"bench_pit"_s)).filePath(u"kilometrowka-vat.pdf"_s);
+    const QString pdfGoly = QFileInfo(pdf).dir().filePath(u"goly.pdf"_s);
     fbdb::Query kwerenda;
     int strony = 0, wiersze = 0;
-    for (auto _ : state) {
+    // The texts the log prints, and its rows to a page, from one run.
+    QList<QStringList> teksty;
+    {
         Report raport;
         TRaportyHelper().RaportKilometrowkaVAT(&raport, n, &baza(), kwerenda);
-        raport.exportPdf(pdf);
         strony = raport.pageCount();
-        wiersze = kwerenda.data().recordCount();
+        const fbdb::Dataset &d = kwerenda.data();
+        for (int r = 0; r < d.recordCount(); ++r) {
+            QStringList wiersz{QString::number(r + 1) + u'.'};
+            for (int k = 0; k < d.fieldNames().size(); ++k)
+                wiersz << bench::cellText(d.value(r, k));
+            teksty << wiersz;
+        }
     }
+    const int naStronie = std::max(1, (int(teksty.size()) + strony - 1) / std::max(1, strony));
+    BareSelect goly(c, TRaportyHelper::SqlVatKilometrowka,
+                    {{u"pojazd_id"_s, n.Pojazd.Id}, {u"okres_id"_s, n.Okres.Id}});
+    int wierszeGole = 0;
+    timePaired(
+        state,
+        [&] {
+            Report raport;
+            TRaportyHelper().RaportKilometrowkaVAT(&raport, n, &baza(), kwerenda);
+            raport.exportPdf(pdf);
+            strony = raport.pageCount();
+            wiersze = kwerenda.data().recordCount();
+        },
+        [&] {
+            wierszeGole = goly.fetch();
+            bench::barePdf(pdfGoly, teksty, KolumnyLogu, 8, 5.5, naStronie);
+        });
+    if (wierszeGole != TrasyOkresu)
+        state.SkipWithError("bare row count");
     if (wiersze != TrasyOkresu)
         state.SkipWithError("row count");
     state.counters["pages"] = strony;
     state.SetLabel(pdf.toStdString());
 }
-BENCHMARK(BM_VatMileageLogToPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_VatMileageLogToPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 
 } // namespace
 

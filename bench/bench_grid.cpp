@@ -1,7 +1,14 @@
 // The data grid over a query of 100,000 mileage-like rows: what a list window
 // costs to paint, scroll, sort, filter (the quick filter and the filter row
 // under the titles) and re-read. Runs on the offscreen
-// platform unless QT_QPA_PLATFORM says otherwise.
+// platform unless QT_QPA_PLATFORM says otherwise. Most figures come with a
+// baseline measured in the same run and interleaved with them: the same
+// texts in a plain QTableView over a plain table model of strings (the
+// cells as the grid shows them, worked out once) for the cells' data, the
+// paint and the scroll; a plain case-insensitive contains over the same
+// texts for the quick filter and the filter row; a plain sort for a title
+// click. The counters give the baseline ("base_ms") and the ratio of the
+// two ("x_base").
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
@@ -14,8 +21,10 @@
 
 #include <QCollator>
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QTableView>
 #include <QImage>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -107,31 +116,128 @@ struct Window
     DataGrid grid;
 };
 
+// The baseline's model: every cell's text as the grid shows it, by column,
+// and the grid's titles.
+class PlainModel : public QAbstractTableModel
+{
+public:
+    explicit PlainModel(const GridModel &m)
+    {
+        m_columns.resize(m.columnCount());
+        for (int c = 0; c < m.columnCount(); ++c) {
+            m_titles << m.headerData(c, Qt::Horizontal).toString();
+            m_columns[c].reserve(m.rowCount());
+            for (int r = 0; r < m.rowCount(); ++r)
+                m_columns[c] << m.data(m.index(r, c)).toString();
+        }
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() || m_columns.isEmpty() ? 0 : int(m_columns[0].size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_columns[index.column()][index.row()]) : QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return orientation == Qt::Horizontal ? QVariant(m_titles.value(section)) : QVariant(section + 1);
+    }
+    const QStringList &column(int c) const { return m_columns[c]; }
+
+private:
+    QList<QStringList> m_columns;
+    QStringList m_titles;
+};
+
+// A window's grid and, beside it, the plain view of the same texts in the
+// same size and column widths; the plain model is made once.
+struct Pair
+{
+    Pair()
+    {
+        static PlainModel *model = new PlainModel(*w.grid.gridModel());
+        plain = model;
+        view.setModel(plain);
+        for (int c = 0; c < plain->columnCount(); ++c)
+            view.setColumnWidth(c, w.grid.columnWidth(c));
+        view.verticalHeader()->setDefaultSectionSize(w.grid.verticalHeader()->defaultSectionSize());
+        view.resize(w.grid.size());
+        view.show();
+        QCoreApplication::processEvents();
+    }
+    Window w;
+    PlainModel *plain;
+    QTableView view;
+};
+
+// Rows whose text in any of the columns given does not hold its needle
+// (case ignored) are filtered out; returns how many rows are left.
+int plainFilter(const PlainModel &m, const std::vector<std::pair<int, QString>> &tests)
+{
+    int left = 0;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        bool in = true;
+        for (const auto &[c, needle] : tests)
+            if (!m.column(c)[r].contains(needle, Qt::CaseInsensitive)) {
+                in = false;
+                break;
+            }
+        left += in;
+    }
+    return left;
+}
+
 void BM_DataOfVisibleCells(benchmark::State &state)
 {
-    Window w;
-    const GridModel &m = *w.grid.gridModel();
-    const int visible = w.grid.viewport()->height() / w.grid.verticalHeader()->defaultSectionSize() + 1;
+    Pair p;
+    const GridModel &m = *p.w.grid.gridModel();
+    const int visible = p.w.grid.viewport()->height() / p.w.grid.verticalHeader()->defaultSectionSize() + 1;
     auto *random = QRandomGenerator::global();
-    for (auto _ : state) {
-        const int top = random->bounded(Rows - visible);
-        for (int r = top; r < top + visible; ++r)
-            for (int c = 0; c < m.columnCount(); ++c)
-                benchmark::DoNotOptimize(m.data(m.index(r, c)));
-    }
+    int top = 0;
+    timePaired(
+        state,
+        [&] {
+            top = random->bounded(Rows - visible);
+            for (int r = top; r < top + visible; ++r)
+                for (int c = 0; c < m.columnCount(); ++c)
+                    benchmark::DoNotOptimize(m.data(m.index(r, c)));
+        },
+        [&] {
+            for (int r = top; r < top + visible; ++r)
+                for (int c = 0; c < p.plain->columnCount(); ++c)
+                    benchmark::DoNotOptimize(p.plain->data(p.plain->index(r, c), Qt::DisplayRole));
+        });
     state.counters["cells"] = visible * m.columnCount();
 }
 
+// A scroll to a random place and the paint of what shows there, against
+// the plain view scrolled to the same place.
 void BM_PaintAfterScroll(benchmark::State &state)
 {
-    Window w;
-    QImage image(w.grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    QScrollBar *bar = w.grid.verticalScrollBar();
+    Pair p;
+    QImage image(p.w.grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage plainImage(p.view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar *bar = p.w.grid.verticalScrollBar();
     auto *random = QRandomGenerator::global();
-    for (auto _ : state) {
-        bar->setValue(random->bounded(bar->maximum()));
-        w.grid.viewport()->render(&image);
-    }
+    int row = 0;
+    timePaired(
+        state,
+        [&] {
+            bar->setValue(random->bounded(bar->maximum()));
+            p.w.grid.viewport()->render(&image);
+            row = p.w.grid.rowAt(0);
+        },
+        [&] {
+            p.view.scrollTo(p.plain->index(std::max(0, row), 0), QAbstractItemView::PositionAtTop);
+            p.view.viewport()->render(&plainImage);
+        });
 }
 
 // A title click on a text column (surnames, most of them different), asc
@@ -186,25 +292,35 @@ void BM_SortByNumber(benchmark::State &state)
                });
 }
 
+// The quick filter on a column, the texts typed in turn, against the
+// plain contains over the same column's texts.
+template<int N>
+void quickFilter(benchmark::State &state, const char *field, const QString (&texts)[N])
+{
+    Pair p;
+    const int column = p.w.grid.gridModel()->columnOfField(QString::fromLatin1(field));
+    int i = 0, j = 0, left = 0;
+    timePaired(state, [&] { p.w.grid.setQuickFilter(QString::fromLatin1(field), texts[i++ % N]); },
+               [&] {
+                   const QString &t = texts[j++ % N];
+                   left = t.isEmpty() ? p.plain->rowCount() : plainFilter(*p.plain, {{column, t}});
+               });
+    benchmark::DoNotOptimize(left);
+    state.counters["rows"] = p.w.grid.gridModel()->rowCount();
+}
+
 void BM_QuickFilter(benchmark::State &state)
 {
-    Window w;
     const QString texts[] = {QStringLiteral("numer 12"), QString()};
-    int i = 0;
-    for (auto _ : state)
-        w.grid.setQuickFilter(QStringLiteral("skad"), texts[i++ % 2]);
+    quickFilter(state, "skad", texts);
 }
 
 // The quick filter on an amount as the grid shows it, grouped: "1 234,50".
 void BM_QuickFilterOnFormattedAmount(benchmark::State &state)
 {
-    Window w;
     const QString texts[] = {QStringLiteral("1 2"), QStringLiteral("1 23"), QStringLiteral("1 234"),
                              QStringLiteral("1 23")};
-    int i = 0;
-    for (auto _ : state)
-        w.grid.setQuickFilter(QStringLiteral("wartosc"), texts[i++ % 4]);
-    state.counters["rows"] = w.grid.gridModel()->rowCount();
+    quickFilter(state, "wartosc", texts);
 }
 
 // Columns of the filter-row cases: a text, a date with its time, a grouped amount.
@@ -213,40 +329,56 @@ const char *const FilterRowTexts[][3] = {{"ż", "żó", "żół"}, {"2018-0", "2
 
 // One keystroke typed into the filter row, then the grid painted: each
 // iteration is one more letter, or, after the third, the text again from
-// its first letter; the column's texts are known after the first.
+// its first letter; the column's texts are known after the first. The
+// baseline is the plain contains of both columns' texts.
 void BM_FilterRowKeystroke(benchmark::State &state)
 {
-    Window w;
-    const int column = w.grid.gridModel()->columnOfField(QString::fromLatin1(FilterRowFields[state.range(0)]));
-    QLineEdit *edit = w.grid.gridHeader()->filterEditor(column);
+    Pair p;
+    const int column = p.w.grid.gridModel()->columnOfField(QString::fromLatin1(FilterRowFields[state.range(0)]));
+    const int cel = p.w.grid.gridModel()->columnOfField(QStringLiteral("cel"));
+    QLineEdit *edit = p.w.grid.gridHeader()->filterEditor(column);
     edit->setFocus();
     // A second column already filtered: the keystroke checks both.
-    w.grid.setColumnFilter(w.grid.gridModel()->columnOfField(QStringLiteral("cel")), QStringLiteral("służbowy"));
-    int i = 0;
-    for (auto _ : state) {
-        edit->setText(QString::fromUtf8(FilterRowTexts[state.range(0)][i++ % 3]));
-        QCoreApplication::processEvents();
-    }
-    state.counters["rows"] = w.grid.gridModel()->rowCount();
+    p.w.grid.setColumnFilter(cel, QStringLiteral("służbowy"));
+    int i = 0, j = 0, left = 0;
+    timePaired(
+        state,
+        [&] {
+            edit->setText(QString::fromUtf8(FilterRowTexts[state.range(0)][i++ % 3]));
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            left = plainFilter(*p.plain, {{column, QString::fromUtf8(FilterRowTexts[state.range(0)][j++ % 3])},
+                                          {cel, QStringLiteral("służbowy")}});
+        });
+    benchmark::DoNotOptimize(left);
+    state.counters["rows"] = p.w.grid.gridModel()->rowCount();
     state.SetLabel(FilterRowFields[state.range(0)]);
 }
 
 // The first keystroke in a column after the rows were read: its texts are
-// worked out for every row.
+// worked out for every row. The baseline is the plain contains of the
+// column's texts, made once.
 void BM_FilterRowFirstKeystroke(benchmark::State &state)
 {
-    Window w;
-    const int column = w.grid.gridModel()->columnOfField(QString::fromLatin1(FilterRowFields[state.range(0)]));
-    QLineEdit *edit = w.grid.gridHeader()->filterEditor(column);
-    for (auto _ : state) {
-        state.PauseTiming();
-        edit->clear();
-        w.grid.refresh();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        edit->setText(QString::fromUtf8(FilterRowTexts[state.range(0)][0]));
-        QCoreApplication::processEvents();
-    }
+    Pair p;
+    const int column = p.w.grid.gridModel()->columnOfField(QString::fromLatin1(FilterRowFields[state.range(0)]));
+    QLineEdit *edit = p.w.grid.gridHeader()->filterEditor(column);
+    const QString text = QString::fromUtf8(FilterRowTexts[state.range(0)][0]);
+    int left = 0;
+    timePaired(
+        state,
+        [&] {
+            edit->setText(text);
+            QCoreApplication::processEvents();
+        },
+        [&] { left = plainFilter(*p.plain, {{column, text}}); },
+        [&] {
+            edit->clear();
+            p.w.grid.refresh();
+            QCoreApplication::processEvents();
+        });
+    benchmark::DoNotOptimize(left);
     state.SetLabel(FilterRowFields[state.range(0)]);
 }
 
@@ -282,14 +414,14 @@ void BM_SelectAllAndWalk(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DataOfVisibleCells)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PaintAfterScroll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataOfVisibleCells)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintAfterScroll)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTitle)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByNumber)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuickFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuickFilterOnFormattedAmount)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterRowKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterRowFirstKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickFilter)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickFilterOnFormattedAmount)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterRowKeystroke)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterRowFirstKeystroke)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshKeepingTheRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenWithoutGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllAndWalk)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,11 @@
 // The mileage list's controller over 100,000 entries of one firm (ten years
 // of four vehicles): opening it in the date mode against a bare Firebird
 // fetch of the same statement, interleaved in the same run; tagging 1,000
-// entries, each in its own transaction. The resident memory with the list
-// open is reported as a counter (RSS_MB). What the list window costs the
+// entries, each in its own transaction, against the same UPDATE prepared
+// once and run bare through the Firebird API, each entry in a transaction
+// of its own, interleaved in the same run. The counters give the baseline
+// ("base_ms") and the ratio of the two ("x_base"). The resident memory with
+// the list open is reported as a counter (RSS_MB). What the list window costs the
 // user (sorting, filtering, the dates) is measured through the window by
 // bench_lista.
 #include "core/UDataManager.h"
@@ -145,6 +148,74 @@ void BM_OpenListInDateMode(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Wpisy);
 }
 
+// The baseline of tagging: the same UPDATE through the bare Firebird API,
+// prepared once, each entry in a writing read-committed transaction of its
+// own, as the program writes.
+class BareTag
+{
+public:
+    explicit BareTag(fbdb::Connection &c)
+        : m_att(c.attachment()), m_st(c.api().master()->getStatus()), m_tpb(bench::bareTpb(c, true))
+    {
+        ITransaction *tr = m_att->startTransaction(&m_st, 0, nullptr);
+        m_stmt = m_att->prepare(&m_st, tr, 0, "UPDATE kilometrowka SET km_znacznik = ? WHERE km_id = ?", 3, 0);
+        tr->commit(&m_st);
+        m_in = m_stmt->getInputMetadata(&m_st);
+        m_buf.resize(m_in->getMessageLength(&m_st));
+    }
+    ~BareTag()
+    {
+        m_in->release();
+        m_stmt->free(&m_st);
+        m_st.dispose();
+    }
+    BareTag(const BareTag &) = delete;
+    BareTag &operator=(const BareTag &) = delete;
+
+    // Tags the entries; returns how many rows changed.
+    int tag(int znacznik, const QList<int> &klucze)
+    {
+        int n = 0;
+        for (int id : klucze) {
+            set(0, znacznik);
+            set(1, id);
+            ITransaction *tra = m_att->startTransaction(&m_st, unsigned(m_tpb.size()), m_tpb.data());
+            m_stmt->execute(&m_st, tra, m_in, m_buf.data(), nullptr, nullptr);
+            n += int(m_stmt->getAffectedRecords(&m_st));
+            tra->commit(&m_st);
+        }
+        return n;
+    }
+
+private:
+    void set(unsigned i, qint64 x)
+    {
+        *reinterpret_cast<short *>(m_buf.data() + m_in->getNullOffset(&m_st, i)) = 0;
+        unsigned char *p = m_buf.data() + m_in->getOffset(&m_st, i);
+        switch (m_in->getType(&m_st, i) & ~1u) {
+        case SQL_SHORT: {
+            const qint16 v = qint16(x);
+            std::memcpy(p, &v, sizeof v);
+            break;
+        }
+        case SQL_LONG: {
+            const qint32 v = qint32(x);
+            std::memcpy(p, &v, sizeof v);
+            break;
+        }
+        case SQL_INT64: std::memcpy(p, &x, sizeof x); break;
+        default: throw std::runtime_error("parameter type of the tag's UPDATE");
+        }
+    }
+
+    IAttachment *m_att;
+    ThrowStatusWrapper m_st;
+    IStatement *m_stmt = nullptr;
+    IMessageMetadata *m_in = nullptr;
+    std::vector<unsigned char> m_tpb;
+    std::vector<unsigned char> m_buf;
+};
+
 // Tagging 1,000 selected entries, each in its own transaction.
 void BM_Tag1000Entries(benchmark::State &state)
 {
@@ -159,19 +230,25 @@ void BM_Tag1000Entries(benchmark::State &state)
             klucze << d.asInt(r, 0);
     }
     TKilometrowkaKontroler km;
+    BareTag bare(baza().Polaczenie());
     int znacznik = 0;
-    for (auto _ : state) {
-        znacznik = znacznik % 20 + 1;
-        if (km.AktualizujZnaczniki(&baza(), znacznik, klucze) != klucze.size())
-            state.SkipWithError("not every entry tagged");
-    }
+    bool wszystkie = true;
+    timePaired(
+        state,
+        [&] {
+            znacznik = znacznik % 20 + 1;
+            wszystkie = wszystkie && km.AktualizujZnaczniki(&baza(), znacznik, klucze) == klucze.size();
+        },
+        [&] { wszystkie = wszystkie && bare.tag(znacznik % 20 + 1, klucze) == klucze.size(); });
+    if (!wszystkie)
+        state.SkipWithError("not every entry tagged");
     state.SetItemsProcessed(state.iterations() * klucze.size());
 }
 
 } // namespace
 
 BENCHMARK(BM_OpenListInDateMode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Tag1000Entries)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Tag1000Entries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 int main(int argc, char **argv)
 {

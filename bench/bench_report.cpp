@@ -2,9 +2,19 @@
 // pages out, and the whole run to a PDF file. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise; with TRS_KEEP_TEST_FILES set the PDF
 // stays in the temporary folder named in the label, to be looked at.
+// Each figure comes with its baseline, measured in the same run and
+// interleaved with it: the same cell texts (the line number and the eleven
+// fields, formatted) measured with QFontMetricsF in the report's column
+// widths, wrapped where it wraps, for the layout; drawn framed into a PDF
+// file with a bare QPdfWriter and QPainter, as many rows to a page as the
+// report's pages hold, for the PDF. The
+// counters give the baseline ("base_ms") and the ratio of the two ("x_base").
 #include "platform/money/Money.h"
 #include "platform/report/Report.h"
 #include "tests/fixtures/TestDatabase.h"
+
+#include "bench/BarePdf.h"
+#include "bench/Paired.h"
 
 #include <QDate>
 #include <QDir>
@@ -107,37 +117,71 @@ void fill(Report &report, const std::shared_ptr<MemoryTable> &table)
     report.setMemo(QStringLiteral("MemoPojazd"), QStringLiteral("Škoda Octavia, KR 12345, pojemność 1598 cm3"));
 }
 
+// The report's columns: the line number, then the fields.
+const QList<bench::BareColumn> Columns = {{10, false}, {18, false}, {52, true}, {37, true}, {18, false}, {15, false},
+                                          {18, false}, {15, false}, {20, false}, {38, true}, {20, false}, {16, false}};
+
+// The table's rows as the texts the report prints: the line number first.
+QList<QStringList> texts(const MemoryTable &table)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList row{QString::number(r + 1) + u'.'};
+        for (int f = 0; f < table.fieldNames().size(); ++f)
+            row << bench::cellText(table.value(r, f));
+        rows << row;
+    }
+    return rows;
+}
+
 void BM_ReportLayout(benchmark::State &state)
 {
     const auto table = trips();
+    const QList<QStringList> rows = texts(*table);
     int pages = 0;
-    for (auto _ : state) {
-        Report report;
-        fill(report, table);
-        report.prepare();
-        pages = report.pageCount();
-    }
+    double h = 0;
+    timePaired(
+        state,
+        [&] {
+            Report report;
+            fill(report, table);
+            report.prepare();
+            pages = report.pageCount();
+        },
+        [&] { h = bench::bareLayout(rows, Columns, 7); });
+    benchmark::DoNotOptimize(h);
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_ReportLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportLayout)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ReportPdf(benchmark::State &state)
 {
     const auto table = trips();
     const QString pdf = QDir(trs::test::newTempDir(QStringLiteral("bench_report")))
                             .filePath(QStringLiteral("kilometrowka.pdf"));
+    const QString bare = QFileInfo(pdf).dir().filePath(QStringLiteral("bare.pdf"));
+    const QList<QStringList> rows = texts(*table);
     int pages = 0;
-    for (auto _ : state) {
+    {
         Report report;
         fill(report, table);
-        report.exportPdf(pdf);
         pages = report.pageCount();
     }
+    const int perPage = (Rows + pages - 1) / pages;
+    timePaired(
+        state,
+        [&] {
+            Report report;
+            fill(report, table);
+            report.exportPdf(pdf);
+            pages = report.pageCount();
+        },
+        [&] { bench::barePdf(bare, rows, Columns, 7, 5, perPage); });
     state.counters["pages"] = pages;
     state.counters["kB"] = double(QFileInfo(pdf).size()) / 1024;
     state.SetLabel(pdf.toStdString());
 }
-BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

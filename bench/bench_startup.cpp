@@ -3,7 +3,10 @@
 // a later one (the same folder again), each against a bare Qt process
 // showing one dialog, interleaved; a probe loaded into both ends each
 // process when its dialog shows. And, inside this process, the login to the
-// main window shown, on a database already at the current schema version.
+// main window shown, on a database already at the current schema version,
+// against a bare attach of the same database through the Firebird API and
+// a plain QMainWindow of the same size shown, interleaved. The counters
+// give the baseline ("base_ms") and the ratio of the two ("x_base").
 // Offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "core/UAppHelper.h"
 #include "core/UDataWspolne.h"
@@ -13,6 +16,7 @@
 #include "core/UOknaRejestrow.h"
 #include "tests/fixtures/CoreDatabase.h"
 
+#include "platform/db/Connection.h"
 #include "platform/widgets/VisualStyles.h"
 
 #include "bench/Paired.h"
@@ -22,6 +26,7 @@
 #include <QProcess>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -38,41 +43,55 @@ void newDataFolder()
                                          QStringLiteral("pierwsze"), QStringLiteral("0"));
 }
 
-// "Wejdź" in the login dialog to the main window shown (phase 1); the start
-// to the login (phase 0) is measured as whole processes below.
-void run(benchmark::State &state, int phase)
+// "Wejdź" in the login dialog to the main window shown; returns the
+// seconds from the click to the window shown, and the main window's size.
+double login(benchmark::State &state, QSize &size)
 {
-    for (auto _ : state) {
-        newDataFolder();
-        TDataWspolne dane;
-        DataWspolne = &dane;
-        QElapsedTimer zegar;
-        double doLogowania = 0, doOkna = 0;
+    newDataFolder();
+    TDataWspolne dane;
+    DataWspolne = &dane;
+    QElapsedTimer zegar;
+    VisualStyles::apply(VisualStyles::DefaultName);
+    TMainForm okno;
+    TOknaRejestrow::Podlacz(okno);
+    auto *licznik = new QTimer;
+    licznik->setInterval(0);
+    QObject::connect(licznik, &QTimer::timeout, [&, licznik] {
+        auto *d = qobject_cast<TLogowanieForm *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        licznik->stop();
+        licznik->deleteLater();
         zegar.start();
-        VisualStyles::apply(VisualStyles::DefaultName);
-        TMainForm okno;
-        TOknaRejestrow::Podlacz(okno);
-        auto *licznik = new QTimer;
-        licznik->setInterval(0);
-        QObject::connect(licznik, &QTimer::timeout, [&, licznik] {
-            auto *d = qobject_cast<TLogowanieForm *>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            licznik->stop();
-            licznik->deleteLater();
-            doLogowania = zegar.nsecsElapsed() / 1e9;
-            zegar.restart();
-            d->ButtonLoguj->click();
-        });
-        licznik->start();
-        if (!okno.Uruchom())
-            state.SkipWithError("login failed");
-        okno.show();
-        QApplication::processEvents();
-        doOkna = zegar.nsecsElapsed() / 1e9;
-        state.SetIterationTime(phase == 0 ? doLogowania : doOkna);
-        DataWspolne = nullptr;
-    }
+        d->ButtonLoguj->click();
+    });
+    licznik->start();
+    if (!okno.Uruchom())
+        state.SkipWithError("login failed");
+    okno.show();
+    QApplication::processEvents();
+    const double doOkna = zegar.nsecsElapsed() / 1e9;
+    size = okno.size();
+    DataWspolne = nullptr;
+    return doOkna;
+}
+
+// The baseline: a bare attach of the database in a new data folder and a
+// plain main window of `size` shown; returns its seconds.
+double bareLogin(const QSize &size)
+{
+    newDataFolder();
+    QElapsedTimer zegar;
+    zegar.start();
+    fbdb::Connection c;
+    c.open(trs::test::embeddedSettings(TAppHelper::DajSciezkeBazyDanych()));
+    QMainWindow okno;
+    okno.resize(size);
+    okno.show();
+    QApplication::processEvents();
+    const double t = zegar.nsecsElapsed() / 1e9;
+    c.close();
+    return t;
 }
 
 // Runs `program` until the probe ends it at the first dialog of class `dialog`.
@@ -119,7 +138,12 @@ void BM_StartToLoginShown(benchmark::State &state)
     state.SetLabel(later ? "later start" : "first start");
 }
 
-void BM_LoginToMainWindowShown(benchmark::State &s) { run(s, 1); }
+void BM_LoginToMainWindowShown(benchmark::State &state)
+{
+    QSize size(1024, 768);
+    pairSelfTimed(
+        state, [&] { return login(state, size); }, [&] { return bareLogin(size); }, [] {});
+}
 
 } // namespace
 
