@@ -62,6 +62,20 @@ protected:
         return nullptr;
     }
     int znacznik(int id) { return wczytaj(id).Znacznik; }
+    // Today's trips of Nowak, Adamczyk, Kowalski and Zieliński, keys in that
+    // order, which is the list's own (by the odometer, descending) and not
+    // the surnames'.
+    struct CzteryWpisy
+    {
+        int n, a, k, z;
+    };
+    CzteryWpisy czteryWpisy()
+    {
+        const QDate dzis = TGlobalnyHelper::Dzis();
+        const int adamczyk = pracownik(u"Ewa"_s, u"Adamczyk"_s), zielinski = pracownik(u"Piotr"_s, u"Zieliński"_s);
+        return {wpis(fiat, nowak, dzis, 500, 600).Id, wpis(skoda, adamczyk, dzis, 300, 400).Id,
+                wpis(skoda, kowalski, dzis, 100, 200).Id, wpis(fiat, zielinski, dzis, 10, 20).Id};
+    }
     static void trybDat(TKilometrowkiForm *l) { QTest::mouseClick(l->RadioButtonDataWyjazdu, Qt::LeftButton); }
     // The keys of the rows as the grid shows them, top to bottom.
     static QList<int> wKolejnosci(TKilometrowkiForm *l)
@@ -379,13 +393,7 @@ TEST_F(KilometrowkiForm, ClosingTheMainWindowKeepsTheColumnsOfAnOpenList)
 
 TEST_F(KilometrowkiForm, TheRowsRunAsTheTitlesArrowShowsAfterEverySearchRefreshAndFilter)
 {
-    const QDate dzis = TGlobalnyHelper::Dzis();
-    const int adamczyk = pracownik(u"Ewa"_s, u"Adamczyk"_s), zielinski = pracownik(u"Piotr"_s, u"Zieliński"_s);
-    // The list's own order (by the odometer, descending) is not the surnames'.
-    const int n = wpis(fiat, nowak, dzis, 500, 600).Id;
-    const int a = wpis(skoda, adamczyk, dzis, 300, 400).Id;
-    const int k = wpis(skoda, kowalski, dzis, 100, 200).Id;
-    const int z = wpis(fiat, zielinski, dzis, 10, 20).Id;
+    const auto [n, a, k, z] = czteryWpisy();
     TKilometrowkiForm *l = otworz();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(wKolejnosci(l), (QList<int>{n, a, k, z}));
@@ -421,12 +429,7 @@ TEST_F(KilometrowkiForm, TheRowsRunAsTheTitlesArrowShowsAfterEverySearchRefreshA
 // arrow shows, and the rest of the saved layout holds as before.
 TEST_F(KilometrowkiForm, ASavedOrderSortsTheFirstReadOnce)
 {
-    const QDate dzis = TGlobalnyHelper::Dzis();
-    const int adamczyk = pracownik(u"Ewa"_s, u"Adamczyk"_s), zielinski = pracownik(u"Piotr"_s, u"Zieliński"_s);
-    const int n = wpis(fiat, nowak, dzis, 500, 600).Id;
-    const int a = wpis(skoda, adamczyk, dzis, 300, 400).Id;
-    const int k = wpis(skoda, kowalski, dzis, 100, 200).Id;
-    const int z = wpis(fiat, zielinski, dzis, 10, 20).Id;
+    const auto [n, a, k, z] = czteryWpisy();
     TKilometrowkiForm *l = otworz();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(wKolejnosci(l), (QList<int>{n, a, k, z}));
