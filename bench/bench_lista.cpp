@@ -21,6 +21,7 @@
 #include "core/UDataManager.h"
 #include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
+#include "core/UOkresKontroler.h"
 #include "core/UWersjaBazyHelper.h"
 #include "mileage/UKilometrowkaHelper.h"
 #include "mileage/UKilometrowkiForm.h"
@@ -62,6 +63,8 @@ namespace {
 const QDate Poczatek(2016, 1, 1);
 const QDate Koniec(2025, 12, 31);
 const QDate DzienOkresu(2024, 6, 15); // "today" when the window opens on a month's trips
+// "Today" everywhere else: a month after the last trip, its period empty.
+const QDate Dzis(2026, 1, 15);
 constexpr int Pojazdy = 4;
 
 int liczbaWpisow()
@@ -166,6 +169,8 @@ TDataManager &baza()
         static TDataWspolne dane;
         dane.UstawBaze(m);
         dane.Firma().Id = bench::firstFirm(m->Polaczenie());
+        // The periods as a login on that day leaves them: up to the next year.
+        TOkresKontroler().GenerujOkresyDlaFirmy(m, dane.Firma().Id, Dzis);
         DataWspolne = &dane;
         return m;
     }();
@@ -266,7 +271,7 @@ bool zerujSzczyt()
 void BM_Memory(benchmark::State &state)
 {
     for (auto _ : state) {
-        Okno o(QDate::currentDate());
+        Okno o(Dzis);
         const double przed = statusMiB("VmRSS:");
         const bool szczyt = zerujSzczyt();
         o.daty(Poczatek, Koniec);
@@ -287,13 +292,12 @@ void BM_Memory(benchmark::State &state)
 // The window opened (read on today's empty period) and closed.
 void BM_OpenOnEmptyPeriod(benchmark::State &state)
 {
-    const QDate dzis = QDate::currentDate();
     std::unique_ptr<BareSelect> gola;
     {
-        Okno o(dzis);
+        Okno o(Dzis);
         gola = std::make_unique<BareSelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
     }
-    timePaired(state, [&] { Okno o(dzis); czyWiersze(state, o.kwerenda().data().recordCount(), 0); },
+    timePaired(state, [&] { Okno o(Dzis); czyWiersze(state, o.kwerenda().data().recordCount(), 0); },
            [&] { czyWiersze(state, gola->fetch(), 0, "bare"); });
 }
 
@@ -317,7 +321,7 @@ void BM_OpenOnAPeriod(benchmark::State &state)
 // "Wyszukaj" in the date mode over the ten years: every trip.
 void BM_SearchAll(benchmark::State &state)
 {
-    Okno o(QDate::currentDate());
+    Okno o(Dzis);
     o.daty(Poczatek, Koniec);
     BareSelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(Poczatek, Koniec));
     timePaired(state, [&] { o.wyszukaj(); czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow()); },
@@ -329,7 +333,7 @@ void BM_SearchAll(benchmark::State &state)
 // for the user is left out).
 void BM_DateChangeOfAMonth(benchmark::State &state)
 {
-    Okno o(QDate::currentDate());
+    Okno o(Dzis);
     const QDate czerwiec(2020, 6, 1), lipiec(2020, 7, 1);
     o.daty(czerwiec, lipiec.addDays(-1));
     BareSelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(czerwiec, lipiec.addDays(-1)));
@@ -379,7 +383,7 @@ void BM_TitleClick(benchmark::State &state)
 {
     static const QString pola[] = {u"km_trasa_kilometry"_s, u"km_trasa_skad"_s, u"prac_nazwisko"_s};
     const QString pole = pola[state.range(0)];
-    Okno o(QDate::currentDate());
+    Okno o(Dzis);
     o.daty(Poczatek, Koniec);
     const fbdb::Dataset &d = o.kwerenda().data();
     const int f = d.field(pole);
@@ -426,7 +430,7 @@ void BM_TitleClick(benchmark::State &state)
 // the same texts.
 void BM_FirstFilterKeystroke(benchmark::State &state)
 {
-    Okno o(QDate::currentDate());
+    Okno o(Dzis);
     o.daty(Poczatek, Koniec);
     const QStringList wartosci = teksty(o.kwerenda().data(), o.kwerenda().data().field(u"prac_nazwisko"));
     double suma = 0, sumaBazy = 0;

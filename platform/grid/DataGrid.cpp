@@ -70,6 +70,15 @@ void DataGrid::fitColumns()
     const fbdb::Query *q = m_model->query();
     const bool open = q && q->isActive();
 
+    // Many cells repeat a text (a driver, a vehicle, a date): each text is measured once.
+    QHash<QString, int> measured;
+    auto cellWidth = [&](const QString &text) {
+        auto it = measured.constFind(text);
+        if (it == measured.cend())
+            it = measured.insert(text, cells.horizontalAdvance(text));
+        return *it;
+    };
+
     const int last = lastVisibleColumn();
     const QScopedValueRollback fitting(m_fitting, true);
     for (int c = 0; c < m_model->columnCount(); ++c) {
@@ -98,7 +107,7 @@ void DataGrid::fitColumns()
             for (int r = 0; r < sample && wanted < MaxFittedWidth; ++r) {
                 const QString text = m_model->data(m_model->index(r, c)).toString();
                 if (!text.isEmpty())
-                    wanted = std::max(wanted, cells.horizontalAdvance(text) + cellPad);
+                    wanted = std::max(wanted, cellWidth(text) + cellPad);
             }
         }
         const int declared = col ? col->width : layout.rowNumberWidth;
