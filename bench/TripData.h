@@ -4,9 +4,11 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "mileage/UKilometrowkaKontroler.h"
 #include "tests/fixtures/CoreDatabase.h"
 
 #include <QHash>
+#include <stdexcept>
 
 namespace bench {
 
@@ -68,6 +70,19 @@ inline Fleet seedFleet(fbdb::Connection &c, int firm)
                                    {QStringLiteral("celwyjazdu_aktywny"), 1},
                                    {QStringLiteral("celwyjazdu_firma_id"), firm}});
     return f;
+}
+
+// What the bare baseline of the trip list reads: the list's statement with
+// the texts of each trip's purpose, driver, vehicle and period joined to it
+// in one SELECT, the fields the list shows and in their order (the list
+// itself reads those texts once per key after its rows).
+inline QString joinedTripListSql(const QString &listSql)
+{
+    const TKilometrowkaKontroler kontroler;
+    const auto &opis = kontroler.OpisRejestru();
+    if (!listSql.startsWith(opis.SelectListy()))
+        throw std::runtime_error("not the trip list's statement");
+    return opis.Select() + listSql.mid(opis.SelectListy().size());
 }
 
 } // namespace bench

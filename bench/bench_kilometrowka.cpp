@@ -123,13 +123,14 @@ double rssMb()
 }
 
 // The list's search in the date mode over every entry of the firm through
-// the controller, against the bare SELECT of the same statement.
+// the controller, against the bare SELECT of the same rows and fields (the
+// texts the list reads after its rows joined in the statement).
 void BM_OpenListInDateMode(benchmark::State &state)
 {
     TKilometrowkaKontroler km;
     const TFiltrKilometrowka f = filtrTrybDat();
     km.PobierzListe(&baza(), &f);
-    BareSelect bare(baza().Polaczenie(), km.Kwerenda().sql(),
+    BareSelect bare(baza().Polaczenie(), bench::joinedTripListSql(km.Kwerenda().sql()),
                     {{u"km_firma_id"_s, f.FirmaId.toInt()},
                      {u"data_od"_s, QDateTime(Poczatek, QTime(0, 0))},
                      {u"data_po"_s, QDateTime(Koniec.addDays(1), QTime(0, 0))}});

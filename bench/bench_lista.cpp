@@ -4,8 +4,9 @@
 // the dates to another month, a click on a column title, the first
 // keystroke of the quick filter, and the memory the list takes. Each figure
 // comes with its baseline, measured in the same run, interleaved with it:
-// the bare SELECT of the same statement through the Firebird API for the
-// reads, a plain stable sort of the same values (or of their collation
+// the bare SELECT through the Firebird API of the same rows and fields (the
+// texts of the purpose, driver, vehicle and period joined in the statement)
+// for the reads, a plain stable sort of the same values (or of their collation
 // keys) for a title click, a plain case-insensitive search of the same
 // texts for the filter. The counters give the baseline ("base_ms") and the
 // ratio of the two ("x_base").
@@ -295,7 +296,7 @@ void BM_OpenOnEmptyPeriod(benchmark::State &state)
     std::unique_ptr<BareSelect> gola;
     {
         Okno o(Dzis);
-        gola = std::make_unique<BareSelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
+        gola = std::make_unique<BareSelect>(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()), wartosciOkresu(o.okno.get()));
     }
     timePaired(state, [&] { Okno o(Dzis); czyWiersze(state, o.kwerenda().data().recordCount(), 0); },
            [&] { czyWiersze(state, gola->fetch(), 0, "bare"); });
@@ -311,7 +312,7 @@ void BM_OpenOnAPeriod(benchmark::State &state)
         wiersze = o.kwerenda().data().recordCount();
         if (o->ComboBoxOkres->currentText() != u"Czerwiec 2024"_s)
             state.SkipWithError(("the window chose " + o->ComboBoxOkres->currentText().toStdString()).c_str());
-        gola = std::make_unique<BareSelect>(baza().Polaczenie(), o.kwerenda().sql(), wartosciOkresu(o.okno.get()));
+        gola = std::make_unique<BareSelect>(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()), wartosciOkresu(o.okno.get()));
     }
     timePaired(state, [&] { Okno o(DzienOkresu); czyWiersze(state, o.kwerenda().data().recordCount(), wiersze); },
            [&] { czyWiersze(state, gola->fetch(), wiersze, "bare"); });
@@ -323,7 +324,7 @@ void BM_SearchAll(benchmark::State &state)
 {
     Okno o(Dzis);
     o.daty(Poczatek, Koniec);
-    BareSelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(Poczatek, Koniec));
+    BareSelect gola(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()), wartosciDat(Poczatek, Koniec));
     timePaired(state, [&] { o.wyszukaj(); czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow()); },
            [&] { czyWiersze(state, gola.fetch(), liczbaWpisow(), "bare"); });
 }
@@ -336,7 +337,7 @@ void BM_DateChangeOfAMonth(benchmark::State &state)
     Okno o(Dzis);
     const QDate czerwiec(2020, 6, 1), lipiec(2020, 7, 1);
     o.daty(czerwiec, lipiec.addDays(-1));
-    BareSelect gola(baza().Polaczenie(), o.kwerenda().sql(), wartosciDat(czerwiec, lipiec.addDays(-1)));
+    BareSelect gola(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()), wartosciDat(czerwiec, lipiec.addDays(-1)));
     o->PanelDatyOkresu->TimerSzukaj->setInterval(0);
     bool nastepny = true;
     timePaired(

@@ -135,6 +135,11 @@ struct TOpisRejestru
     QString Porzadek;
     // Replace the generated "SELECT ... FROM tabela WHERE " when the register joins other tables.
     QString SelectBaza;
+    // The list's own "SELECT ... WHERE " when it reads the joined tables'
+    // texts after its rows (Doczytywane) instead of joining them to every
+    // row; the fields come out as in Select().
+    QString SelectListyBaza;
+    std::vector<fbdb::Query::Lookup> Doczytywane;
 
     QString Select() const
     {
@@ -145,6 +150,7 @@ struct TOpisRejestru
             kolumny << k.Nazwa;
         return QStringLiteral(" SELECT %1 FROM %2 WHERE ").arg(kolumny.join(u','), Tabela);
     }
+    QString SelectListy() const { return SelectListyBaza.isEmpty() ? Select() : SelectListyBaza; }
     QString WarunekKlucza() const { return u' ' + Klucz + QStringLiteral(" <> 0 "); }
 };
 
@@ -160,7 +166,7 @@ public:
     using Rekord = R;
     using Filtr = F;
 
-    explicit TKontrolerRejestru(Opis opis) : m_opis(std::move(opis)) {}
+    explicit TKontrolerRejestru(Opis opis) : m_opis(std::move(opis)) { m_kwerenda.setLookups(m_opis.Doczytywane); }
 
     const Opis &OpisRejestru() const { return m_opis; }
     // The list query the grid shows (FKwerenda<X> / FZrodloDanych<X>).
@@ -249,8 +255,8 @@ public:
             TWarunkiListy dodatkowe;
             if (m_opis.WarunkiDodatkowe)
                 m_opis.WarunkiDodatkowe(*AFiltr, dodatkowe);
-            const QString sql = m_opis.Select() + m_opis.WarunekKlucza() + Warunki(*AFiltr, true) + dodatkowe.Tekst()
-                                + m_opis.Porzadek;
+            const QString sql = m_opis.SelectListy() + m_opis.WarunekKlucza() + Warunki(*AFiltr, true)
+                                + dodatkowe.Tekst() + m_opis.Porzadek;
             ds.ZapytanieSQL(sql, false, &m_kwerenda);
             UstawParametryFiltru(m_kwerenda.params(), *AFiltr, true);
             dodatkowe.UstawParametry(m_kwerenda.params());

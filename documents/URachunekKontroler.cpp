@@ -11,10 +11,10 @@ using Filtr = TFiltrRachunek;
 constexpr TPorownanie Rowne = TPorownanie::Rowne;
 constexpr TPorownanie Like = TPorownanie::Like;
 
-// Every column of the bill, the three amounts of the list and the joined
-// texts. The bill date comes as a date (bills carry no time of day), so the
-// grid and its quick filter see "yyyy-MM-dd".
-const QString SelectListy = QStringLiteral(
+// Every column of the bill and the three amounts of the list. The bill
+// date comes as a date (bills carry no time of day), so the grid and its
+// quick filter see "yyyy-MM-dd".
+const QString PolaRachunku = QStringLiteral(
     " SELECT rach_id,rach_firma_id,rach_pracownik_id,rach_pojazd_id,rach_numer_rachunku,rach_opis_rachunku,"
     "CAST(rach_data_rachunku AS DATE) AS rach_data_rachunku,rach_data_utworzenia,rach_data_modyfikacji,"
     "rach_utworzyl,rach_modyfikowal,rach_waluta_kod,rach_waluta_tabela,rach_waluta_data,rach_waluta_kurs,"
@@ -23,8 +23,11 @@ const QString SelectListy = QStringLiteral(
     "rach_stawka_vat_id,rach_stan_licznika,rach_kontrahent_id,rach_jednostka_miary_id,rach_rodzaj_netto_brutto,"
     "rach_jednostka_miary,rach_wartosc_brutto,rach_procent_odliczenia,"
     "(rach_wartosc_brutto - rach_wartosc_vat) AS wartosc_netto,rach_wartosc_brutto AS wartosc_brutto,"
-    "rach_wartosc_vat AS wartosc_vat,"
-    "prac.prac_imie,prac.prac_nazwisko,sam.sam_marka,sam.sam_model,okr.okres_nazwa,kth.firma_nazwa,"
+    "rach_wartosc_vat AS wartosc_vat");
+
+// One bill with the texts of its driver, vehicle, period and contractor joined.
+const QString SelectRachunku = PolaRachunku + QStringLiteral(
+    ",prac.prac_imie,prac.prac_nazwisko,sam.sam_marka,sam.sam_model,okr.okres_nazwa,kth.firma_nazwa,"
     "sam.sam_nr_rejestracyjny"
     " FROM rachunek rach"
     " LEFT JOIN samochod sam ON sam.sam_id = rach.rach_pojazd_id"
@@ -32,6 +35,21 @@ const QString SelectListy = QStringLiteral(
     " LEFT JOIN pracownik prac ON prac.prac_id = rach.rach_pracownik_id"
     " LEFT JOIN kontrahent kth ON kth.firma_id = rach.rach_kontrahent_id"
     " WHERE ");
+
+// The list: the same fields, the texts read once per driver, vehicle,
+// period and contractor the bills name rather than joined to every bill.
+const QString SelectListy = PolaRachunku + QStringLiteral(" FROM rachunek rach WHERE ");
+
+std::vector<fbdb::Query::Lookup> doczytywaneListy()
+{
+    return {
+        {u"rach_pracownik_id"_s, u"pracownik"_s, u"prac_id"_s, {u"prac_imie"_s, u"prac_nazwisko"_s}, {}},
+        {u"rach_pojazd_id"_s, u"samochod"_s, u"sam_id"_s, {u"sam_marka"_s, u"sam_model"_s}, {}},
+        {u"rach_okres_id"_s, u"okres"_s, u"okres_id"_s, {u"okres_nazwa"_s}, {}},
+        {u"rach_kontrahent_id"_s, u"kontrahent"_s, u"firma_id"_s, {u"firma_nazwa"_s}, {}},
+        {u"rach_pojazd_id"_s, u"samochod"_s, u"sam_id"_s, {u"sam_nr_rejestracyjny"_s}, {}},
+    };
+}
 
 TOpisRejestru<R, Filtr> opisRachunku()
 {
@@ -96,7 +114,9 @@ TOpisRejestru<R, Filtr> opisRachunku()
         w.Parametr(u"data_po"_s, QDateTime(f.DataRachunkuDo.date().addDays(1), QTime(0, 0)));
     };
     o.Tekst = [](const TRachunek &r) { return r.NumerRachunku; };
-    o.SelectBaza = SelectListy;
+    o.SelectBaza = SelectRachunku;
+    o.SelectListyBaza = SelectListy;
+    o.Doczytywane = doczytywaneListy();
     return o;
 }
 

@@ -11,15 +11,18 @@ using Filtr = TFiltrKilometrowka;
 constexpr TPorownanie Rowne = TPorownanie::Rowne;
 constexpr TPorownanie Like = TPorownanie::Like;
 
-// The list with the joined texts. The trip date comes as a date (trip dates
-// carry no time of day), so the grid and its quick filter see "yyyy-MM-dd".
-const QString SelectListy = QStringLiteral(
+// The trip's own fields. The trip date comes as a date (trip dates carry no
+// time of day), so the grid and its quick filter see "yyyy-MM-dd".
+const QString PolaWpisu = QStringLiteral(
     " SELECT km_id,km_firma_id,km_pracownik_id,km_pojazd_id,km_okres_id,"
     "CAST(km_data_wyjazdu AS DATE) AS km_data_wyjazdu,km_trasa_id,km_trasa_skad,km_trasa_dokad,km_trasa_opis,"
     "km_trasa_key,km_cel_wyjazdu_id,km_cel_wyjazdu_opis,km_cel_wyjazdu_key,km_trasa_kilometry,km_trasa_stawka,"
     "km_trasa_wartosc,km_notatka,km_data_utworzenia,km_data_modyfikacji,km_utworzyl,km_modyfikowal,km_znacznik,"
-    "km_trasa_licznik_start,km_trasa_licznik_stop,"
-    "COALESCE(cw.celwyjazdu_opis, km.km_cel_wyjazdu_opis) AS celwyjazdu_opis,"
+    "km_trasa_licznik_start,km_trasa_licznik_stop");
+
+// One trip with the texts of its purpose, driver, vehicle and period joined.
+const QString SelectWpisu = PolaWpisu + QStringLiteral(
+    ",COALESCE(cw.celwyjazdu_opis, km.km_cel_wyjazdu_opis) AS celwyjazdu_opis,"
     "prac.prac_imie,prac.prac_nazwisko,sam.sam_marka,sam.sam_model,okr.okres_nazwa,sam.sam_nr_rejestracyjny"
     " FROM kilometrowka km"
     " LEFT JOIN celwyjazdu cw ON cw.celwyjazdu_id = km.km_cel_wyjazdu_id"
@@ -27,6 +30,21 @@ const QString SelectListy = QStringLiteral(
     " LEFT JOIN okres okr ON okr.okres_id = km.km_okres_id"
     " LEFT JOIN pracownik prac ON prac.prac_id = km.km_pracownik_id"
     " WHERE ");
+
+// The list: the same fields, the texts read once per purpose, driver,
+// vehicle and period the trips name rather than joined to every trip.
+const QString SelectListy = PolaWpisu + QStringLiteral(" FROM kilometrowka km WHERE ");
+
+std::vector<fbdb::Query::Lookup> doczytywaneListy()
+{
+    return {
+        {u"km_cel_wyjazdu_id"_s, u"celwyjazdu"_s, u"celwyjazdu_id"_s, {u"celwyjazdu_opis"_s}, u"km_cel_wyjazdu_opis"_s},
+        {u"km_pracownik_id"_s, u"pracownik"_s, u"prac_id"_s, {u"prac_imie"_s, u"prac_nazwisko"_s}, {}},
+        {u"km_pojazd_id"_s, u"samochod"_s, u"sam_id"_s, {u"sam_marka"_s, u"sam_model"_s}, {}},
+        {u"km_okres_id"_s, u"okres"_s, u"okres_id"_s, {u"okres_nazwa"_s}, {}},
+        {u"km_pojazd_id"_s, u"samochod"_s, u"sam_id"_s, {u"sam_nr_rejestracyjny"_s}, {}},
+    };
+}
 
 TOpisRejestru<K, Filtr> opisKilometrowki()
 {
@@ -78,7 +96,9 @@ TOpisRejestru<K, Filtr> opisKilometrowki()
         w.Parametr(u"data_od"_s, QDateTime(f.DataWyjazduOd.date(), QTime(0, 0)));
         w.Parametr(u"data_po"_s, QDateTime(f.DataWyjazduDo.date().addDays(1), QTime(0, 0)));
     };
-    o.SelectBaza = SelectListy;
+    o.SelectBaza = SelectWpisu;
+    o.SelectListyBaza = SelectListy;
+    o.Doczytywane = doczytywaneListy();
     return o;
 }
 

@@ -110,6 +110,50 @@ void Dataset::reserve(int rows, qsizetype textBytes)
         m_strings.reserve(textBytes);
 }
 
+void Dataset::addTextFields(const QStringList &names)
+{
+    if (m_rows > 0)
+        throw UsageError(QStringLiteral("Pola dodaje się przed pierwszym wierszem."));
+    for (const QString &name : names) {
+        FieldInfo f;
+        f.name = name.toUpper();
+        f.kind = FieldKind::Text;
+        Column c;
+        c.added = true;
+        m_fields.push_back(f);
+        m_columns.push_back(c);
+    }
+}
+
+qint64 Dataset::storeText(QByteArrayView utf8)
+{
+    if (utf8.size() > LenMask)
+        throw UsageError(QStringLiteral("Wartość jest zbyt duża."));
+    const qint64 ref = (qint64(m_strings.size()) << LenBits) | utf8.size();
+    m_strings.append(utf8);
+    return ref;
+}
+
+qint64 Dataset::textRef(int sourceRow, int f) const
+{
+    if (sourceRow < 0 || sourceRow >= m_rows || f < 0 || f >= fieldCount()
+        || (m_fields[size_t(f)].kind != FieldKind::Text && m_fields[size_t(f)].kind != FieldKind::Blob))
+        throw UsageError(QStringLiteral("Odczyt nieistniejącego pola."));
+    const size_t c = size_t(sourceRow) * m_fields.size() + size_t(f);
+    return m_nulls[c] ? -1 : m_cells[c];
+}
+
+void Dataset::setText(int sourceRow, int f, qint64 ref)
+{
+    if (sourceRow < 0 || sourceRow >= m_rows || f < 0 || f >= fieldCount()
+        || m_fields[size_t(f)].kind != FieldKind::Text)
+        throw UsageError(QStringLiteral("Zapis nieistniejącego pola."));
+    const size_t c = size_t(sourceRow) * m_fields.size() + size_t(f);
+    m_nulls[c] = ref < 0;
+    m_cells[c] = ref < 0 ? 0 : ref;
+    m_sorted.clear(); // an order over this field no longer holds
+}
+
 void Dataset::appendRow(const unsigned char *buf, IAttachment *att, ITransaction *tra, ThrowStatusWrapper *st)
 {
     auto addBytes = [this](const char *p, qsizetype len) {
@@ -122,7 +166,7 @@ void Dataset::appendRow(const unsigned char *buf, IAttachment *att, ITransaction
     const size_t n = m_columns.size();
     for (size_t i = 0; i < n; ++i) {
         const Column &c = m_columns[i];
-        const bool null = *reinterpret_cast<const short *>(buf + c.nullOffset) != 0;
+        const bool null = c.added || *reinterpret_cast<const short *>(buf + c.nullOffset) != 0;
         m_nulls.push_back(null);
         if (null) {
             m_cells.push_back(0);

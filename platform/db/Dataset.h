@@ -123,6 +123,18 @@ public:
                    Firebird::ThrowStatusWrapper *st);
     // Room for `rows` rows and `textBytes` bytes of texts.
     void reserve(int rows, qsizetype textBytes = 0);
+    // Text fields after the statement's own, null in every row until set
+    // (texts another table gives the rows, see Query::Lookup). Before the
+    // first row.
+    void addTextFields(const QStringList &names);
+    // A text stored once; any number of cells may take its reference.
+    qint64 storeText(QByteArrayView utf8);
+    // The text a field holds in the row at `sourceRow` of the fetched order,
+    // as a reference setText accepts; -1 for a null.
+    qint64 textRef(int sourceRow, int field) const;
+    // Sets a text field of the row at `sourceRow`: a reference from
+    // storeText or textRef; a null when `ref` is negative.
+    void setText(int sourceRow, int field, qint64 ref);
     // Bytes the texts of the rows take.
     qsizetype textBytes() const { return m_strings.size(); }
 
@@ -133,6 +145,7 @@ private:
         unsigned offset = 0;
         unsigned nullOffset = 0;
         unsigned length = 0;
+        bool added = false; // not in the statement's rows: filled afterwards
     };
     int raw(int row) const;
     qsizetype cell(int row, int field) const { return qsizetype(raw(row)) * m_fields.size() + field; }

@@ -2,6 +2,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace fbdb {
 
 Query::Query(QObject *parent) : QObject(parent) {}
@@ -48,9 +51,72 @@ std::vector<SortKey> Query::orderOf(const QString &orderText) const
     return keys;
 }
 
+void Query::fetch(Transaction &tr, int rowsBefore, qsizetype bytesBefore)
+{
+    QStringList added;
+    for (const Lookup &l : m_lookups)
+        added << l.columns;
+    params().fetchAll(tr, m_data, rowsBefore, bytesBefore, added);
+    for (const Lookup &l : m_lookups)
+        readLookup(tr, l);
+}
+
+void Query::readLookup(Transaction &tr, const Lookup &l)
+{
+    const int keyField = m_data.field(l.keyField);
+    const int fallback = l.fallbackField.isEmpty() ? -1 : m_data.field(l.fallbackField);
+    std::vector<int> fields;
+    for (const QString &c : l.columns)
+        fields.push_back(m_data.field(c));
+    const int rows = m_data.totalRecordCount();
+
+    std::vector<qint64> keys;
+    for (int r = 0; r < rows; ++r)
+        if (!m_data.isNull(r, keyField))
+            keys.push_back(m_data.asInt64(r, keyField));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+    // The other table's texts, each stored once: a reference per key and column.
+    QHash<qint64, qsizetype> entry; // key -> first of its references in `refs`
+    std::vector<qint64> refs;
+    if (!keys.empty()) {
+        // One statement text whatever the keys (the connection keeps it
+        // prepared); the last key fills the places left over.
+        constexpr int Chunk = 64;
+        QStringList places;
+        for (int i = 0; i < Chunk; ++i)
+            places << QStringLiteral(":k%1").arg(i);
+        Statement s(*m_connection, QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1 IN (%4)")
+                                       .arg(l.key, l.columns.join(u','), l.table, places.join(u',')));
+        for (size_t from = 0; from < keys.size(); from += Chunk) {
+            for (int i = 0; i < Chunk; ++i)
+                s.setInt(places[i].mid(1), keys[std::min(from + size_t(i), keys.size() - 1)]);
+            Dataset found;
+            s.fetchAll(tr, found);
+            for (int r = 0; r < found.recordCount(); ++r) {
+                entry.insert(found.asInt64(r, 0), qsizetype(refs.size()));
+                for (int c = 1; c < found.fieldCount(); ++c)
+                    refs.push_back(found.isNull(r, c) ? -1 : m_data.storeText(found.asBytes(r, c)));
+            }
+        }
+    }
+
+    const size_t width = fields.size();
+    for (int r = 0; r < rows; ++r) {
+        const auto it = m_data.isNull(r, keyField) ? entry.cend() : entry.constFind(m_data.asInt64(r, keyField));
+        for (size_t c = 0; c < width; ++c) {
+            qint64 ref = it == entry.cend() ? -1 : refs[size_t(*it) + c];
+            if (ref < 0 && fallback >= 0)
+                ref = m_data.textRef(r, fallback);
+            m_data.setText(r, fields[c], ref);
+        }
+    }
+}
+
 void Query::open()
 {
-    Statement &s = params();
+    params();
     // What the rows before leave behind: their client-side order, and their
     // size, which a refresh's rows are likely to have again.
     std::vector<SortKey> carried = m_data.sort();
@@ -62,10 +128,10 @@ void Query::open()
     m_active = false;
     try {
         if (Transaction *shared = m_connection->sharedTransaction()) {
-            s.fetchAll(*shared, m_data, rowsBefore, bytesBefore);
+            fetch(*shared, rowsBefore, bytesBefore);
         } else {
             Transaction tr(*m_connection, Transaction::Mode::Read);
-            s.fetchAll(tr, m_data, rowsBefore, bytesBefore);
+            fetch(tr, rowsBefore, bytesBefore);
             tr.commit();
         }
     } catch (...) {

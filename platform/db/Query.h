@@ -39,6 +39,24 @@ public:
     // The order a user chose in a view of the rows; empty: none chosen.
     void setUserOrder(const QString &orderText) { m_userOrder = orderText; }
 
+    // Texts of another table's rows that the rows name by a key, read after
+    // the rows instead of joined to each of them: the fields `columns` (named
+    // as that table names them) come after the statement's own, as a LEFT
+    // JOIN on `table`.`key` = `keyField` would give them; one read of that
+    // table for all the keys the rows hold. With `fallbackField` (one column
+    // only) a row that finds no text takes its own text of that field, as
+    // COALESCE(column, fallbackField) would. The names are the program's
+    // own, never input. Survive setSql and close.
+    struct Lookup
+    {
+        QString keyField;
+        QString table;
+        QString key;
+        QStringList columns;
+        QString fallbackField;
+    };
+    void setLookups(std::vector<Lookup> lookups) { m_lookups = std::move(lookups); }
+
     // Reads the rows. The rows read before are dropped first, so a re-read
     // never holds two lists; their count sizes the new one. A read that
     // fails leaves the query closed, without rows.
@@ -61,10 +79,13 @@ signals:
 
 private:
     std::vector<SortKey> orderOf(const QString &orderText) const;
+    void fetch(Transaction &tr, int rowsBefore, qsizetype bytesBefore);
+    void readLookup(Transaction &tr, const Lookup &lookup);
 
     Connection *m_connection = nullptr;
     QString m_defaultOrder;
     QString m_userOrder;
+    std::vector<Lookup> m_lookups;
     std::unique_ptr<Statement> m_statement;
     Dataset m_data;
     bool m_active = false;

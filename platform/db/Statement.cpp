@@ -300,7 +300,8 @@ QVariant Statement::returned(QStringView name) const
     return m_returning.value(0, m_returning.field(n));
 }
 
-void Statement::fetchAll(Transaction &tr, Dataset &into, int expectedRows, qsizetype expectedTextBytes)
+void Statement::fetchAll(Transaction &tr, Dataset &into, int expectedRows, qsizetype expectedTextBytes,
+                         const QStringList &addedTextFields)
 {
     FbApi &api = m_connection.api();
     IStatement *stmt = m_connection.prepare(tr, m_translated.sql);
@@ -309,6 +310,7 @@ void Statement::fetchAll(Transaction &tr, Dataset &into, int expectedRows, qsize
         std::vector<unsigned char> inBuf = bindInput(stmt, st, &in.m);
         MetaRef outMeta{stmt->getOutputMetadata(st)};
         into.setup(outMeta.m, st);
+        into.addTextFields(addedTextFields);
         if (expectedRows > 0)
             into.reserve(expectedRows, expectedTextBytes);
         IResultSet *rs = stmt->openCursor(st, tr.handle(), in.m, inBuf.empty() ? nullptr : inBuf.data(),

@@ -53,8 +53,10 @@ public:
 
     // Runs a query and fetches every row into `into` (replacing its content).
     // When the count of rows and the bytes of their texts are known (a
-    // refresh), the room for them is taken at once.
-    void fetchAll(Transaction &tr, Dataset &into, int expectedRows = 0, qsizetype expectedTextBytes = 0);
+    // refresh), the room for them is taken at once. `addedTextFields` are
+    // added after the statement's own fields, null (Dataset::addTextFields).
+    void fetchAll(Transaction &tr, Dataset &into, int expectedRows = 0, qsizetype expectedTextBytes = 0,
+                  const QStringList &addedTextFields = {});
 
     // The engine's plan for the statement, as prepared in `tr` (what
     // SET PLANONLY shows in isql).

@@ -218,6 +218,33 @@ TEST_F(Rachunki, ListsHoldTheBillsOfTheirFirmOnly)
     }
 }
 
+// The list reads the texts of each bill's driver, vehicle, period and
+// contractor after its bills: they are what the joined read gives, for a
+// bill naming each and for one naming no driver and no contractor.
+TEST_F(Rachunki, TheListShowsTheTextsTheJoinedReadShows)
+{
+    // Keys no other register's row has, so that a text read by the wrong key shows.
+    przenumeruj(u"pracownik"_s, u"prac_id"_s, pracownik(u"Żółkiewska"_s), 55);
+    przenumeruj(u"kontrahent"_s, u"firma_id"_s, kontrahent(u"Stacja paliw Łódź"_s), 77);
+    TRachunek pelny = rachunek(pojazd(u"KR 1"_s), QDate(2018, 3, 1), u"FV 1"_s);
+    pelny.PracownikId = 55;
+    pelny.KontrahentId = 77;
+    pelny.DataModyfikacji = pelny.DataModyfikacji.addSecs(1);
+    ASSERT_TRUE(rach.Aktualizuj(&baza, &pelny));
+    rachunek(pojazd(u"WA 2"_s), QDate(2018, 4, 2), u"FV 2"_s);
+
+    TFiltrRachunek f;
+    f.FirmaId = QString::number(firma);
+    ASSERT_TRUE(rach.PobierzListe(&baza, &f));
+    const fbdb::Dataset &d = rach.Kwerenda().data();
+    ASSERT_EQ(d.recordCount(), 2);
+    const int r = d.locate(d.field(u"rach_id"), pelny.Id);
+    EXPECT_EQ(d.asString(r, u"firma_nazwa"), u"Stacja paliw Łódź"_s);
+    EXPECT_EQ(d.asString(r, u"prac_nazwisko"), u"Żółkiewska"_s);
+    EXPECT_EQ(d.asString(r, u"okres_nazwa"), u"Marzec 2018"_s);
+    trs::test::expectListAsJoined(rach, &baza, {{u"rach_firma_id"_s, firma}});
+}
+
 // The net amount of the list, the dialog's deductible VAT and PIT cost and
 // the sum the PIT statement reads from P_SUMA_EWIDENCJI_PIT agree bill by bill.
 TEST_F(Rachunki, ABillsCostIsTheSameInTheComputationTheListAndTheStatement)

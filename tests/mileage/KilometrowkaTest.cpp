@@ -337,6 +337,13 @@ TEST_F(Kilometrowki, ListShowsTheJoinedTextsAndTheEntrysOwnPurpose)
     EXPECT_EQ(w.CelWyjazduId, 0);
     EXPECT_EQ(w.CelWyjazduOpis, u"Odbiór faktur"_s);
     EXPECT_EQ(wczytaj(zCelem.Id).CelWyjazduId, cel);
+
+    // With a second driver and vehicle, in another period: the list's texts
+    // are those the joined read of the trips gives.
+    wpis(pojazd(u"WA 12345"_s), pracownik(u"Jan"_s, u"Nowak"_s), okres(2018, 2), QDate(2018, 2, 1), 0, 5, u"inny"_s);
+    ASSERT_TRUE(km.PobierzListe(&baza, &f));
+    ASSERT_EQ(km.Kwerenda().data().recordCount(), 4);
+    trs::test::expectListAsJoined(km, &baza, {{u"km_firma_id"_s, firma}});
 }
 
 TEST_F(Kilometrowki, GridColumnsAreFieldsOfTheList)

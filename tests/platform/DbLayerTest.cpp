@@ -329,6 +329,76 @@ TEST_F(DbLayer, AQueryReadsInTheUsersOrderElseItsOwnElseTheDefaultAndAFailedRead
     EXPECT_EQ(closed, 1);
 }
 
+// Texts read after the rows give what the joined statement gives, row by
+// row and field by field: a key found, a key no row has, a null key, a null
+// text, a text taken from the row itself when none is found, more keys than
+// one read of the other table takes, and an order over a read text.
+TEST_F(DbLayer, AQueryReadingTextsAfterItsRowsGivesWhatTheJoinGives)
+{
+    ScriptRunner(conn).run(QStringLiteral(
+        "CREATE TABLE ref (id INTEGER NOT NULL PRIMARY KEY, a VARCHAR(20), b VARCHAR(20), c VARCHAR(20));"
+        "CREATE TABLE wiersz (id INTEGER NOT NULL PRIMARY KEY, ref_id INTEGER, wlasny VARCHAR(20) NOT NULL);"));
+    {
+        Transaction tr(conn);
+        Statement ref(conn, QStringLiteral("INSERT INTO ref VALUES (:id, :a, :b, :c)"));
+        for (int i = 1; i <= 150; ++i) {
+            ref.setInt(u"id", i);
+            ref.setText(u"a", i == 7 ? QStringLiteral("Żółć gęślą") : QStringLiteral("a%1").arg(i));
+            ref.setValue(u"b", i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("b%1").arg(i)));
+            ref.setValue(u"c", i % 4 == 0 ? QVariant() : QVariant(QStringLiteral("c%1").arg(i)));
+            ref.execute(tr);
+        }
+        Statement w(conn, QStringLiteral("INSERT INTO wiersz VALUES (:id, :ref_id, :wlasny)"));
+        for (int i = 1; i <= 400; ++i) {
+            w.setInt(u"id", i);
+            // Every key of ref, some twice, a key of no row, 0, and null.
+            const QVariant key = i % 50 == 0 ? QVariant() : i % 45 == 0 ? QVariant(999) : i % 41 == 0 ? QVariant(0)
+                                                                                                    : QVariant(1 + i % 150);
+            w.setValue(u"ref_id", key);
+            w.setText(u"wlasny", QStringLiteral("własny %1").arg(i));
+            w.execute(tr);
+        }
+        tr.commit();
+    }
+    const auto read = [this](const QString &sql, std::vector<Query::Lookup> lookups) {
+        auto q = std::make_unique<Query>();
+        q->setConnection(&conn);
+        q->setLookups(std::move(lookups));
+        q->setSql(sql);
+        q->open();
+        return q;
+    };
+    const auto joined = read(QStringLiteral("SELECT w.id, w.ref_id, w.wlasny, f.a, f.b, COALESCE(f.c, w.wlasny) AS c"
+                                            " FROM wiersz w LEFT JOIN ref f ON f.id = w.ref_id ORDER BY w.id"),
+                             {});
+    const auto lookedUp = read(QStringLiteral("SELECT id, ref_id, wlasny FROM wiersz ORDER BY id"),
+                               {{QStringLiteral("ref_id"), QStringLiteral("ref"), QStringLiteral("id"),
+                                 {QStringLiteral("a"), QStringLiteral("b")}, QString()},
+                                {QStringLiteral("ref_id"), QStringLiteral("ref"), QStringLiteral("id"),
+                                 {QStringLiteral("c")}, QStringLiteral("wlasny")}});
+    const auto same = [&] {
+        const Dataset &j = joined->data(), &l = lookedUp->data();
+        ASSERT_EQ(l.fieldNames(), j.fieldNames());
+        ASSERT_EQ(l.recordCount(), 400);
+        ASSERT_EQ(j.recordCount(), 400);
+        for (int r = 0; r < j.recordCount(); ++r)
+            for (int f = 0; f < j.fieldCount(); ++f) {
+                SCOPED_TRACE(QStringLiteral("row %1 (id %2), %3").arg(r).arg(j.asString(r, 0), j.fieldInfo(f).name).toStdString());
+                ASSERT_EQ(l.isNull(r, f), j.isNull(r, f));
+                ASSERT_EQ(l.asString(r, f), j.asString(r, f));
+            }
+    };
+    same();
+    EXPECT_EQ(lookedUp->data().fieldInfo(3).kind, FieldKind::Text);
+    EXPECT_EQ(lookedUp->data().asString(lookedUp->data().locate(1, 7), u"a"), QStringLiteral("Żółć gęślą"));
+
+    // Read again, and in an order over a read text.
+    joined->data().setSort(QStringLiteral("A DESC;ID"));
+    lookedUp->setUserOrder(QStringLiteral("A DESC;ID"));
+    lookedUp->refresh();
+    same();
+}
+
 TEST_F(DbLayer, BackupOfALocalDatabase)
 {
     insert(QStringLiteral("Kopia"), Money::fromScaled(12345, 2), 7);
