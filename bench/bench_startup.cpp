@@ -1,7 +1,8 @@
 // Start-up to the login dialog shown as whole processes of the program, the
-// first start (a new data folder: the database is created and upgraded) and
-// a later one (the same folder again), each against a bare Qt process
-// showing one dialog, interleaved; a probe loaded into both ends each
+// first start (a new data folder: the database file is created; the upgrade
+// waits for the login) and a later one (the same folder again), each against
+// a bare Qt process showing one dialog, which for the first start creates a
+// database through the Firebird API first, interleaved; a probe loaded into both ends each
 // process when its dialog shows. And, inside this process, the login to the
 // main window shown, on a database already at the current schema version,
 // against a bare attach of the same database through the Firebird API and
@@ -94,8 +95,10 @@ double bareLogin(const QSize &size)
     return t;
 }
 
-// Runs `program` until the probe ends it at the first dialog of class `dialog`.
-bool runToDialog(const QString &program, const char *dialog, const QString &dataFolder)
+// Runs `program` with `arguments` until the probe ends it at the first
+// dialog of class `dialog`.
+bool runToDialog(const QString &program, const char *dialog, const QString &dataFolder,
+                 const QStringList &arguments = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -106,7 +109,7 @@ bool runToDialog(const QString &program, const char *dialog, const QString &data
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, {});
+    p.start(program, arguments);
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
@@ -132,7 +135,11 @@ void BM_StartToLoginShown(benchmark::State &state)
                 state.SkipWithError("the program did not reach its login");
         },
         [&] {
-            if (!runToDialog(QStringLiteral(TRS_BARE_DIALOG), "QDialog", bareFolder) && !state.error_occurred())
+            // A first start's baseline creates a database of its own, in a new folder.
+            QStringList database;
+            if (!later)
+                database << trs::test::newTempDir(QStringLiteral("bare")) + QStringLiteral("/Tervik/Trasomat/data/TRSDB.GDB");
+            if (!runToDialog(QStringLiteral(TRS_BARE_DIALOG), "QDialog", bareFolder, database) && !state.error_occurred())
                 state.SkipWithError("the bare dialog process failed");
         });
     state.SetLabel(later ? "later start" : "first start");
