@@ -748,7 +748,7 @@ std::vector<int> Dataset::shownRows(const std::vector<int> &sourceRows) const
     }
     // A few rows (the current one, a selection's ends) are looked for in
     // the view; many through the view turned inside out.
-    constexpr size_t FewRows = 8;
+    constexpr size_t FewRows = 4;
     if (rows.size() <= FewRows) {
         for (size_t i = 0; i < rows.size(); ++i) {
             if (!exists(sourceRows[i]))
