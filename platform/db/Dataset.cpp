@@ -5,7 +5,6 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -554,30 +553,49 @@ std::vector<qint64> ranks(size_t distinct, Compare compare)
     return rank;
 }
 
-// Sorts `a` stably by the bits [lowBit, lowBit + bits) of key(e), a byte
-// at a time from the lowest; the bytes are counted in one pass, and a byte
-// that every element shares moves nothing.
+// Sorts `a` stably by the bits [lowBit, lowBit + bits) of key(e), a digit
+// of up to 11 bits at a time from the lowest (values spanning 22 bits take
+// two passes); the digits are counted in one pass, and a digit that every
+// element shares moves nothing. `other` is room for the moves.
 template<class T, class Key>
-void radixSort(std::vector<T> &a, Key key, int lowBit, int bits)
+void radixSort(std::vector<T> &a, std::vector<T> &other, Key key, int lowBit, int bits)
 {
-    const int passes = (bits + 7) / 8;
-    std::vector<std::array<size_t, 256>> counts(size_t(passes), std::array<size_t, 256>{});
-    for (const T &e : a) {
-        const quint64 k = key(e) >> lowBit;
-        for (int p = 0; p < passes; ++p)
-            ++counts[size_t(p)][(k >> (8 * p)) & 0xff];
-    }
-    std::vector<T> other(a.size());
-    for (int p = 0; p < passes; ++p) {
-        std::array<size_t, 256> &start = counts[size_t(p)];
-        if (*std::max_element(start.begin(), start.end()) == a.size())
-            continue; // every element has the same byte here
-        size_t sum = 0;
-        for (size_t &c : start)
-            sum += std::exchange(c, sum);
-        const int shift = lowBit + 8 * p;
+    if (bits <= 0)
+        return;
+    constexpr int MaxDigitBits = 11;
+    const int passes = (bits + MaxDigitBits - 1) / MaxDigitBits;
+    const int digitBits = (bits + passes - 1) / passes;
+    const size_t buckets = size_t(1) << digitBits;
+    const quint64 mask = buckets - 1;
+    std::vector<size_t> counts(size_t(passes) * buckets, 0);
+    if (passes == 1) {
         for (const T &e : a)
-            other[start[(key(e) >> shift) & 0xff]++] = e;
+            ++counts[(key(e) >> lowBit) & mask];
+    } else if (passes == 2) {
+        for (const T &e : a) {
+            const quint64 k = key(e) >> lowBit;
+            ++counts[k & mask];
+            ++counts[buckets + ((k >> digitBits) & mask)];
+        }
+    } else {
+        for (const T &e : a) {
+            const quint64 k = key(e) >> lowBit;
+            for (int p = 0; p < passes; ++p)
+                ++counts[size_t(p) * buckets + ((k >> (digitBits * p)) & mask)];
+        }
+    }
+    other.resize(a.size());
+    for (int p = 0; p < passes; ++p) {
+        size_t *const start = counts.data() + size_t(p) * buckets;
+        if (*std::max_element(start, start + buckets) == a.size())
+            continue; // every element has the same digit here
+        size_t sum = 0;
+        for (size_t b = 0; b < buckets; ++b)
+            sum += std::exchange(start[b], sum);
+        const int shift = lowBit + digitBits * p;
+        T *const out = other.data();
+        for (const T &e : a)
+            out[start[(key(e) >> shift) & mask]++] = e;
         a.swap(other);
     }
 }
@@ -596,28 +614,40 @@ std::vector<int> Dataset::sortedRows() const
     const size_t n = size_t(m_rows), width = m_fields.size();
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
+    bool fetchedOrder = true; // order[i] == i
     const int rowBits = std::bit_width(n > 0 ? n - 1 : 0);
+    const quint64 rowMask = (quint64(1) << rowBits) - 1;
     constexpr quint64 Sign = quint64(1) << 63;
-    std::vector<quint64> code(n);
+    std::vector<quint64> code(n), spare;
     std::vector<char> null;
-    std::vector<quint64> packed;
-    std::vector<std::pair<quint64, int>> pairs;
+    std::vector<std::pair<quint64, int>> pairs, otherPairs;
+    const qint64 *const cells = m_cells.data();
+    // The rows lie far apart: each read of a row's value waits for memory
+    // unless it is asked for well ahead.
+    const size_t ahead = 24 * width, cellCount = m_cells.size();
     for (auto k = m_sort.rbegin(); k != m_sort.rend(); ++k) {
         const size_t f = size_t(k->field);
         const FieldKind kind = m_fields[f].kind;
         const bool descending = k->descending;
-        bool hasNull = false;
-        null.assign(n, 0);
         const bool text = kind == FieldKind::Text || kind == FieldKind::Blob;
-        // The stored value of every row (an order-keeping number for a double).
+        const quint64 flip = descending ? ~Sign : Sign; // to unsigned, reversed for DESC
+        bool hasNull = false;
+        null.clear();
+        quint64 lo = ~quint64(0), hi = 0;
+        // The stored value of every row (an order-keeping number for a
+        // double); other than a text's, already as the unsigned code.
         for (size_t r = 0, c = f; r < n; ++r, c += width) {
+            if (c + ahead < cellCount)
+                __builtin_prefetch(cells + c + ahead);
             if (m_nulls[c]) {
+                if (!hasNull)
+                    null.assign(n, 0);
                 null[r] = 1;
                 hasNull = true;
                 code[r] = 0;
                 continue;
             }
-            quint64 v = quint64(m_cells[c]);
+            quint64 v = quint64(cells[c]);
             if (kind == FieldKind::Double) {
                 double d;
                 std::memcpy(&d, &v, sizeof d);
@@ -627,13 +657,18 @@ std::vector<int> Dataset::sortedRows() const
                 v = (v & Sign) ? ~v : v | Sign; // negative numbers reversed, below the positive ones
                 v ^= Sign;
             }
+            if (!text) {
+                v ^= flip;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
             code[r] = v;
         }
         if (text) {
             std::unordered_map<std::string_view, int> ids;
             std::vector<std::string_view> distinct;
             for (size_t r = 0; r < n; ++r) {
-                if (null[r])
+                if (hasNull && null[r])
                     continue;
                 const qint64 ref = qint64(code[r]);
                 const std::string_view bytes(m_strings.constData() + (ref >> LenBits), size_t(ref & LenMask));
@@ -655,46 +690,51 @@ std::vector<int> Dataset::sortedRows() const
             } else {
                 rank = ranks(distinct.size(), [&](int a, int b) { return distinct[size_t(a)].compare(distinct[size_t(b)]); });
             }
-            for (size_t r = 0; r < n; ++r)
-                if (!null[r])
-                    code[r] = quint64(rank[size_t(code[r])]);
+            for (size_t r = 0; r < n; ++r) {
+                if (hasNull && null[r])
+                    continue;
+                const quint64 u = quint64(rank[size_t(code[r])]) ^ flip;
+                code[r] = u;
+                lo = std::min(lo, u);
+                hi = std::max(hi, u);
+            }
         }
-        // Unsigned, reversed for DESC, counted from the least value.
-        quint64 lo = ~quint64(0), hi = 0;
-        for (size_t r = 0; r < n; ++r) {
-            if (null[r])
-                continue;
-            quint64 u = code[r] ^ Sign;
-            if (descending)
-                u = ~u;
-            code[r] = u;
-            lo = std::min(lo, u);
-            hi = std::max(hi, u);
-        }
+        // Counted from the least value; a null's code is left out of the
+        // order here (its place is set below).
         const int bits = lo <= hi ? std::bit_width(hi - lo) : 0;
         if (bits > 0 && bits + rowBits <= 64) {
-            packed.resize(n);
-            for (size_t i = 0; i < n; ++i) {
-                const size_t r = size_t(order[i]);
-                packed[i] = ((null[r] ? 0 : code[r] - lo) << rowBits) | r;
+            // The code above the row number, sorted as one number.
+            if (fetchedOrder) {
+                for (size_t r = 0; r < n; ++r)
+                    code[r] = ((hasNull && null[r] ? 0 : code[r] - lo) << rowBits) | r;
+            } else {
+                spare.resize(n);
+                for (size_t i = 0; i < n; ++i) {
+                    const size_t r = size_t(order[i]);
+                    spare[i] = ((hasNull && null[r] ? 0 : code[r] - lo) << rowBits) | r;
+                }
+                code.swap(spare);
             }
-            radixSort(packed, [](quint64 e) { return e; }, rowBits, bits);
-            const quint64 rowMask = (quint64(1) << rowBits) - 1;
+            radixSort(code, spare, [](quint64 e) { return e; }, rowBits, bits);
             for (size_t i = 0; i < n; ++i)
-                order[i] = int(packed[i] & rowMask);
+                order[i] = int(code[i] & rowMask);
+            fetchedOrder = false;
         } else if (bits > 0) {
             pairs.resize(n);
             for (size_t i = 0; i < n; ++i) {
                 const size_t r = size_t(order[i]);
-                pairs[i] = {null[r] ? 0 : code[r] - lo, int(r)};
+                pairs[i] = {hasNull && null[r] ? 0 : code[r] - lo, int(r)};
             }
-            radixSort(pairs, [](const std::pair<quint64, int> &e) { return e.first; }, 0, bits);
+            radixSort(pairs, otherPairs, [](const std::pair<quint64, int> &e) { return e.first; }, 0, bits);
             for (size_t i = 0; i < n; ++i)
                 order[i] = pairs[i].second;
+            fetchedOrder = false;
         }
-        if (hasNull)
+        if (hasNull) {
             std::stable_partition(order.begin(), order.end(),
                                   [&](int r) { return (null[size_t(r)] != 0) != descending; });
+            fetchedOrder = false;
+        }
     }
     return order;
 }
@@ -711,15 +751,14 @@ void Dataset::rebuildView()
         applyFilter(m_sorted);
         return;
     }
-    std::vector<int> order;
     if (!m_sort.empty()) {
-        order = sortedRows();
-        m_sorted = order;
+        m_sorted = sortedRows();
         ++m_sortsRun;
-    } else {
-        order.resize(size_t(m_rows));
-        std::iota(order.begin(), order.end(), 0);
+        applyFilter(m_sorted);
+        return;
     }
+    std::vector<int> order(static_cast<size_t>(m_rows));
+    std::iota(order.begin(), order.end(), 0);
     applyFilter(order);
 }
 
@@ -739,6 +778,38 @@ void Dataset::applyFilter(const std::vector<int> &order)
             kept.push_back(raw);
     }
     m_view = std::move(kept);
+}
+
+std::vector<int> Dataset::shownRows(const std::vector<int> &sourceRows) const
+{
+    std::vector<int> rows(sourceRows.size(), -1);
+    const auto exists = [this](int source) { return source >= 0 && source < m_rows; };
+    if (!m_viewActive) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (exists(sourceRows[i]))
+                rows[i] = sourceRows[i];
+        return rows;
+    }
+    // A few rows (the current one, a selection's ends) are looked for in
+    // the view; many through the view turned inside out.
+    constexpr size_t FewRows = 4;
+    if (rows.size() <= FewRows) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!exists(sourceRows[i]))
+                continue;
+            const auto it = std::find(m_view.begin(), m_view.end(), sourceRows[i]);
+            if (it != m_view.end())
+                rows[i] = int(it - m_view.begin());
+        }
+        return rows;
+    }
+    std::vector<int> shownAt(static_cast<size_t>(m_rows), -1);
+    for (size_t r = 0; r < m_view.size(); ++r)
+        shownAt[size_t(m_view[r])] = int(r);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (exists(sourceRows[i]))
+            rows[i] = shownAt[size_t(sourceRows[i])];
+    return rows;
 }
 
 int Dataset::locate(int f, const QVariant &key) const

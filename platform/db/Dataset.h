@@ -115,6 +115,9 @@ public:
     // Position in the fetched order of the row shown at `row`: stays with the
     // row through sorting and filtering.
     int sourceRow(int row) const { return raw(row); }
+    // The positions in the current view of the rows at `sourceRows` in the
+    // fetched order; -1 for a row the filter hides or that does not exist.
+    std::vector<int> shownRows(const std::vector<int> &sourceRows) const;
 
     // Filled by the statement that runs the query.
     void clear();

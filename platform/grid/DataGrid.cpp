@@ -34,6 +34,11 @@ DataGrid::DataGrid(QWidget *parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Nor are rows hidden or resized one by one: a change of the rows' order
+    // leaves the vertical header nothing to carry over, and it would walk
+    // every row before each sort to find that out.
+    disconnect(m_model, SIGNAL(layoutAboutToBeChanged(QList<QPersistentModelIndex>,QAbstractItemModel::LayoutChangeHint)),
+               verticalHeader(), SLOT(_q_sectionsAboutToBeChanged(QList<QPersistentModelIndex>,QAbstractItemModel::LayoutChangeHint)));
 
     connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::trackSelection);

@@ -249,13 +249,11 @@ void GridModel::setOrder(const QList<SortField> &order)
     for (const QModelIndex &i : before)
         sources.push_back(i.isValid() ? ds->sourceRow(i.row()) : -1);
     applyOrder(true);
-    std::vector<int> shownAt(size_t(ds->totalRecordCount()), -1);
-    for (int r = 0; r < ds->recordCount(); ++r)
-        shownAt[size_t(ds->sourceRow(r))] = r;
+    const std::vector<int> shownAt = ds->shownRows(sources);
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
-        const int row = sources[size_t(i)] < 0 ? -1 : shownAt[size_t(sources[size_t(i)])];
+        const int row = shownAt[size_t(i)];
         after.append(row < 0 ? QModelIndex() : index(row, before[i].column()));
     }
     changePersistentIndexList(before, after);

@@ -124,6 +124,37 @@ TEST_F(DataGridTest, SelectedRowsWalkFromTheLastSelected)
     EXPECT_EQ(keys(grid.selectedKeys()), (QList<int>{model().value(0, QStringLiteral("id")).toInt()}));
 }
 
+// The rows the view shows selected, and the current one, stay the same rows
+// through title clicks: two or three of them, and a range of most of them.
+TEST_F(DataGridTest, TitleClickKeepsTheSelectedAndTheCurrentRows)
+{
+    const auto selectedIds = [this] {
+        QList<int> ids;
+        for (const QModelIndex &i : grid.selectionModel()->selectedRows())
+            ids << model().value(i.row(), QStringLiteral("id")).toInt();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const struct
+    {
+        int first, last; // the rows clicked, the last with shift
+        QList<int> ids;
+        int current;
+    } cases[] = {{4, 4, {5}, 5}, {1, 10, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 11}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ids.size());
+        grid.setOrderText(QString());
+        clickRow(c.first);
+        clickRow(c.last, Qt::ShiftModifier);
+        ASSERT_EQ(selectedIds(), c.ids);
+        for (const int column : {2, 2, 3}) { // Nazwa, Nazwa DESC, Kwota
+            clickTitle(column);
+            EXPECT_EQ(selectedIds(), c.ids);
+            EXPECT_EQ(grid.currentKey().toInt(), c.current);
+        }
+    }
+}
+
 TEST_F(DataGridTest, TitleClickSortsAndReportsTheOrder)
 {
     QSignalSpy orders(&grid, &DataGrid::orderChanged);
