@@ -36,7 +36,8 @@ DataGrid::DataGrid(QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // Nor are rows hidden or resized one by one: a change of the rows' order
     // leaves the vertical header nothing to carry over, and it would walk
-    // every row before each sort to find that out.
+    // every row before each sort to find that out. The connection is Qt's own,
+    // named as Qt names it; a test fails when it is named or made otherwise.
     disconnect(m_model, SIGNAL(layoutAboutToBeChanged(QList<QPersistentModelIndex>,QAbstractItemModel::LayoutChangeHint)),
                verticalHeader(), SLOT(_q_sectionsAboutToBeChanged(QList<QPersistentModelIndex>,QAbstractItemModel::LayoutChangeHint)));
 

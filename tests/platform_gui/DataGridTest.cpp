@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 
@@ -153,6 +154,23 @@ TEST_F(DataGridTest, TitleClickKeepsTheSelectedAndTheCurrentRows)
             EXPECT_EQ(grid.currentKey().toInt(), c.current);
         }
     }
+}
+
+// A change of the rows' order does not reach the grid's vertical header, which
+// would walk every row before each sort. The header's connection is removed
+// by the name Qt gives it: when a Qt release names or connects it otherwise,
+// a plain view's header no longer has that connection to remove either, and
+// this test fails instead of the sort quietly walking every row again.
+TEST_F(DataGridTest, TheVerticalHeaderDoesNotFollowEachChangeOfTheRowsOrder)
+{
+    const char *signal = SIGNAL(layoutAboutToBeChanged(QList<QPersistentModelIndex>,QAbstractItemModel::LayoutChangeHint));
+    const char *slot = SLOT(_q_sectionsAboutToBeChanged(QList<QPersistentModelIndex>,QAbstractItemModel::LayoutChangeHint));
+    QTableView plain;
+    plain.setModel(grid.model());
+    EXPECT_TRUE(QObject::disconnect(grid.model(), signal, plain.verticalHeader(), slot))
+        << "a plain view's vertical header follows the rows' order by another connection";
+    EXPECT_FALSE(QObject::disconnect(grid.model(), signal, grid.verticalHeader(), slot))
+        << "the grid's vertical header still follows each change of the rows' order";
 }
 
 TEST_F(DataGridTest, TitleClickSortsAndReportsTheOrder)
