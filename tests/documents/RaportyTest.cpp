@@ -366,22 +366,31 @@ TEST_F(RaportyTest, ExpenseStatementRowsAddUpToThePeriodsExpenses)
 
 // Every cell of the statement's table holds an amount: under "Bieżący rok
 // narastająco" the costs included so far this year, the earlier months' and
-// this period's.
+// this period's. The year's bills pass the year's limit, so only part of
+// them is included: the costs' cell differs from the bills' one.
 TEST_F(RaportyTest, ExpenseStatementShowsTheCostsIncludedSinceJanuary)
 {
-    TEwidencjaPit &e = naglowek.EwidencjaPit;
-    e.RachOkrPoprz = kwota("78.05");
-    e.RachZaOkr = kwota("175.88");
-    e.RachBiezRok = kwota("253.93");
-    e.LimitZaOkrPoprz = kwota("300.00");
-    e.LimitZaOkr = kwota("200.00");
-    e.LimitBiezRok = kwota("500.00");
-    e.WydUjeteOkrPoprz = kwota("78.05");
-    e.WydDoUjecia = kwota("175.88");
+    const int marzec = okres(2018, 3);
+    rachunekWOkresie(5, marzec, QDate(2018, 3, 9), u8("FV/3/1"), kwota("78.05"), kwota("0"), kwota("0"));
+    trasa(5, marzec, QDate(2018, 3, 2), kwota("300.00"));
+    rachunekWOkresie(5, kwiecien, QDate(2018, 4, 9), u8("FV/4/1"), kwota("675.88"), kwota("0"), kwota("0"));
+    trasa(5, kwiecien, QDate(2018, 4, 2), kwota("200.00"));
+    // April's row of the month-by-month statement, as the statement window prints it.
+    TFiltrEwidencjaPitRaport f = filtr(5, 2018, 4);
+    ASSERT_TRUE(pit.EwidencjaPitRaportDataSet(&baza, &f));
+    ASSERT_EQ(pit.DataSetEwidencjaPit().rowCount(), 4);
+    naglowek.EwidencjaPit = pit.DataSetEwidencjaPit().Wiersz(3);
+
     const QStringList strony = drukuj(&TRaportyHelper::RaportEwidencjaPit, "narastajaco.pdf");
     ASSERT_EQ(strony.size(), 1);
-    EXPECT_TRUE(strony[0].contains(QRegularExpression(u8("Koszty uzyskania\\s+78,05\\s+175,88\\s+253,93\\n"))))
-        << strony[0].toStdString();
+    const QString &s = strony[0];
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Wydatki \\(rachunki\\)\\s+78,05\\s+675,88\\s+753,93\\n"))))
+        << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Limit \\(kilometrówka\\)\\s+300,00\\s+200,00\\s+500,00\\n"))))
+        << s.toStdString();
+    // March included all its bills (78.05); April the rest of the year's limit.
+    EXPECT_TRUE(s.contains(QRegularExpression(u8("Koszty uzyskania\\s+78,05\\s+421,95\\s+500,00\\n"))))
+        << s.toStdString();
 }
 
 // The longest texts the dialogs accept print whole in the header of each

@@ -254,6 +254,39 @@ TEST_F(KilometrowkiForm, TagsGoOnTheSelectedRowsOrTheCurrentOneAndBrakRemovesThe
     EXPECT_EQ(znacznik(b), 5);
 }
 
+// The chooser holds the tags of the first category by number; where some
+// numbers are missing a tag's place in it is not its number, and the list
+// looks for the number of the tag chosen.
+TEST_F(KilometrowkiForm, TheTagChooserFindsTheTripsOfTheChosenTagsNumber)
+{
+    sql(u"DELETE FROM znacznik WHERE znacz_kategoria = 1 AND znacz_nr_znacznika IN (1, 2)"_s);
+    sql(u"UPDATE znacznik SET znacz_opis_znacznika = 'Serwis' WHERE znacz_kategoria = 1 AND znacz_nr_znacznika = 3"_s);
+    sql(u"UPDATE znacznik SET znacz_opis_znacznika = 'Delegacja' WHERE znacz_kategoria = 1"
+        u" AND znacz_nr_znacznika = 5"_s);
+    const QDate dzis = TGlobalnyHelper::Dzis();
+    const QString trasa = u"Kraków - Tarnów"_s;
+    const int serwis = wpis(skoda, kowalski, dzis, 100, 200, u"0.8358"_s, 0, 0, trasa, 3).Id;
+    const int delegacja = wpis(skoda, kowalski, dzis, 200, 300, u"0.8358"_s, 0, 0, trasa, 5).Id;
+    const int bez = wpis(skoda, kowalski, dzis, 300, 400).Id;
+    TKilometrowkiForm *l = otworz();
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(klucze(l), (QList<int>{serwis, delegacja, bez}));
+
+    struct Wybor
+    {
+        QString opis;
+        int miejsce;
+        QList<int> wpisy;
+    };
+    for (const Wybor &w : {Wybor{u"Delegacja"_s, 3, {delegacja}}, Wybor{u"Serwis"_s, 1, {serwis}}}) {
+        SCOPED_TRACE(w.opis.toStdString());
+        ASSERT_EQ(l->ComboBoxZnaczniki->findText(w.opis), w.miejsce);
+        wybierzPozycjeKlawiszami(l->ComboBoxZnaczniki, w.miejsce);
+        QTest::mouseClick(l->ButtonWyszukaj, Qt::LeftButton);
+        EXPECT_EQ(klucze(l), w.wpisy);
+    }
+}
+
 TEST_F(KilometrowkiForm, TheTotalsAreThoseOfTheRowsTheQuickFilterLeaves)
 {
     const QDate dzis = TGlobalnyHelper::Dzis();
