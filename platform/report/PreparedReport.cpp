@@ -208,6 +208,7 @@ void PreparedReport::layOut()
     const ReportBand *pageHeader = m_template.band(BandKind::PageHeader);
     const ReportBand *columnHeader = m_template.band(BandKind::ColumnHeader);
     const ReportBand *dataBand = m_template.band(BandKind::Data);
+    const ReportBand *dataFooter = m_template.band(BandKind::DataFooter);
     const ReportBand *footer = m_template.band(BandKind::PageFooter);
     const ReportBand *summary = m_template.band(BandKind::Summary);
 
@@ -215,6 +216,7 @@ void PreparedReport::layOut()
     const double footerHeight = footer ? heightOf(*footer, -1) : 0;
     const double bodyHeight = pageHeight - footerHeight;
     const double columnHeaderHeight = columnHeader ? heightOf(*columnHeader, -1) : 0;
+    const double dataFooterHeight = dataFooter ? heightOf(*dataFooter, -1) : 0;
 
     double y = 0;
     bool fresh = true;           // nothing on the page but its page header
@@ -243,7 +245,10 @@ void PreparedReport::layOut()
     const int rows = dataBand ? m_data->rowCount() : 0;
     for (int row = 0; row < rows; ++row) {
         const double height = heightOf(*dataBand, row);
-        const double needed = height + (columnHeaderPlaced ? 0 : columnHeaderHeight);
+        // The last row keeps the data footer under it: when both do not fit,
+        // the row goes with its footer to the next page.
+        const double needed = height + (columnHeaderPlaced ? 0 : columnHeaderHeight)
+                              + (row == rows - 1 ? dataFooterHeight : 0);
         if (y + needed > bodyHeight + Slack && !fresh)
             startPage();
         if (columnHeader && !columnHeaderPlaced)
@@ -256,8 +261,19 @@ void PreparedReport::layOut()
         place(dataBand, height, row);
         fresh = false;
     }
-    if (rows == 0 && columnHeader)
+    if (rows == 0 && columnHeader) {
         place(columnHeader, columnHeaderHeight, -1);
+        fresh = false;
+    }
+
+    // Under the last row; on a page of its own only when the last row alone
+    // fills a page.
+    if (dataFooter) {
+        if (y + dataFooterHeight > bodyHeight + Slack && !fresh)
+            startPage();
+        place(dataFooter, dataFooterHeight, -1);
+        fresh = false;
+    }
 
     if (summary) {
         const double height = heightOf(*summary, -1);
@@ -332,6 +348,8 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
         const Growth growth = growthOf(band, placed.row);
         const QPointF origin(margins.left(), margins.top() + placed.top);
         for (const ReportObject &o : band.objects) {
+            if (o.withRows && rowCount(page) == 0)
+                continue;
             if (o.kind == ObjectKind::Line) {
                 painter.setPen(QPen(Qt::black, o.lineWidth * UnitsPerMm, Qt::SolidLine, Qt::SquareCap));
                 const auto [left, right] = blockOf(band, o);

@@ -19,9 +19,12 @@ class QPainter;
 //
 // Page order: on page 1 the title, then on every page the page header, the
 // column header above the rows (on page 1 also when there are no rows), as
-// many rows as fit above the page footer, and after the last row the summary,
-// on a page of its own when it does not fit. A row that does not fit on an
-// otherwise empty page is placed anyway and cut at the page's foot.
+// many rows as fit above the page footer, right under the last row the data
+// footer (when it does not fit there, the last row goes with it to the next
+// page), and after them the summary, on a page of its own when it does not
+// fit. A row that does not fit on an otherwise empty page is placed anyway
+// and cut at the page's foot. The objects of the page header and footer
+// marked "with rows" are left out on a page that holds no rows.
 class PreparedReport
 {
 public:

@@ -16,7 +16,8 @@ struct BandName
 constexpr BandName BandNames[] = {
     {"title", BandKind::Title},           {"page-header", BandKind::PageHeader},
     {"column-header", BandKind::ColumnHeader}, {"data", BandKind::Data},
-    {"page-footer", BandKind::PageFooter}, {"summary", BandKind::Summary},
+    {"data-footer", BandKind::DataFooter}, {"page-footer", BandKind::PageFooter},
+    {"summary", BandKind::Summary},
 };
 
 struct ObjectName
@@ -254,6 +255,8 @@ private:
             names << QStringLiteral("name");
         if (o.kind == ObjectKind::PageSum || o.kind == ObjectKind::Total)
             names << QStringLiteral("field");
+        if (band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter)
+            names << QStringLiteral("with-rows");
         allow(names, FontAttributes);
 
         o.rect = QRectF(number("x", 0, true), number("y", 0, true), number("width", 0, true),
@@ -263,6 +266,7 @@ private:
         o.font = font(bandFont);
         o.alignment = alignment();
         o.wrap = flag("wrap", false);
+        o.withRows = flag("with-rows", false);
         o.frame = frame();
         o.frameWidth = number("frame-width", o.frameWidth);
         readPadding(o);

@@ -11,8 +11,9 @@
 //     <band kind="page-header" height="8">      at the top of every page (below the title on page 1)
 //     <band kind="column-header" height="10">   above the rows of every page that has rows
 //     <band kind="data" dataset="Name" height="5">  once per row of the dataset bound as Name
+//     <band kind="data-footer" height="6">      once, right under the last row (the totals)
 //     <band kind="page-footer" height="8">      at the foot of every page
-//     <band kind="summary" height="20">         once, after the last row
+//     <band kind="summary" height="20">         once, after the last row and the data footer
 //   </report>
 //
 // Each kind of band appears at most once. A band holds objects placed by x, y,
@@ -43,6 +44,8 @@
 //   format="number" decimals="4"                   format="date"     "yyyy-MM-dd"
 //   empty="-"          shown instead of a null, empty or zero value
 //   pattern="Suma strony: %1"   the value placed in a text
+//   with-rows="true"   page header and footer only: printed only on a page
+//                      that holds rows (a page sum and its label)
 // Without a format amounts show as "1 234,56", dates as "yyyy-MM-dd" and other
 // values as they are.
 
@@ -55,7 +58,7 @@
 #include <optional>
 #include <vector>
 
-enum class BandKind { Title, PageHeader, ColumnHeader, Data, PageFooter, Summary };
+enum class BandKind { Title, PageHeader, ColumnHeader, Data, DataFooter, PageFooter, Summary };
 enum class ObjectKind { Text, Memo, Field, LineNumber, PageNumber, PageSum, Total, Line };
 enum class ValueFormat { Plain, Number, Date };
 
@@ -86,6 +89,7 @@ struct ReportObject
     ValueFormat format = ValueFormat::Plain;
     int decimals = 2;     // Number
     std::optional<QString> emptyText;
+    bool withRows = false; // printed only on a page that holds rows
 
     bool isText() const { return kind != ObjectKind::Line; }
 };

@@ -197,6 +197,7 @@ TEST_F(RaportyTest, VatMileageLogListsThePeriodsTripsInOrderWithPageSums)
         EXPECT_TRUE(strony[0].contains(memo)) << memo.toStdString() << " in\n" << strony[0].toStdString();
     int wiersz = 0;
     qint64 razem = 0;
+    QString ostatniWiersz; // the page of the last row
     for (int s = 0; s < strony.size(); ++s) {
         SCOPED_TRACE(s + 1);
         const QMap<int, QString> w = wiersze(strony[s]);
@@ -215,15 +216,22 @@ TEST_F(RaportyTest, VatMileageLogListsThePeriodsTripsInOrderWithPageSums)
             EXPECT_TRUE(it.value().contains(QRegularExpression(wzor))) << it.value().toStdString();
             suma += it.key();
         }
-        EXPECT_TRUE(strony[s].contains(QRegularExpression(u8("Suma strony:\\s+%1\\n").arg(suma))))
-            << strony[s].toStdString();
+        if (w.isEmpty()) {
+            EXPECT_FALSE(strony[s].contains(u8("Suma strony"))) << "no page sum without trips";
+        } else {
+            EXPECT_TRUE(strony[s].contains(QRegularExpression(u8("Suma strony:\\s+%1\\n").arg(suma))))
+                << strony[s].toStdString();
+        }
+        if (w.contains(45))
+            ostatniWiersz = strony[s];
         EXPECT_TRUE(strony[s].contains(u8("strona %1 z %2").arg(s + 1).arg(strony.size())));
         razem += suma;
     }
     EXPECT_EQ(wiersz, 45);
     EXPECT_EQ(razem, 45 * 46 / 2);
+    poKolei(ostatniWiersz, {u8("45."), u8("Razem km :"), u8("1 035"), u8("Suma strony:")});
     const QString ostatnia = strony.last();
-    poKolei(ostatnia, {u8("Razem km :"), u8("1 035"), u8("Podsumowanie raportu"),
+    poKolei(ostatnia, {u8("Podsumowanie raportu"),
                        u8("Stan licznika - początek okresu"), u8("10 050"), u8("Stan licznika - koniec okresu"),
                        u8("12 000"), u8("Razem przejechanych kilometrów w okresie:"), u8("1 035")});
     // The log has not ended: its end shows "-".
@@ -243,6 +251,47 @@ TEST_F(RaportyTest, EndedLogShowsItsEndReadingAndDate)
     EXPECT_TRUE(strony[0].contains(QRegularExpression(u8("Koniec prowadzenia ewidencji\\s+23 456\\s+2018-04-30"))))
         << strony[0].toStdString();
     EXPECT_TRUE(strony[0].contains(QRegularExpression(u8("Razem km :\\s+0\\n")))) << "no trips is no error";
+}
+
+// Seven trips whose long routes fill half of page 1: the period's total
+// stands on page 1 right under the last row; the summary, which no longer
+// fits there, follows on page 2. That page holds no trips, so it has no page
+// sum: its foot shows only its number.
+TEST_F(RaportyTest, VatMileageLogTotalStaysUnderTheLastRow)
+{
+    naglowek.LicznikStart = 72345;
+    naglowek.LicznikStop = 73645;
+    const qint64 km[] = {130, 140, 150, 180, 200, 220, 280}; // 1 300 in all
+    qint64 licznik = naglowek.LicznikStart;
+    for (int i = 0; i < 7; ++i) {
+        trasa(5, kwiecien, QDate(2018, 4, 3 + i), Money::fromInt(km[i]), licznik, licznik + km[i], kierowcaRaportu,
+              dlugiTekst("Przystanek", 110), cel);
+        licznik += km[i];
+    }
+    const QStringList strony = drukuj(&TRaportyHelper::RaportKilometrowkaVAT, "razem.pdf");
+    ASSERT_EQ(strony.size(), 2);
+    const QString &pierwsza = strony[0], &druga = strony[1];
+    ASSERT_EQ(wiersze(pierwsza).keys(), QList<int>({1, 2, 3, 4, 5, 6, 7})) << pierwsza.toStdString();
+    ASSERT_FALSE(pierwsza.contains(u8("Podsumowanie raportu"))) << "the summary fits on page 1:\n"
+                                                                << pierwsza.toStdString();
+
+    // Row 7, then the total, then the page's foot.
+    static const QRegularExpression wiersz7(u8("^\\s*7\\.\\s+2018-04-09\\b"), QRegularExpression::MultilineOption);
+    static const QRegularExpression razem(u8("^\\s*Razem km :\\s+1 300\\n"), QRegularExpression::MultilineOption);
+    static const QRegularExpression sumaStrony(u8("^\\s*Suma strony:\\s+1 300\\n"),
+                                               QRegularExpression::MultilineOption);
+    const qsizetype w7 = pierwsza.indexOf(wiersz7), r = pierwsza.indexOf(razem), s = pierwsza.indexOf(sumaStrony);
+    EXPECT_GE(w7, 0) << pierwsza.toStdString();
+    EXPECT_GT(r, w7) << "the total under the last row:\n" << pierwsza.toStdString();
+    EXPECT_GT(s, r) << pierwsza.toStdString();
+    EXPECT_GT(pierwsza.indexOf(u8("strona 1 z 2")), s);
+
+    EXPECT_TRUE(wiersze(druga).isEmpty()) << druga.toStdString();
+    EXPECT_FALSE(druga.contains(u8("Razem km"))) << druga.toStdString();
+    poKolei(druga, {u8("Podsumowanie raportu"), u8("Stan licznika - początek okresu"), u8("72 345"),
+                    u8("Stan licznika - koniec okresu"), u8("73 645"),
+                    u8("Razem przejechanych kilometrów w okresie:"), u8("1 300"), u8("strona 2 z 2")});
+    EXPECT_FALSE(druga.contains(u8("Suma strony"))) << "no page sum without trips:\n" << druga.toStdString();
 }
 
 // The trips have purposes of their own (no purpose linked): the log prints them.

@@ -228,6 +228,9 @@ TEST(ReportTemplateLoad, ErrorsNameTheFileAndTheLine)
         {"<report>\n<band kind=\"title\" height=\"5\">\n<text x=\"0\" y=\"0\" width=\"9\" height=\"5\" "
          "colour=\"red\"/></band></report>",
          "wiersz 3: nieznany atrybut colour"},
+        {"<report><band kind=\"data\" dataset=\"D\" height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" "
+         "height=\"5\" with-rows=\"true\"/></band></report>",
+         "nieznany atrybut with-rows"},
         {"<report><band kind=\"title\" height=\"5\"><text x=\"a\" y=\"0\" width=\"9\" height=\"5\"/></band></report>",
          "atrybut x=\"a\" nie jest liczbą"},
         {"<report><band kind=\"title\" height=\"5\"><field name=\"A\" x=\"0\" y=\"0\" width=\"9\" height=\"5\"/>"
@@ -378,6 +381,84 @@ TEST(Report, SummaryThatDoesNotFitGoesToAPageOfItsOwn)
     EXPECT_TRUE(pages[2].contains(u8("Nagłówek strony")));
     EXPECT_FALSE(pages[2].contains(u8("Kilometry"))) << "no column header above no rows";
     EXPECT_TRUE(pages[2].contains(u8("Suma strony: 0,00")));
+}
+
+// A data footer stays right under the last row: on page 1 after rows 1-9 with
+// the summary on a page of its own; row 10 no longer leaves room for it, so
+// that row goes with it to page 2. The kilometres' page sum, printed with rows
+// only, is left out of a page without rows; the amounts' page sum is not.
+TEST(Report, DataFooterStaysUnderTheLastRow)
+{
+    const char *const bands = R"(
+  <band kind="title" height="40"><text x="0" y="0" width="190" height="10">Tytuł</text></band>
+  <band kind="page-header" height="17"><text x="0" y="0" width="190" height="6">Nagłówek strony</text></band>
+  <band kind="column-header" height="10"><text x="0" y="0" width="90" height="10">Kilometry</text></band>
+  <band kind="data" dataset="Wiersze" height="20">
+    <line-number x="0" y="0" width="15" height="20" pattern="%1."/>
+    <field name="OPIS" x="15" y="0" width="75" height="20"/>
+  </band>
+  <band kind="data-footer" height="10">
+    <total field="KM" x="60" y="0" width="80" height="5" align="right" format="integer" pattern="Razem km: %1"/>
+  </band>
+  <band kind="page-footer" height="10">
+    <page-sum field="KM" x="60" y="0" width="80" height="5" align="right" format="integer"
+              pattern="Suma km strony: %1" with-rows="true"/>
+    <page-sum field="KWOTA" x="140" y="0" width="50" height="5" align="right" format="amount"
+              pattern="Suma strony: %1"/>
+    <page-number x="0" y="5" width="190" height="5" align="center" pattern="strona %1 z %2"/>
+  </band>
+  <band kind="summary" height="100"><text x="0" y="0" width="190" height="6">Podsumowanie</text></band>)";
+    struct Page
+    {
+        int first, last;     // the rows on the page; 0, 0: none
+        const char *total;   // the data footer's text, or null when it is not on the page
+        bool summary;
+        const char *kmSum;   // the kilometres' page sum, or null when it is left out
+        const char *amountSum;
+    };
+    struct Case
+    {
+        int rows;
+        std::vector<Page> pages;
+    };
+    // Page 1 holds ten rows of 20 mm, or nine and the 10 mm footer; the summary needs 100 mm.
+    const Case cases[] = {
+        {9, {{1, 9, "Razem km: 4 500", false, "4 500", "4 999,95"}, {0, 0, nullptr, true, nullptr, "0,00"}}},
+        {10,
+         {{1, 9, nullptr, false, "4 500", "4 999,95"}, {10, 10, "Razem km: 5 500", true, "1 000", "1 111,10"}}},
+        {0, {{0, 0, "Razem km: 0", true, nullptr, "0,00"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows);
+        Report report;
+        report.setTemplate(reportTemplate(bands));
+        report.setDataset(u8("Wiersze"), numberedRows(c.rows));
+        const QStringList pages = exportedPages(report, "stopka-danych.pdf");
+        ASSERT_EQ(pages.size(), qsizetype(c.pages.size()));
+        for (int p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            const QString &page = pages[p];
+            const Page &e = c.pages[p];
+            for (int row = 1; row <= c.rows; ++row)
+                EXPECT_EQ(page.contains(QRegularExpression(u8("\\b%1\\.\\s+Wiersz %1\\b").arg(row))),
+                          row >= e.first && row <= e.last)
+                    << row;
+            EXPECT_EQ(page.contains(u8("Razem km:")), e.total != nullptr) << page.toStdString();
+            if (e.total) {
+                const qsizetype total = page.indexOf(u8(e.total));
+                EXPECT_GT(total, e.last ? page.indexOf(u8("Wiersz %1").arg(e.last)) : page.indexOf(u8("Kilometry")))
+                    << "under the last row:\n" << page.toStdString();
+                EXPECT_LT(total, page.indexOf(u8("Suma strony:"))) << page.toStdString();
+            }
+            EXPECT_EQ(page.contains(u8("Podsumowanie")), e.summary);
+            EXPECT_EQ(page.contains(u8("Suma km strony:")), e.kmSum != nullptr) << page.toStdString();
+            if (e.kmSum) {
+                EXPECT_TRUE(page.contains(u8("Suma km strony: ") + u8(e.kmSum))) << page.toStdString();
+            }
+            EXPECT_TRUE(page.contains(u8("Suma strony: ") + u8(e.amountSum))) << page.toStdString();
+            EXPECT_TRUE(page.contains(u8("strona %1 z %2").arg(p + 1).arg(pages.size())));
+        }
+    }
 }
 
 TEST(Report, EmptyDatasetPrintsHeadersAndZeroTotals)
