@@ -294,6 +294,56 @@ TEST_F(RaportyTest, VatMileageLogTotalStaysUnderTheLastRow)
     EXPECT_FALSE(druga.contains(u8("Suma strony"))) << "no page sum without trips:\n" << druga.toStdString();
 }
 
+// In each report the total of the rows stands right under the last row, for
+// every number of rows from one to where the rows pass onto a second page;
+// the summary may follow on the next page. A page without rows prints no
+// page sum.
+TEST_F(RaportyTest, EachReportsTotalStaysUnderItsLastRow)
+{
+    const struct
+    {
+        Wypelniacz wypelniacz;
+        const char *razem;
+    } raporty[] = {{&TRaportyHelper::RaportKilometrowkaVAT, "Razem km :"},
+                   {&TRaportyHelper::RaportKilometrowkaPit, "Razem:"},
+                   {&TRaportyHelper::RaportEwidencjaPit, "Razem:"}};
+    for (const auto &r : raporty) {
+        const int okresRaportu = okres(2019, 1 + int(&r - raporty));
+        naglowek.Okres.Id = okresRaportu;
+        int n = 0;
+        for (bool drugaStronaMaWiersz = false; !drugaStronaMaWiersz;) {
+            ++n;
+            ASSERT_LT(n, 200) << r.razem;
+            if (r.wypelniacz == &TRaportyHelper::RaportEwidencjaPit)
+                rachunekWOkresie(5, okresRaportu, QDate(2019, 1, 1 + n % 28), u8("FV/%1").arg(n), kwota("12.30"), kwota("2.30"),
+                                 kwota("1"));
+            else
+                trasa(5, okresRaportu, QDate(2019, 1, 1 + n % 28), kwota("10.00"), 1000 * n, 1000 * n + 10);
+            const QStringList strony = drukuj(r.wypelniacz, "razem-pod-wierszami.pdf");
+            SCOPED_TRACE(testing::Message() << r.razem << " " << n << " rows, " << strony.size() << " pages");
+            bool ostatni = false;
+            for (const QString &strona : strony) {
+                const QMap<int, QString> w = wiersze(strona);
+                EXPECT_EQ(strona.contains(u8("Suma strony")), !w.isEmpty()) << strona.toStdString();
+                const qsizetype razem = strona.indexOf(QRegularExpression(
+                    u8("^\\s*%1\\s+\\d").arg(QRegularExpression::escape(u8(r.razem))), QRegularExpression::MultilineOption));
+                if (w.contains(n)) {
+                    ostatni = true;
+                    static const QRegularExpression wiersz(u8("^\\s*(\\d+)\\.\\s"), QRegularExpression::MultilineOption);
+                    qsizetype poOstatnim = -1;
+                    for (auto it = wiersz.globalMatch(strona); it.hasNext();)
+                        poOstatnim = it.next().capturedEnd();
+                    EXPECT_GT(razem, poOstatnim) << "the total under the last row:\n" << strona.toStdString();
+                } else {
+                    EXPECT_LT(razem, 0) << "the total on a page without the last row:\n" << strona.toStdString();
+                }
+            }
+            EXPECT_TRUE(ostatni);
+            drugaStronaMaWiersz = strony.size() > 1 && !wiersze(strony[1]).isEmpty();
+        }
+    }
+}
+
 // The trips have purposes of their own (no purpose linked): the log prints them.
 TEST_F(RaportyTest, PitMileageLogShowsRatesValuesAndTotals)
 {
