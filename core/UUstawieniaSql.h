@@ -26,8 +26,9 @@ public:
 
     // A sql.ini that holds a password (key haslo or haslo_tworzenia) and that
     // others may read or write is made readable and writable by its owner
-    // only (0600). Returns why that could not be done (the file belongs to
-    // another user, a read-only disk), else an empty text. The program calls
-    // it once at start.
+    // only (0600). Only a regular file of the user's own is changed: a link
+    // (and the file it names) and another user's file are left as they are.
+    // Returns why the file stays open to others (a link, another user's file,
+    // a read-only disk), else an empty text. The program calls it once at start.
     static QString ZabezpieczPlik();
 };
