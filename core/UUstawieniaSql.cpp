@@ -1,6 +1,6 @@
 #include "core/UUstawieniaSql.h"
 #include "core/UAppHelper.h"
-#include "core/UGlobalnyHelper.h"
+#include "core/UBlad.h"
 
 #include "platform/ini/IniFile.h"
 
@@ -15,8 +15,14 @@
 TUstawieniaSql::TUstawieniaSql()
 {
     const QString plik = TAppHelper::DajSciezkeUstawienSql();
+    const IniFile ini(plik);
+    // Read as no file, it would make a workstation a new single-station
+    // installation with an empty database of its own.
+    if (!ini.readError().isEmpty())
+        throw TBlad(QStringLiteral("Nie można odczytać pliku %1 z ustawieniami połączenia z bazą danych: %2.")
+                        .arg(plik, ini.readError()));
     auto czytaj = [&](const char *klucz, const char *domyslna) {
-        return TGlobalnyHelper::ReadAllIniFilePath(plik, Sekcja, QString::fromLatin1(klucz), QString::fromLatin1(domyslna));
+        return ini.value(Sekcja, QString::fromLatin1(klucz), QString::fromLatin1(domyslna));
     };
     RodzajSerwera = czytaj("rodzaj_serwera", "0");
     WymuszajKlienta32 = czytaj("wymuszaj_klienta_32", "0");
@@ -33,6 +39,7 @@ TUstawieniaSql::TUstawieniaSql()
 QString TUstawieniaSql::ZabezpieczPlik()
 {
     const QString plik = TAppHelper::DajSciezkeUstawienSql();
+    // A file that cannot be read stops the start where the settings are read.
     const IniFile ini(plik);
     if (!ini.contains(Sekcja, QStringLiteral("haslo")) && !ini.contains(Sekcja, QStringLiteral("haslo_tworzenia")))
         return QString();

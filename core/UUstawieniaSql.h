@@ -3,7 +3,9 @@
 #include <QString>
 
 // The connection settings of sql.ini, section Konfiguracja, read at creation.
-// Values are kept as written; a missing file or key gives the defaults.
+// Values are kept as written; a missing file or key gives the defaults. A
+// file that is there but cannot be read raises TBlad naming the file and the
+// reason: the program does not start without the settings it was given.
 class TUstawieniaSql
 {
 public:

@@ -1,8 +1,10 @@
 #include "core/UAppHelper.h"
+#include "core/UDataManager.h"
 #include "core/UUstawieniaSql.h"
 
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -97,6 +99,55 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
         if (p.rodzaj == Rodzaj::Dowiazanie) {
             EXPECT_TRUE(QFileInfo(sqlIni).isSymLink());
         }
+    }
+}
+
+// A sql.ini that is there but cannot be read stops the start before anything
+// is created, with a message naming the file and the reason; the login's
+// connect fails with it too. (No sql.ini at all keeps the defaults and creates
+// the database: DataManagerTest.)
+TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
+{
+    struct Przypadek
+    {
+        const char *nazwa;
+        void (*przygotuj)(const QString &sqlIni);
+        const char *powod; // a word of the reason
+    };
+    const Przypadek przypadki[] = {
+        {"a folder named sql.ini", [](const QString &sqlIni) { ASSERT_TRUE(QDir().mkdir(sqlIni)); }, "katalog"},
+        // as when a link to a server's disk outlives its mount
+        {"a link to a file that is not there",
+         [](const QString &sqlIni) {
+             ASSERT_TRUE(QFile::link(trs::test::newTempDir(QStringLiteral("odmontowany")) + QStringLiteral("/sql.ini"),
+                                     sqlIni));
+         },
+         "nie ma"},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        qputenv("TRASOMAT_COMMON_APPDATA", trs::test::newTempDir(QStringLiteral("appdata")).toUtf8());
+        TAppHelper::UtworzKatalogiDanych();
+        const QString sqlIni = TAppHelper::DajSciezkeUstawienSql();
+        p.przygotuj(sqlIni);
+
+        // The start: sql.ini is narrowed first, then the first-run creation reads it.
+        EXPECT_EQ(TUstawieniaSql::ZabezpieczPlik(), QString());
+        TDataManager baza;
+        QString tekst;
+        try {
+            baza.SprawdzUtworzBazeDanych();
+            ADD_FAILURE() << "the start went on";
+        } catch (const std::exception &e) {
+            tekst = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Nie można odczytać pliku ") + sqlIni)) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(p.powod))) << tekst.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(TAppHelper::DajSciezkeBazyDanych()));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(sqlIni).symLinkTarget())) << "nothing written through the link";
+
+        EXPECT_FALSE(baza.PolaczZBaza());
+        EXPECT_EQ(baza.OstatniBlad().toStdString(), tekst.toStdString());
     }
 }
 
