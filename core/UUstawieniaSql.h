@@ -3,7 +3,9 @@
 #include <QString>
 
 // The connection settings of sql.ini, section Konfiguracja, read at creation.
-// Values are kept as written; a missing file or key gives the defaults.
+// Values are kept as written; a missing file or key gives the defaults. A
+// file that is there but cannot be read raises TBlad naming the file and the
+// reason: the program does not start without the settings it was given.
 class TUstawieniaSql
 {
 public:
@@ -26,8 +28,9 @@ public:
 
     // A sql.ini that holds a password (key haslo or haslo_tworzenia) and that
     // others may read or write is made readable and writable by its owner
-    // only (0600). Returns why that could not be done (the file belongs to
-    // another user, a read-only disk), else an empty text. The program calls
-    // it once at start.
+    // only (0600). Only a regular file of the user's own is changed: a link
+    // (and the file it names) and another user's file are left as they are.
+    // Returns why the file stays open to others (a link, another user's file,
+    // a read-only disk), else an empty text. The program calls it once at start.
     static QString ZabezpieczPlik();
 };

@@ -2,7 +2,12 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +53,59 @@ bool hasLineBreak(const QString &s)
     return s.contains(u'\n') || s.contains(u'\r');
 }
 
+QString reasonOf(int error)
+{
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("brak uprawnień do odczytu");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The whole content of the file at `path`. A missing file reads as empty and
+// is no error; for a file that is there and cannot be read, returns false
+// with the reason in `why`.
+bool readWhole(const QString &path, QByteArray *data, QString *why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat link = {};
+        if (::lstat(name.constData(), &link) != 0 && (errno == ENOENT || errno == ENOTDIR))
+            return true;
+        // The name is there: a link whose file is gone counts as a file that cannot be read,
+        // as when a link to a shared disk outlives its mount.
+        *why = error == ENOENT ? QStringLiteral("to dowiązanie do pliku, którego nie ma") : reasonOf(error);
+        return false;
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        *why = reasonOf(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *why = QStringLiteral("to katalog, a nie plik");
+        return false;
+    }
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            data->append(buffer, n);
+        } else if (n == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            *why = reasonOf(errno);
+            data->clear();
+            return false;
+        }
+    }
+}
+
 [[noreturn]] void cannotWrite(const QString &path, const QString &why)
 {
     throw std::runtime_error(
@@ -58,11 +116,8 @@ bool hasLineBreak(const QString &s)
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    QByteArray data;
+    if (!readWhole(path, &data, &m_readError))
         return;
     if (data.startsWith(Bom)) {
         m_bom = true;
@@ -152,6 +207,9 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
 
 void IniFile::save(Access access) const
 {
+    // What could not be read would be lost.
+    if (!m_readError.isEmpty())
+        cannotWrite(m_path, QStringLiteral("nie można go odczytać (%1)").arg(m_readError));
     const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text = m_lines.join(eol);
     if (!m_lines.isEmpty())

@@ -15,7 +15,10 @@
 // - When a section occurs twice, the first key found in file order wins,
 //   for reading and for writing alike.
 // - The file is UTF-8; a byte-order mark and CR LF line endings are kept.
-// - A missing or unreadable file reads as an empty file.
+// - A missing file reads as an empty file. A file that is there but cannot
+//   be read (a folder of that name, no right to read it, a link to nothing)
+//   reads as empty too, and readError() says why; save() then refuses to
+//   write over what it could not read.
 class IniFile
 {
 public:
@@ -27,6 +30,9 @@ public:
     explicit IniFile(const QString &path);
 
     const QString &path() const { return m_path; }
+    // Why the file that is there could not be read, in Polish; empty when it
+    // was read or is missing.
+    const QString &readError() const { return m_readError; }
     bool contains(const QString &section, const QString &key) const;
     QString value(const QString &section, const QString &key, const QString &defaultValue = {}) const;
     // Replaces the value of an existing key, or adds the key at the end of
@@ -37,7 +43,7 @@ public:
 
     // Writes the whole file atomically (a temporary file renamed over it).
     // The folder must exist. Throws std::runtime_error with a Polish text
-    // when the file cannot be written.
+    // when the file cannot be written or could not be read.
     void save(Access access = Access::Default) const;
 
 private:
@@ -45,6 +51,7 @@ private:
     qsizetype findKey(const QString &section, const QString &key) const;
 
     QString m_path;
+    QString m_readError;
     QStringList m_lines;
     bool m_crlf = false;
     bool m_bom = false;

@@ -5,6 +5,7 @@
 //  2. The main window: opens the mileage list and presses its "Dodaj".
 //  3. The entry dialog: types a description and prints "gotowe". The program
 //     now has a list window open and a modal dialog holding unsaved input.
+// A message box on the way is printed ("komunikat: " and its text) and closed.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -45,6 +47,15 @@ protected:
                     a->trigger();
                 if (auto *b = okno->findChild<QAbstractButton *>(QStringLiteral("ButtonDodaj")))
                     QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+            });
+        } else if (auto *pudelko = qobject_cast<QMessageBox *>(w)) {
+            QPointer<QMessageBox> p(pudelko);
+            pozniej([p] {
+                if (!p)
+                    return;
+                std::printf("komunikat: %s\n", p->text().toUtf8().constData());
+                std::fflush(stdout);
+                p->reject();
             });
         } else if (klasa == "TKilometrowkaForm" && !m_dialog) {
             m_dialog = true;

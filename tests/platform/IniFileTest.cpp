@@ -1,6 +1,7 @@
 #include "platform/ini/IniFile.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -58,9 +59,40 @@ TEST(IniFile, NamesIgnoreCaseAndValuesStayAsWritten)
 TEST(IniFile, MissingOrUnreadableFileReadsAsEmpty)
 {
     const QString dir = trs::test::newTempDir();
-    EXPECT_EQ(IniFile(dir + QStringLiteral("/none.ini")).value(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")),
-              QStringLiteral("d"));
+    const IniFile missing(dir + QStringLiteral("/none.ini"));
+    EXPECT_EQ(missing.value(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(missing.readError(), QString());
     EXPECT_EQ(IniFile(dir).value(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
+// A file that is there but cannot be read says why, and is not written over:
+// a folder of that name, a link whose file is gone (root reads every file, so
+// these are the cases a test run as root can make).
+TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
+{
+    const QString dir = trs::test::newTempDir();
+    const QString folder = dir + QStringLiteral("/folder.ini");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString gone = dir + QStringLiteral("/gone/a.ini");
+    ASSERT_TRUE(QDir().mkdir(dir + QStringLiteral("/gone")));
+    const QString link = dir + QStringLiteral("/link.ini");
+    ASSERT_TRUE(QFile::link(gone, link));
+    struct Case
+    {
+        QString path;
+        QString why;
+    };
+    for (const Case &c : {Case{folder, QStringLiteral("to katalog, a nie plik")},
+                          Case{link, QStringLiteral("to dowiązanie do pliku, którego nie ma")}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        IniFile ini(c.path);
+        EXPECT_EQ(ini.readError(), c.why);
+        EXPECT_EQ(ini.value(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+        ini.setValue(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
+        EXPECT_THROW(ini.save(), std::runtime_error);
+    }
+    EXPECT_FALSE(QFileInfo::exists(gone)) << "nothing written through the link";
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 TEST(IniFile, WritingKeepsEveryOtherLine)
