@@ -209,7 +209,8 @@ TEST_P(Zakonczenie, ASecondSignalEndsTheProgramWaitingForTheDatabaseAtOnce)
     const QString polaczony = QStringLiteral("SELECT COUNT(*) FROM mon$attachments WHERE mon$remote_pid = %1")
                                   .arg(program.processId());
     const QDeadlineTimer limit(120000);
-    while (trs::test::scalar(druga, polaczony).toInt() == 0 && !limit.hasExpired() && program.state() == QProcess::Running)
+    while (trs::test::scalar(druga, polaczony).toInt() == 0 && !limit.hasExpired()
+           && program.state() == QProcess::Running)
         program.waitForFinished(100);
     ASSERT_EQ(trs::test::scalar(druga, polaczony).toInt(), 1) << program.readAllStandardError().toStdString();
 

@@ -160,7 +160,8 @@ TEST_F(OczekiwanieNaKrok, TheStationWaitsPastItsLockTimeOutAndUpgradesOnceTheOth
     ASSERT_TRUE(stacja.waitForFinished(300000));
     wyjscie += stacja.readAllStandardOutput();
     EXPECT_EQ(stacja.exitCode(), 0) << stacja.readAllStandardError().toStdString();
-    EXPECT_TRUE(wyjscie.endsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8())) << wyjscie.toStdString();
+    EXPECT_TRUE(wyjscie.endsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8()))
+        << wyjscie.toStdString();
     EXPECT_EQ(zapisaneKroki(druga), "21,22");
 }
 
@@ -171,9 +172,9 @@ TEST_F(OczekiwanieNaKrok, AStepHeldLongerThanTheLimitEndsInAMessageOfItsOwn)
     ASSERT_TRUE(stacja.waitForFinished(120000)) << "still waiting long after its limit";
     EXPECT_EQ(stacja.exitCode(), 1);
     // The reason in the program's words, not the database's.
-    EXPECT_EQ(QString::fromUtf8(stacja.readAllStandardError()).trimmed().toStdString(),
-              (TWersjaBazyHelper::BladAktualizacji.arg(21) + u'\n' + TWersjaBazyHelper::BladOczekiwania.arg(limitOczekiwania))
-                  .toStdString());
+    const QString komunikat =
+        TWersjaBazyHelper::BladAktualizacji.arg(21) + u'\n' + TWersjaBazyHelper::BladOczekiwania.arg(limitOczekiwania);
+    EXPECT_EQ(QString::fromUtf8(stacja.readAllStandardError()).trimmed().toStdString(), komunikat.toStdString());
     rezerwacja->commit();
     EXPECT_EQ(zapisaneKroki(druga), "");
 }
