@@ -9,9 +9,11 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -30,9 +32,34 @@ void powiadom()
     errno = zachowany;
 }
 
-void obsluzSygnal(int)
+// The signals received so far, counted in the handler itself (the client
+// library's shutdown callback passes the first one on too).
+std::atomic<int> sygnaly{0};
+static_assert(std::atomic<int>::is_always_lock_free, "used in a signal handler");
+
+// The first signal asks the event loop to end the program. A second one
+// comes when the first has not ended it (the program waits on the
+// database and the loop stands still): it ends the process at once with
+// the signal's default action, as a kill does; the database rolls back
+// what was not committed. Async-signal-safe; it works the same when the
+// client library's handler, which keeps this one in its chain, runs it.
+void obsluzSygnal(int numer)
 {
-    powiadom();
+    if (sygnaly.fetch_add(1) == 0) {
+        powiadom();
+        return;
+    }
+    struct sigaction domyslna = {};
+    domyslna.sa_handler = SIG_DFL;
+    sigemptyset(&domyslna.sa_mask);
+    ::sigaction(numer, &domyslna, nullptr);
+    // A handler runs with its signal blocked; unblocked, the signal raised
+    // below takes effect before raise() returns.
+    sigset_t zestaw;
+    sigemptyset(&zestaw);
+    sigaddset(&zestaw, numer);
+    ::pthread_sigmask(SIG_UNBLOCK, &zestaw, nullptr);
+    ::raise(numer);
 }
 
 // Rounds after which the run ends even if a window will not close.
@@ -60,8 +87,8 @@ TZakonczenieNaSygnal::TZakonczenieNaSygnal()
 
 TZakonczenieNaSygnal::~TZakonczenieNaSygnal()
 {
-    // From here on a signal only reaches the pipe, which nobody reads: the
-    // program is ending already.
+    // From here on a first signal only reaches the pipe, which nobody reads:
+    // the program is ending already.
     delete m_powiadamiacz;
     m_powiadamiacz = nullptr;
 }

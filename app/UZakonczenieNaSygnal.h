@@ -15,7 +15,9 @@ class TMainForm;
 //
 // The signal handler only writes to a pipe; the work runs in the event loop.
 // The database client library's own shutdown on these signals is refused, so
-// the connections stay usable until the program closes them itself.
+// the connections stay usable until the program closes them itself. While the
+// program waits on the database the event loop stands still; a second signal
+// then ends the process at once with the signal's default action.
 // One instance, made right after the application object.
 class TZakonczenieNaSygnal : public QObject
 {

@@ -201,19 +201,21 @@ void TWersjaBazyHelper::ZapiszKrok(int AKrok)
     tr->Zatwierdz();
 }
 
-std::unique_ptr<TTransakcjaZapisu> TWersjaBazyHelper::ZarezerwujWersje(fbdb::Connection &APolaczenie)
+std::unique_ptr<TTransakcjaZapisu> TWersjaBazyHelper::ZarezerwujWersje(fbdb::Connection &APolaczenie) const
 {
     // Another station upgrading at the same time waits here until this
     // station's step is written; a step that takes longer than one lock
     // time-out (indexes of a large table) is waited for again.
-    const QDeadlineTimer limit{std::chrono::seconds(CzasOczekiwaniaNaKrok)};
+    const QDeadlineTimer limit{std::chrono::seconds(CzasOczekiwania)};
     for (;;) {
         try {
             return std::make_unique<TTransakcjaZapisu>(APolaczenie, TTransakcjaZapisu::Rodzaj::Wlasna,
                                                        QStringList{TabelaWersji});
         } catch (const fbdb::DatabaseError &e) {
-            if (!e.isLockConflict() || limit.hasExpired())
+            if (!e.isLockConflict() && !e.isLockTimeout())
                 throw;
+            if (limit.hasExpired())
+                throw TBlad(BladOczekiwania.arg(CzasOczekiwania), QString(), e.code());
         }
     }
 }

@@ -45,6 +45,8 @@ public:
     // The folder the scripts are read from, ending with "/"; empty: the
     // program's "sql/" folder beside the executable.
     QString KatalogSkryptow;
+    // How long this station waits for another station's step, in seconds.
+    int CzasOczekiwania = CzasOczekiwaniaNaKrok;
 
     static inline const QString BladOdczytuWersji =
         QStringLiteral("Nie można odczytać numeru wersji bazy danych - baza danych nie zostanie zaktualizowana.");
@@ -54,6 +56,9 @@ public:
     static inline const QString BladOdczytuSkryptu = QStringLiteral("Nie można odczytać pliku skryptu \"%1\".");
     static inline const QString PustySkrypt = QStringLiteral("Plik skryptu \"%1\" nie zawiera żadnego polecenia.");
     static inline const QString BladSkryptu = QStringLiteral("Błąd wykonania skryptu \"%1\".");
+    static inline const QString BladOczekiwania =
+        QStringLiteral("Inne stanowisko aktualizuje bazę danych i nie skończyło w ciągu %1 s. "
+                       "Spróbuj zalogować się ponownie później.");
 
 private:
     bool WyrownajWersje(int AWersjaWBazie, int AWersjaDocelowa = WersjaProgramu);
@@ -63,8 +68,9 @@ private:
     void Procedury();
     void Klucze();
     void ZapiszKrok(int AKrok);
-    // The transaction that holds the version table while a step is applied.
-    static std::unique_ptr<TTransakcjaZapisu> ZarezerwujWersje(fbdb::Connection &APolaczenie);
+    // The transaction that holds the version table while a step is applied;
+    // waits for another station's step up to CzasOczekiwania.
+    std::unique_ptr<TTransakcjaZapisu> ZarezerwujWersje(fbdb::Connection &APolaczenie) const;
     // The statements of a script; throws when it cannot be had.
     QStringList Skrypt(const QString &ANazwaSkryptu) const;
     // Runs the lines as one script; a failure names the script.

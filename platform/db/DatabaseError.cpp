@@ -20,6 +20,7 @@ bool DatabaseError::isLockConflict() const
 {
     return hasCode(codes::LockConflict) || hasCode(codes::Deadlock) || hasCode(codes::UpdateConflict);
 }
+bool DatabaseError::isLockTimeout() const { return hasCode(codes::LockTimeout); }
 bool DatabaseError::isStringTruncation() const { return hasCode(codes::StringTruncation); }
 bool DatabaseError::isTransliteration() const { return hasCode(codes::Transliteration); }
 

@@ -21,7 +21,12 @@ public:
 
     bool isUniqueViolation() const;     // 335544665 unique/primary key
     bool isForeignKeyViolation() const; // 335544466 foreign key
+    // Another transaction's change stood in the way: met at once (no wait),
+    // a deadlock, or a change committed while this one waited for it.
     bool isLockConflict() const;        // 335544345 lock conflict, 335544336 deadlock, 335544878 concurrent update
+    // Still held by another transaction when this one's lock time-out ran out;
+    // waiting again may succeed.
+    bool isLockTimeout() const;         // 335544510 lock time-out on wait transaction
     bool isStringTruncation() const;    // 335544914 string right truncation
     bool isTransliteration() const;     // 335544565 character missing in the target character set
 
@@ -44,6 +49,7 @@ constexpr long Unique = 335544665;
 constexpr long LockConflict = 335544345;
 constexpr long Deadlock = 335544336;
 constexpr long UpdateConflict = 335544878;
+constexpr long LockTimeout = 335544510;
 constexpr long StringTruncation = 335544914;
 constexpr long Transliteration = 335544565;
 constexpr long ArithmeticOverflow = 335544321;

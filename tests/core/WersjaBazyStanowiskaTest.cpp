@@ -1,9 +1,11 @@
 // Two stations connecting at the same moment to a database of an earlier
 // schema version, each in a process of its own through the loopback server:
-// both log in at the program's version, and each step is written once.
+// both log in at the program's version, and each step is written once. A
+// station waits for another station's step for as long as it promises.
 #include "core/UDataManager.h"
 #include "core/UWersjaBazyHelper.h"
 
+#include "platform/db/Transaction.h"
 #include "tests/fixtures/CoreDatabase.h"
 
 #include <QDeadlineTimer>
@@ -32,11 +34,23 @@ QString bazaWersji20()
     return sciezka;
 }
 
+QString programStacji()
+{
+    return QFileInfo(QFileInfo(u"/proc/self/exe"_s).symLinkTarget()).absolutePath() + u"/trs_test_aktualizacja"_s;
+}
+
+// The steps written since the database was put back to version 20, in order.
+std::string zapisaneKroki(fbdb::Connection &c)
+{
+    return trs::test::scalar(c, u"SELECT LIST(krok, ',') FROM (SELECT krok FROM zapis_wersji ORDER BY krok)"_s)
+        .toString()
+        .toStdString();
+}
+
 TEST(WersjaBazyStanowiska, TwoStationsUpgradingAtOnceBothLogInAndEachStepIsWrittenOnce)
 {
     TRS_REQUIRE_SERVER();
-    const QString program =
-        QFileInfo(QFileInfo(u"/proc/self/exe"_s).symLinkTarget()).absolutePath() + u"/trs_test_aktualizacja"_s;
+    const QString program = programStacji();
     for (int runda = 1; runda <= 10; ++runda) {
         SCOPED_TRACE(runda);
         const QString sciezka = bazaWersji20();
@@ -78,14 +92,91 @@ TEST(WersjaBazyStanowiska, TwoStationsUpgradingAtOnceBothLogInAndEachStepIsWritt
         QStringList kroki;
         for (int k = 21; k <= TWersjaBazyHelper::WersjaProgramu; ++k)
             kroki << QString::number(k);
-        EXPECT_EQ(trs::test::scalar(c, u"SELECT LIST(krok, ',') FROM (SELECT krok FROM zapis_wersji ORDER BY krok)"_s)
-                      .toString()
-                      .toStdString(),
-                  kroki.join(u',').toStdString());
+        EXPECT_EQ(zapisaneKroki(c), kroki.join(u',').toStdString());
         EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'"_s)
                       .toInt(),
                   1);
     }
+}
+
+// Another station holds the version table (as while it applies a long step)
+// from before this station starts its upgrade: this station, with a lock
+// time-out of 1 s, keeps waiting up to its limit.
+class OczekiwanieNaKrok : public ::testing::Test
+{
+protected:
+    static constexpr int CzasBlokady = 1;
+
+    void SetUp() override
+    {
+        TRS_REQUIRE_SERVER();
+        sciezka = bazaWersji20();
+        druga.open(trs::test::serverSettings(sciezka));
+        rezerwacja = std::make_unique<fbdb::Transaction>(druga);
+        rezerwacja->reserveForWrite(u"wersjabazy"_s);
+        rezerwacja->start();
+    }
+
+    // Starts the station with the limit of its wait and lets it begin its upgrade.
+    void uruchomStacje(int ALimit)
+    {
+        stacja.setProcessChannelMode(QProcess::SeparateChannels);
+        stacja.start(programStacji(), {sciezka, QString::number(CzasBlokady), QString::number(ALimit)});
+        ASSERT_TRUE(stacja.waitForStarted(30000)) << stacja.errorString().toStdString();
+        const QDeadlineTimer limit(120000);
+        while (!wyjscie.contains("gotowy\n") && !limit.hasExpired() && stacja.state() == QProcess::Running) {
+            stacja.waitForReadyRead(1000);
+            wyjscie += stacja.readAllStandardOutput();
+        }
+        ASSERT_TRUE(wyjscie.contains("gotowy\n")) << stacja.readAllStandardError().toStdString();
+        stacja.write("start\n");
+        ASSERT_TRUE(stacja.waitForBytesWritten(30000));
+    }
+
+    void TearDown() override
+    {
+        if (stacja.state() != QProcess::NotRunning) {
+            stacja.kill();
+            stacja.waitForFinished(30000);
+        }
+    }
+
+    QString sciezka;
+    fbdb::Connection druga;
+    std::unique_ptr<fbdb::Transaction> rezerwacja;
+    QProcess stacja;
+    QByteArray wyjscie;
+};
+
+TEST_F(OczekiwanieNaKrok, TheStationWaitsPastItsLockTimeOutAndUpgradesOnceTheOtherStationCommits)
+{
+    uruchomStacje(120);
+    // Held for several of the station's lock time-outs: it is still waiting.
+    ASSERT_FALSE(stacja.waitForFinished(5000 * CzasBlokady))
+        << "gave up while the other station held the version table: "
+        << stacja.readAllStandardError().toStdString();
+    rezerwacja->commit();
+
+    ASSERT_TRUE(stacja.waitForFinished(300000));
+    wyjscie += stacja.readAllStandardOutput();
+    EXPECT_EQ(stacja.exitCode(), 0) << stacja.readAllStandardError().toStdString();
+    EXPECT_TRUE(wyjscie.endsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8()))
+        << wyjscie.toStdString();
+    EXPECT_EQ(zapisaneKroki(druga), "21,22");
+}
+
+TEST_F(OczekiwanieNaKrok, AStepHeldLongerThanTheLimitEndsInAMessageOfItsOwn)
+{
+    constexpr int limitOczekiwania = 3;
+    uruchomStacje(limitOczekiwania);
+    ASSERT_TRUE(stacja.waitForFinished(120000)) << "still waiting long after its limit";
+    EXPECT_EQ(stacja.exitCode(), 1);
+    // The reason in the program's words, not the database's.
+    const QString komunikat =
+        TWersjaBazyHelper::BladAktualizacji.arg(21) + u'\n' + TWersjaBazyHelper::BladOczekiwania.arg(limitOczekiwania);
+    EXPECT_EQ(QString::fromUtf8(stacja.readAllStandardError()).trimmed().toStdString(), komunikat.toStdString());
+    rezerwacja->commit();
+    EXPECT_EQ(zapisaneKroki(druga), "");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Loaded into the real program with LD_PRELOAD by the program's own tests: it
 // does at the start what a user would, then says so on stdout.
-//  1. The login dialog: logs in with the name it proposes and an empty
-//     password (Admin of a new database).
+//  1. The login dialog: prints "logowanie", then logs in with the name it
+//     proposes and an empty password (Admin of a new database). With
+//     TRS_STEROWANIE_LOGOWANIE=czekaj it leaves the dialog open instead.
 //  2. The main window: opens the mileage list and presses its "Dodaj".
 //  3. The entry dialog: types a description and prints "gotowe". The program
 //     now has a list window open and a modal dialog holding unsaved input.
@@ -34,6 +35,10 @@ protected:
         const QByteArray klasa = w->metaObject()->className();
         QPointer<QWidget> okno(w);
         if (klasa == "TLogowanieForm") {
+            std::printf("logowanie\n");
+            std::fflush(stdout);
+            if (qgetenv("TRS_STEROWANIE_LOGOWANIE") == "czekaj")
+                return false;
             pozniej([okno] {
                 if (auto *b = okno ? okno->findChild<QAbstractButton *>(QStringLiteral("ButtonLoguj")) : nullptr)
                     b->click();
