@@ -62,28 +62,7 @@ public:
                     v = it.value();
             if (!v.isValid())
                 throw std::runtime_error("no value for parameter " + name.toStdString());
-            *reinterpret_cast<short *>(m_inBuf.data() + m_in->getNullOffset(&m_st, i)) = 0;
-            unsigned char *p = m_inBuf.data() + m_in->getOffset(&m_st, i);
-            switch (m_in->getType(&m_st, i) & ~1u) {
-            case SQL_LONG: {
-                const qint32 x = v.toInt();
-                std::memcpy(p, &x, sizeof x);
-                break;
-            }
-            case SQL_INT64: {
-                const qint64 x = v.toLongLong();
-                std::memcpy(p, &x, sizeof x);
-                break;
-            }
-            case SQL_TIMESTAMP: {
-                ISC_TIMESTAMP t;
-                t.timestamp_date = ISC_DATE(v.toDateTime().date().toJulianDay() - 2400001);
-                t.timestamp_time = 0;
-                std::memcpy(p, &t, sizeof t);
-                break;
-            }
-            default: throw std::runtime_error("parameter type of " + name.toStdString());
-            }
+            set(i, v, name);
         }
     }
     ~BareSelect()
@@ -99,19 +78,94 @@ public:
     // Runs the statement and fetches every row; returns how many.
     int fetch()
     {
-        using namespace Firebird;
-        ITransaction *tra = m_att->startTransaction(&m_st, unsigned(m_tpb.size()), m_tpb.data());
-        IResultSet *rs = m_stmt->openCursor(&m_st, tra, m_in, m_inBuf.data(), m_out, 0);
-        int n = 0;
-        while (rs->fetchNext(&m_st, m_outBuf.data()) == IStatus::RESULT_OK)
-            ++n;
-        benchmark::DoNotOptimize(m_outBuf.data());
-        rs->close(&m_st);
+        Firebird::ITransaction *tra = begin();
+        const int n = fetch(tra, [] {});
         tra->commit(&m_st);
         return n;
     }
 
+    // A read-only read-committed transaction, as the program reads in.
+    Firebird::ITransaction *begin()
+    {
+        return m_att->startTransaction(&m_st, unsigned(m_tpb.size()), m_tpb.data());
+    }
+    void commit(Firebird::ITransaction *tra) { tra->commit(&m_st); }
+
+    // Runs the statement in `tra`, calling `onRow` after each row is
+    // fetched (intAt reads its fields); returns the number of rows.
+    template<class OnRow>
+    int fetch(Firebird::ITransaction *tra, OnRow onRow)
+    {
+        using namespace Firebird;
+        IResultSet *rs = m_stmt->openCursor(&m_st, tra, m_in, m_inBuf.data(), m_out, 0);
+        int n = 0;
+        while (rs->fetchNext(&m_st, m_outBuf.data()) == IStatus::RESULT_OK) {
+            onRow();
+            ++n;
+        }
+        benchmark::DoNotOptimize(m_outBuf.data());
+        rs->close(&m_st);
+        return n;
+    }
+
+    // The integer parameter at `position` (0 for the first) set.
+    void setInt(unsigned position, qint64 value)
+    {
+        unsigned char *p = m_inBuf.data() + m_in->getOffset(&m_st, position);
+        *reinterpret_cast<short *>(m_inBuf.data() + m_in->getNullOffset(&m_st, position)) = 0;
+        if ((m_in->getType(&m_st, position) & ~1u) == SQL_INT64) {
+            std::memcpy(p, &value, sizeof value);
+        } else {
+            const qint32 x = qint32(value);
+            std::memcpy(p, &x, sizeof x);
+        }
+    }
+
+    // The output field named (or aliased) `name`, case ignored; -1 when none.
+    int field(const QString &name)
+    {
+        for (unsigned i = 0; i < m_out->getCount(&m_st); ++i)
+            if (name.compare(QString::fromUtf8(m_out->getAlias(&m_st, i)), Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+    bool isIntField(int f) { return (m_out->getType(&m_st, unsigned(f)) & ~1u) == SQL_LONG; }
+    // The integer field `f` of the row just fetched; `null` tells a NULL.
+    qint32 intAt(int f, bool &null)
+    {
+        null = *reinterpret_cast<const short *>(m_outBuf.data() + m_out->getNullOffset(&m_st, unsigned(f))) != 0;
+        qint32 x;
+        std::memcpy(&x, m_outBuf.data() + m_out->getOffset(&m_st, unsigned(f)), sizeof x);
+        return x;
+    }
+
 private:
+    void set(unsigned i, const QVariant &v, const QString &name)
+    {
+        *reinterpret_cast<short *>(m_inBuf.data() + m_in->getNullOffset(&m_st, i)) = 0;
+        unsigned char *p = m_inBuf.data() + m_in->getOffset(&m_st, i);
+        switch (m_in->getType(&m_st, i) & ~1u) {
+        case SQL_LONG: {
+            const qint32 x = v.toInt();
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_INT64: {
+            const qint64 x = v.toLongLong();
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP t;
+            t.timestamp_date = ISC_DATE(v.toDateTime().date().toJulianDay() - 2400001);
+            t.timestamp_time = 0;
+            std::memcpy(p, &t, sizeof t);
+            break;
+        }
+        default: throw std::runtime_error("parameter type of " + name.toStdString());
+        }
+    }
+
     Firebird::IAttachment *m_att;
     Firebird::ThrowStatusWrapper m_st;
     Firebird::IStatement *m_stmt = nullptr;

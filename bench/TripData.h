@@ -72,10 +72,11 @@ inline Fleet seedFleet(fbdb::Connection &c, int firm)
     return f;
 }
 
-// What the bare baseline of the trip list reads: the list's statement with
-// the texts of each trip's purpose, driver, vehicle and period joined to it
-// in one SELECT, the fields the list shows and in their order (the list
-// itself reads those texts once per key after its rows).
+// What a plain implementation of the trip list reads, the first baseline of
+// its reads: the list's statement with the texts of each trip's purpose,
+// driver, vehicle and period joined to it in one SELECT, the fields the list
+// shows and in their order (the list itself reads those texts once per key
+// after its rows; BareListRead runs its own statements bare).
 inline QString joinedTripListSql(const QString &listSql)
 {
     const TKilometrowkaKontroler kontroler;

@@ -1,24 +1,31 @@
 // The trip list window ("Kilometrówki") over a database of many trips, as
-// the user meets it: the window opened on an empty period and on a period
-// of a month's trips, the search of every trip in the date mode, a change of
-// the dates to another month, a click on a column title, the first
-// keystroke of the quick filter, and the memory the list takes. Each figure
-// comes with its baseline, measured in the same run, interleaved with it:
-// the bare SELECT through the Firebird API of the same rows and fields (the
-// texts of the purpose, driver, vehicle and period joined in the statement)
-// for the reads, a plain stable sort of the same values (or of their collation
-// keys) for a title click, a plain case-insensitive search of the same
-// texts for the filter. The counters give the baseline ("base_ms") and the
-// ratio of the two ("x_base").
+// the user meets it: the window opened on an empty period, on a period of a
+// month's trips and on a period of a fixed number of trips whatever the
+// table's size, the search of every trip in the date mode, a change of the
+// dates to another month, a click on a column title, the first keystroke of
+// the quick filter, and the memory the list takes. Each figure comes with
+// its baselines, measured in the same run, interleaved with it. For the
+// reads two: the joined SELECT through the bare Firebird API of the same rows
+// and fields (the texts of the purpose, driver, vehicle and period joined in
+// the statement, as a plain list would read them; counters "base_ms" and
+// "x_base"), and the program's own statements run bare (the list's own
+// SELECT, then its lookups of those texts by the keys the rows name; "own_ms"
+// and "x_own"), which leaves the program's own cost. For a title click a
+// plain stable sort of the same values (or of their collation keys), for the
+// filter a plain case-insensitive search of the same texts ("base_ms",
+// "x_base").
 //
 // The database holds TRS_BENCH_TRIPS trips (100,000 unless set), spread
-// over ten years (2016 to 2025) of one firm; it is filled once through a
-// prepared insert in one transaction and kept in TRS_BENCH_DATA (the folder
-// "bench-data" beside the executable unless set), and brought up to the
-// program's schema version each run. With TRS_BENCH_SERVER=1
-// the window reads through the loopback server (tools/fb-test-server)
-// instead of the engine in the process. tools/growth-table runs this
-// program for several sizes and both ways and prints the table.
+// over ten years (2016 to 2025) of one firm, and 821 trips more in June 2026
+// at every size (the fixed rows; as many as a month of 100,000 trips); it is
+// filled once through a prepared insert in one transaction and kept in
+// TRS_BENCH_DATA (the folder "bench-data" beside the executable unless set),
+// and brought up to the program's schema version each run (a database filled
+// before the fixed month was part of the fill gets it then). With
+// TRS_BENCH_SERVER=1 the window reads through the loopback server
+// (tools/fb-test-server) instead of the engine in the process.
+// tools/growth-table runs this program for several sizes and both ways and
+// prints the table.
 #include "core/UDataManager.h"
 #include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
@@ -37,6 +44,7 @@
 #include "platform/grid/GridModel.h"
 #include "tests/fixtures/CoreDatabase.h"
 
+#include "bench/BareListRead.h"
 #include "bench/BareSelect.h"
 #include "bench/TripData.h"
 #include "bench/Paired.h"
@@ -49,6 +57,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -66,6 +75,9 @@ const QDate Koniec(2025, 12, 31);
 const QDate DzienOkresu(2024, 6, 15); // "today" when the window opens on a month's trips
 // "Today" everywhere else: a month after the last trip, its period empty.
 const QDate Dzis(2026, 1, 15);
+// The month of the fixed rows: as many trips at every size.
+const QDate StalyMiesiac(2026, 6, 1);
+constexpr int StaleWiersze = 821;
 constexpr int Pojazdy = 4;
 
 int liczbaWpisow()
@@ -86,13 +98,14 @@ double teraz()
 
 // --- the database ---
 
-// Four vehicles, four drivers, five purposes and the trips, through one
-// prepared insert in one transaction.
-void wypelnij(fbdb::Connection &c, int wpisy)
+// The trips numbered `od` to `od + ile - 1`, the trip numbered i made on
+// `dzien(i)`, through one prepared insert in one transaction; the vehicle,
+// driver, purpose, route and distance of each go by its number.
+template<class Dzien>
+void wstawWpisy(fbdb::Connection &c, const bench::Fleet &flota, int od, int ile, Dzien dzien)
 {
     const int firma = bench::firstFirm(c);
     const QHash<int, int> okres = bench::periodKeys(c, firma);
-    const bench::Fleet flota = bench::seedFleet(c, firma);
     const int *pojazd = flota.vehicles, *kierowca = flota.drivers, *cel = flota.purposes;
 
     fbdb::Transaction tr(c);
@@ -108,16 +121,18 @@ void wypelnij(fbdb::Connection &c, int wpisy)
     for (int v = 0; v < Pojazdy; ++v)
         licznik[v] = Money::fromInt(10000 * (v + 1));
     const Money stawka[] = {*Money::parse(u"0.8358"_s), *Money::parse(u"0.5214"_s)};
-    const qint64 dni = Poczatek.daysTo(Koniec) + 1;
-    for (int i = 0; i < wpisy; ++i) {
+    for (int i = od; i < od + ile; ++i) {
         const int v = i % Pojazdy;
-        const QDate data = Poczatek.addDays(qint64(i) * dni / wpisy);
+        const QDate data = dzien(i);
+        const int okresWpisu = okres.value(data.year() * 100 + data.month());
+        if (okresWpisu == 0)
+            throw std::runtime_error("no period for " + data.toString(Qt::ISODate).toStdString());
         const Money km = Money::fromInt(5 + (i * 7) % 120);
         s.setInt(u"firma", firma);
         s.setInt(u"kierowca", kierowca[(i / Pojazdy) % Pojazdy]);
         s.setInt(u"pojazd", pojazd[v]);
         s.setDateTime(u"data", QDateTime(data, QTime(0, 0)));
-        s.setInt(u"okres", okres.value(data.year() * 100 + data.month()));
+        s.setInt(u"okres", okresWpisu);
         s.setText(u"skad", u"Kraków - Tarnów, odcinek %1"_s.arg(i % 50));
         s.setText(u"opis", u"Przejazd służbowy numer %1"_s.arg(i));
         s.setInt(u"cel", i % 6 == 5 ? 0 : cel[i % 6]);
@@ -133,6 +148,60 @@ void wypelnij(fbdb::Connection &c, int wpisy)
         s.execute(tr);
     }
     tr.commit();
+}
+
+// Four vehicles, four drivers, five purposes and the trips of the ten years.
+void wypelnij(fbdb::Connection &c, int wpisy)
+{
+    const bench::Fleet flota = bench::seedFleet(c, bench::firstFirm(c));
+    const qint64 dni = Poczatek.daysTo(Koniec) + 1;
+    wstawWpisy(c, flota, 0, wpisy, [&](int i) { return Poczatek.addDays(qint64(i) * dni / wpisy); });
+}
+
+// The vehicles, drivers and purposes as the first trips name them (the
+// first 24 name each of them in its place of the fleet).
+bench::Fleet flotaWpisow(fbdb::Connection &c)
+{
+    fbdb::Dataset d;
+    fbdb::Transaction tr(c, fbdb::Transaction::Mode::Read);
+    fbdb::Statement s(c, u"SELECT FIRST 24 km_pojazd_id, km_pracownik_id, km_cel_wyjazdu_id FROM kilometrowka"
+                         " WHERE km_firma_id = :f ORDER BY km_id"_s);
+    s.setInt(u"f", bench::firstFirm(c));
+    s.fetchAll(tr, d);
+    tr.commit();
+    if (d.recordCount() < 24)
+        throw std::runtime_error("too few trips to find the fleet");
+    bench::Fleet f;
+    for (int i = 0; i < 24; ++i) {
+        f.vehicles[i % Pojazdy] = d.asInt(i, 0);
+        f.drivers[(i / Pojazdy) % Pojazdy] = d.asInt(i, 1);
+        if (i % 6 != 5)
+            f.purposes[i % 6] = d.asInt(i, 2);
+    }
+    return f;
+}
+
+// The fixed rows: StaleWiersze trips in StalyMiesiac, numbered after the
+// ten years' trips; added when the month has none (a database filled before
+// they were part of the fill).
+void dodajStaleWiersze(TDataManager &m)
+{
+    fbdb::Connection &c = m.Polaczenie();
+    const int firma = bench::firstFirm(c);
+    TOkresKontroler().GenerujOkresyDlaFirmy(&m, firma, Dzis);
+    const int okres = bench::periodKeys(c, firma).value(StalyMiesiac.year() * 100 + StalyMiesiac.month());
+    const int sa = trs::test::scalar(c, u"SELECT COUNT(*) FROM kilometrowka WHERE km_firma_id = %1 AND km_okres_id = %2"_s
+                                            .arg(firma)
+                                            .arg(okres))
+                       .toInt();
+    if (sa == StaleWiersze)
+        return;
+    if (sa != 0)
+        throw std::runtime_error("the month of the fixed rows holds " + std::to_string(sa) + " trips");
+    const int dni = StalyMiesiac.daysInMonth();
+    wstawWpisy(c, flotaWpisow(c), liczbaWpisow(), StaleWiersze, [&](int i) {
+        return StalyMiesiac.addDays(qint64(i - liczbaWpisow()) * dni / StaleWiersze);
+    });
 }
 
 // The filled database, made once per size.
@@ -154,10 +223,12 @@ QString sciezkaBazy()
         }
         QFile::rename(nowy, plik);
     }
-    // A database filled by an earlier build gets the upgrade steps added since.
+    // A database filled by an earlier build gets the upgrade steps added
+    // since, and the fixed rows.
     TDataManager m;
     m.Polaczenie().open(trs::test::embeddedSettings(plik));
     TWersjaBazyHelper().SprawdzWersjeBazy(&m);
+    dodajStaleWiersze(m);
     return plik;
 }
 
@@ -290,33 +361,93 @@ void BM_Memory(benchmark::State &state)
     }
 }
 
+// The program's own read of the rows the window holds, run bare: the list's
+// own SELECT (the text the window's query prepared, which begins as the
+// register describes the list) and the lookups of that query (the
+// register's). Fails the benchmark unless it fetches the window's rows and
+// looks up the keys the window's rows name.
+std::unique_ptr<BareListRead> wlasnyOdczyt(benchmark::State &state, const Okno &o, const QVariantMap &wartosci)
+{
+    const fbdb::Query &q = o.kwerenda();
+    const TKilometrowkaKontroler kontroler;
+    const auto &opis = kontroler.OpisRejestru();
+    bool jakOpis = q.sql().startsWith(opis.SelectListy()) && q.lookups().size() == opis.Doczytywane.size();
+    for (size_t i = 0; jakOpis && i < q.lookups().size(); ++i)
+        jakOpis = q.lookups()[i].keyField == opis.Doczytywane[i].keyField
+                  && fbdb::Query::lookupSql(q.lookups()[i]) == fbdb::Query::lookupSql(opis.Doczytywane[i]);
+    if (!jakOpis && !state.error_occurred())
+        state.SkipWithError("the window's read is not the register's");
+
+    const fbdb::Dataset &d = q.data();
+    BareListRead::Counts okno;
+    okno.rows = d.recordCount();
+    for (const fbdb::Query::Lookup &l : q.lookups()) {
+        const int f = d.field(l.keyField);
+        QSet<qint64> klucze;
+        for (int r = 0; r < d.recordCount(); ++r)
+            if (!d.isNull(r, f))
+                klucze.insert(d.asInt64(r, f));
+        okno.keys.push_back(int(klucze.size()));
+        okno.statements += (int(klucze.size()) + fbdb::Query::LookupChunk - 1) / fbdb::Query::LookupChunk;
+    }
+    auto gola = std::make_unique<BareListRead>(baza().Polaczenie(), q.sql(), wartosci, q.lookups());
+    const BareListRead::Counts jest = gola->fetch();
+    if (jest != okno && !state.error_occurred()) {
+        static std::string tekst;
+        const auto opisz = [](const BareListRead::Counts &n) {
+            std::string t = std::to_string(n.rows) + " rows, keys";
+            for (int k : n.keys)
+                t += " " + std::to_string(k);
+            return t + ", " + std::to_string(n.statements) + " lookup statements";
+        };
+        tekst = "own statements bare: " + opisz(jest) + " instead of " + opisz(okno);
+        state.SkipWithError(tekst.c_str());
+    }
+    return gola;
+}
+
+// The window opened on the period of `dzien` (which it must choose, as
+// `okres`) and closed, against both baselines of its read; `wiersze` the
+// rows it must show, -1 for those of its first opening.
+void otworzNaOkresie(benchmark::State &state, QDate dzien, const QString &okres, int wiersze)
+{
+    std::unique_ptr<BareSelect> zlaczony;
+    std::unique_ptr<BareListRead> wlasny;
+    {
+        Okno o(dzien);
+        if (wiersze < 0)
+            wiersze = o.kwerenda().data().recordCount();
+        czyWiersze(state, o.kwerenda().data().recordCount(), wiersze);
+        if (o->ComboBoxOkres->currentText() != okres && !state.error_occurred())
+            state.SkipWithError(("the window chose " + o->ComboBoxOkres->currentText().toStdString()).c_str());
+        zlaczony = std::make_unique<BareSelect>(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()),
+                                                wartosciOkresu(o.okno.get()));
+        wlasny = wlasnyOdczyt(state, o, wartosciOkresu(o.okno.get()));
+    }
+    timeAgainst(
+        state, [&] { Okno o(dzien); czyWiersze(state, o.kwerenda().data().recordCount(), wiersze); },
+        bench::Named{"base", [&] { czyWiersze(state, zlaczony->fetch(), wiersze, "joined SELECT"); }},
+        bench::Named{"own", [&] { czyWiersze(state, wlasny->fetch().rows, wiersze, "own statements"); }});
+    state.counters["rows"] = wiersze;
+}
+
 // The window opened (read on today's empty period) and closed.
 void BM_OpenOnEmptyPeriod(benchmark::State &state)
 {
-    std::unique_ptr<BareSelect> gola;
-    {
-        Okno o(Dzis);
-        gola = std::make_unique<BareSelect>(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()), wartosciOkresu(o.okno.get()));
-    }
-    timePaired(state, [&] { Okno o(Dzis); czyWiersze(state, o.kwerenda().data().recordCount(), 0); },
-           [&] { czyWiersze(state, gola->fetch(), 0, "bare"); });
+    otworzNaOkresie(state, Dzis, u"Styczeń 2026"_s, 0);
 }
 
 // The window opened on a month's trips (1/120 of them).
 void BM_OpenOnAPeriod(benchmark::State &state)
 {
-    std::unique_ptr<BareSelect> gola;
-    int wiersze = 0;
-    {
-        Okno o(DzienOkresu);
-        wiersze = o.kwerenda().data().recordCount();
-        if (o->ComboBoxOkres->currentText() != u"Czerwiec 2024"_s)
-            state.SkipWithError(("the window chose " + o->ComboBoxOkres->currentText().toStdString()).c_str());
-        gola = std::make_unique<BareSelect>(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()), wartosciOkresu(o.okno.get()));
-    }
-    timePaired(state, [&] { Okno o(DzienOkresu); czyWiersze(state, o.kwerenda().data().recordCount(), wiersze); },
-           [&] { czyWiersze(state, gola->fetch(), wiersze, "bare"); });
-    state.counters["rows"] = wiersze;
+    otworzNaOkresie(state, DzienOkresu, u"Czerwiec 2024"_s, -1);
+}
+
+// The window opened on the month of the fixed rows: as many trips whatever
+// the table's size.
+void BM_OpenOnFixedRows(benchmark::State &state)
+{
+    otworzNaOkresie(state, StalyMiesiac.addDays(14), u"Czerwiec 2026"_s, StaleWiersze);
 }
 
 // "Wyszukaj" in the date mode over the ten years: every trip.
@@ -324,9 +455,12 @@ void BM_SearchAll(benchmark::State &state)
 {
     Okno o(Dzis);
     o.daty(Poczatek, Koniec);
-    BareSelect gola(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()), wartosciDat(Poczatek, Koniec));
-    timePaired(state, [&] { o.wyszukaj(); czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow()); },
-           [&] { czyWiersze(state, gola.fetch(), liczbaWpisow(), "bare"); });
+    BareSelect zlaczony(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()), wartosciDat(Poczatek, Koniec));
+    const auto wlasny = wlasnyOdczyt(state, o, wartosciDat(Poczatek, Koniec));
+    timeAgainst(
+        state, [&] { o.wyszukaj(); czyWiersze(state, o.kwerenda().data().recordCount(), liczbaWpisow()); },
+        bench::Named{"base", [&] { czyWiersze(state, zlaczony.fetch(), liczbaWpisow(), "joined SELECT"); }},
+        bench::Named{"own", [&] { czyWiersze(state, wlasny->fetch().rows, liczbaWpisow(), "own statements"); }});
 }
 
 // One change of a date in the date mode: a month's range moved to the next
@@ -337,10 +471,12 @@ void BM_DateChangeOfAMonth(benchmark::State &state)
     Okno o(Dzis);
     const QDate czerwiec(2020, 6, 1), lipiec(2020, 7, 1);
     o.daty(czerwiec, lipiec.addDays(-1));
-    BareSelect gola(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()), wartosciDat(czerwiec, lipiec.addDays(-1)));
+    BareSelect zlaczony(baza().Polaczenie(), bench::joinedTripListSql(o.kwerenda().sql()),
+                        wartosciDat(czerwiec, lipiec.addDays(-1)));
+    const auto wlasny = wlasnyOdczyt(state, o, wartosciDat(czerwiec, lipiec.addDays(-1)));
     o->PanelDatyOkresu->TimerSzukaj->setInterval(0);
     bool nastepny = true;
-    timePaired(
+    timeAgainst(
         state,
         [&] {
             // Both ends move: the start first, so that the range is never empty.
@@ -356,7 +492,7 @@ void BM_DateChangeOfAMonth(benchmark::State &state)
             while (o->PanelDatyOkresu->SzukanieCzeka())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         },
-        [&] { gola.fetch(); });
+        bench::Named{"base", [&] { zlaczony.fetch(); }}, bench::Named{"own", [&] { wlasny->fetch(); }});
     state.counters["rows"] = o.kwerenda().data().recordCount();
 }
 
@@ -461,6 +597,7 @@ void BM_FirstFilterKeystroke(benchmark::State &state)
 BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenOnEmptyPeriod)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OpenOnAPeriod)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenOnFixedRows)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SearchAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DateChangeOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TitleClick)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -61,6 +61,15 @@ void Query::fetch(Transaction &tr, int rowsBefore, qsizetype bytesBefore)
         readLookup(tr, l);
 }
 
+QString Query::lookupSql(const Lookup &l)
+{
+    QStringList places;
+    for (int i = 0; i < LookupChunk; ++i)
+        places << QStringLiteral(":k%1").arg(i);
+    return QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1 IN (%4)")
+        .arg(l.key, l.columns.join(u','), l.table, places.join(u','));
+}
+
 void Query::readLookup(Transaction &tr, const Lookup &l)
 {
     const int keyField = m_data.field(l.keyField);
@@ -83,15 +92,14 @@ void Query::readLookup(Transaction &tr, const Lookup &l)
     if (!keys.empty()) {
         // One statement text whatever the keys (the connection keeps it
         // prepared); the last key fills the places left over.
-        constexpr int Chunk = 64;
-        QStringList places;
+        constexpr int Chunk = LookupChunk;
+        QStringList names;
         for (int i = 0; i < Chunk; ++i)
-            places << QStringLiteral(":k%1").arg(i);
-        Statement s(*m_connection, QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1 IN (%4)")
-                                       .arg(l.key, l.columns.join(u','), l.table, places.join(u',')));
+            names << QStringLiteral("k%1").arg(i);
+        Statement s(*m_connection, lookupSql(l));
         for (size_t from = 0; from < keys.size(); from += Chunk) {
             for (int i = 0; i < Chunk; ++i)
-                s.setInt(places[i].mid(1), keys[std::min(from + size_t(i), keys.size() - 1)]);
+                s.setInt(names[i], keys[std::min(from + size_t(i), keys.size() - 1)]);
             Dataset found;
             s.fetchAll(tr, found);
             for (int r = 0; r < found.recordCount(); ++r) {

@@ -56,6 +56,12 @@ public:
         QString fallbackField;
     };
     void setLookups(std::vector<Lookup> lookups) { m_lookups = std::move(lookups); }
+    const std::vector<Lookup> &lookups() const { return m_lookups; }
+    // A lookup reads its keys in chunks of LookupChunk through one statement
+    // text, the named parameters :k0 to :k63 (the last key fills the places
+    // left over).
+    static constexpr int LookupChunk = 64;
+    static QString lookupSql(const Lookup &lookup);
 
     // Reads the rows. The rows read before are dropped first, so a re-read
     // never holds two lists; their count sizes the new one. A read that
