@@ -106,9 +106,6 @@ void NumberEdit::setOutOfRange(bool outOfRange)
     if (outOfRange == m_outOfRange)
         return;
     m_outOfRange = outOfRange;
-    // Back in range: the display format, unless the user is still typing.
-    if (!m_outOfRange && !hasFocus())
-        showValue();
     update();
 }
 

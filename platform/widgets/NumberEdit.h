@@ -14,7 +14,8 @@
 // The field can show that its value is out of the range its owner takes: it
 // is then framed in a red that reads on light and dark looks alike, and the
 // text stays as the user typed it also when editing ends (the display format
-// of such a value may be wider than the field).
+// of such a value may be wider than the field). Its text changes only with
+// its value when it is back in range, so as not to move text being typed.
 class NumberEdit : public QLineEdit
 {
     Q_OBJECT
