@@ -291,7 +291,8 @@ void TRachunekForm::ZbudujOkno()
                 AKomunikat(KomunikatUjemnaCena, false);
         })
         .Kontrola([this](const auto &AKomunikat) {
-            if (m_kwoty.WartoscBrutto.isZero())
+            // Amounts that were not worked out are not zero.
+            if (m_kwoty.WartoscBrutto.isZero() && !m_kwotyPominiete)
                 AKomunikat(KomunikatZero, false);
         })
         .Wybor(ComboBoxFirma, &R::KontrahentId)
@@ -413,6 +414,22 @@ void TRachunekForm::PokazKwoty()
     ustaw(EditWartoscNetto, m_kwoty.WartoscNetto);
     ustaw(EditWartoscVat, m_kwoty.WartoscVat);
     ustaw(EditWartoscBrutto, m_kwoty.WartoscBrutto);
+    OznaczZakres();
+}
+
+void TRachunekForm::OznaczZakres()
+{
+    // What the save refuses, in view: the figures beyond the range and the
+    // field whose change made the amounts leave it.
+    const auto oznacz = [this](MoneyEdit *APole, Money AKwota) {
+        APole->setOutOfRange(APole == m_poleBledu || !TRachunekHelper::KwotaWZakresie(AKwota));
+    };
+    oznacz(EditIlosc, m_ilosc);
+    oznacz(EditCenaNetto, m_kwoty.CenaNetto);
+    oznacz(EditCenaBrutto, m_kwoty.CenaBrutto);
+    oznacz(EditWartoscNetto, m_kwoty.WartoscNetto);
+    oznacz(EditWartoscVat, m_kwoty.WartoscVat);
+    oznacz(EditWartoscBrutto, m_kwoty.WartoscBrutto);
 }
 
 // --- reactions ---
@@ -453,7 +470,7 @@ void TRachunekForm::ActionUstawStawkeOdliczeniaExecute()
 void TRachunekForm::ActionObliczOdliczeniaExecute()
 {
     Money vat, pit;
-    if (!m_udzialPozaZakresem) {
+    if (!m_udzialPozaZakresem && !m_kwotyPominiete) {
         vat = TRachunekHelper::VatDoOdliczenia(m_kwoty.WartoscVat, m_udzial);
         pit = TRachunekHelper::KosztPit(m_kwoty.WartoscBrutto, m_kwoty.WartoscVat, m_udzial);
     }
@@ -461,24 +478,33 @@ void TRachunekForm::ActionObliczOdliczeniaExecute()
     ustaw(EditDoOdliczeniaPit, pit);
 }
 
-void TRachunekForm::ActionObliczWartosciExecute()
+void TRachunekForm::ActionObliczWartosciExecute(MoneyEdit *AZmienione)
 {
     const TStawkaVat *s = WybranaStawka();
     const Money r = s ? s->Wartosc : Money();
-    m_kwotyBledne = true; // until the amounts are worked out
+    MoneyEdit *cena = m_droga == OdBrutto ? EditCenaBrutto : EditCenaNetto;
+    const Money wpisana = m_droga == OdBrutto ? m_kwoty.CenaBrutto : m_kwoty.CenaNetto;
+    const auto wZakresie = &TRachunekHelper::KwotaWZakresie;
+    TKwotyRachunku k;
     try {
-        m_kwoty = m_droga == OdBrutto ? TRachunekHelper::OdCenyBrutto(m_ilosc, m_kwoty.CenaBrutto, r)
-                                      : TRachunekHelper::OdCenyNetto(m_ilosc, m_kwoty.CenaNetto, r);
+        k = m_droga == OdBrutto ? TRachunekHelper::OdCenyBrutto(m_ilosc, wpisana, r)
+                                : TRachunekHelper::OdCenyNetto(m_ilosc, wpisana, r);
+        const Money druga = m_droga == OdBrutto ? k.CenaNetto : k.CenaBrutto;
+        m_kwotyBledne = !(wZakresie(druga) && wZakresie(k.WartoscNetto) && wZakresie(k.WartoscVat) &&
+                          wZakresie(k.WartoscBrutto));
     } catch (const TBlad &) {
-        // Amounts beyond the range: no figure of an earlier price stays in view.
-        for (MoneyEdit *e : {m_droga == OdBrutto ? EditCenaNetto : EditCenaBrutto, EditWartoscNetto, EditWartoscVat,
-                             EditWartoscBrutto, EditDoOdliczeniaVat, EditDoOdliczeniaPit}) {
-            const QSignalBlocker blokada(e);
-            e->clear();
-        }
-        throw;
+        m_kwotyBledne = true;
     }
-    m_kwotyBledne = false;
+    // A quantity, price or amount beyond the range leaves no figure worked
+    // out in view, nor one of an earlier price; the field typed says so. No
+    // message while the user types: the save refuses such a bill.
+    m_kwotyPominiete = m_kwotyBledne || !wZakresie(m_ilosc) || !wZakresie(wpisana);
+    m_poleBledu = m_kwotyBledne ? (AZmienione ? AZmienione : cena) : nullptr;
+    if (m_kwotyPominiete) {
+        k = TKwotyRachunku();
+        (m_droga == OdBrutto ? k.CenaBrutto : k.CenaNetto) = wpisana;
+    }
+    m_kwoty = k;
     PokazKwoty();
     ActionObliczOdliczeniaExecute();
 }
@@ -488,7 +514,7 @@ void TRachunekForm::ActionObliczWartosciExecute()
 void TRachunekForm::IloscZmieniona(Money AIlosc)
 {
     m_ilosc = AIlosc;
-    ActionObliczWartosciExecute();
+    ActionObliczWartosciExecute(EditIlosc);
 }
 
 void TRachunekForm::CenaZmieniona(int ADroga, Money ACena)
@@ -500,7 +526,7 @@ void TRachunekForm::CenaZmieniona(int ADroga, Money ACena)
         ComboBoxLiczNettoBrutto->setCurrentIndex(ADroga);
     }
     (ADroga == OdBrutto ? m_kwoty.CenaBrutto : m_kwoty.CenaNetto) = ACena;
-    ActionObliczWartosciExecute();
+    ActionObliczWartosciExecute(ADroga == OdBrutto ? EditCenaBrutto : EditCenaNetto);
 }
 
 void TRachunekForm::StawkaWybrana()
@@ -534,6 +560,7 @@ void TRachunekForm::KwotaZmieniona()
     m_kwoty.WartoscBrutto = EditWartoscBrutto->value();
     m_kwoty.WartoscNetto = TRachunekHelper::WartoscNetto(m_kwoty.WartoscBrutto, m_kwoty.WartoscVat);
     ustaw(EditWartoscNetto, m_kwoty.WartoscNetto);
+    OznaczZakres();
     ActionObliczOdliczeniaExecute();
 }
 

@@ -46,14 +46,18 @@ class WholeNumberEdit;
 // field that drives the amounts, so saving it unchanged writes it back as
 // it was.
 //
-// The amount fields take a number only. Saving refuses without a vehicle, a
-// bill number, a period, a VAT rate, with a share above 100 %, with a
-// quantity, price or amount beyond TRachunekHelper::MaksKwota or an
-// odometer beyond MaksStanLicznika, and asks when the driver is missing,
-// the period does not match the date, the quantity or the price is negative
-// (a correction) or the bill amounts to zero. An update writes
-// only a row still as it was loaded; otherwise the user is told another
-// station changed or deleted it and the dialog stays open.
+// The amount fields take a number only. A quantity or price beyond
+// TRachunekHelper::MaksKwota, or one that makes an amount leave that range,
+// interrupts no typing: the figures worked out from it are cleared, the field
+// keeps what was typed and is framed in red, and the save refuses the bill.
+// Saving refuses without a vehicle, a bill number, a period, a VAT rate,
+// with a share above 100 %, with a quantity, price or amount beyond
+// TRachunekHelper::MaksKwota or an odometer beyond MaksStanLicznika, and asks
+// when the driver is missing, the period does not match the date, the
+// quantity or the price is negative (a correction) or the bill amounts to
+// zero. An update writes only a row still as it was loaded; otherwise the
+// user is told another station changed or deleted it and the dialog stays
+// open.
 class TRachunekForm : public TEdycjaRejestruForm<TRachunekKontroler>
 {
     Q_OBJECT
@@ -125,7 +129,9 @@ public:
     void ActionDajOsobeKierujacaExecute();     // vehicle → driver, odometer, share (a new bill)
     void ActionUstawStawkeOdliczeniaExecute(); // "Paliwo" and vehicle → share (a new bill)
     void ActionObliczOdliczeniaExecute();      // amounts, share → "Do odliczenia"
-    void ActionObliczWartosciExecute();        // quantity, price, rate → amounts, in the road in force
+    // quantity, price, rate → amounts, in the road in force. AZmienione: the
+    // quantity or price field the user changed; none for a rate or a road.
+    void ActionObliczWartosciExecute(MoneyEdit *AZmienione = nullptr);
 
     void ButtonPokazKontrahentaClick();
     void ButtonPokazPojazdyClick();
@@ -143,6 +149,7 @@ private:
     void WczytajStawki();
     void PokazRachunek();
     void PokazKwoty();
+    void OznaczZakres();
     bool Nowy() const { return m_rekord.Id == 0; }
     const TStawkaVat *WybranaStawka() const;
     const TSamochod *WybranySamochod() const;
@@ -164,7 +171,9 @@ private:
     int m_droga = OdNetto;
     Money m_udzial;                 // deductible share of the VAT
     bool m_udzialPozaZakresem = false; // a percentage above 100 typed
-    bool m_kwotyBledne = false;     // the last working out failed (amounts out of range)
+    bool m_kwotyBledne = false;     // the amounts worked out last are beyond the range
+    bool m_kwotyPominiete = false;  // ... or the quantity or price was: none is held or shown
+    MoneyEdit *m_poleBledu = nullptr; // the field whose change made the amounts leave the range
     int m_stawkaId = -1;            // the rate the amounts were worked out with
     Money m_stawkaWartosc;
     int m_pojazdId = -1;            // the vehicle last chosen

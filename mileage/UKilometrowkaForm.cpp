@@ -47,6 +47,13 @@ qint64 calkowite(Money AKwota)
     return AKwota.round(0, Money::Rounding::HalfAwayFromZero).raw() / Money::One;
 }
 
+// A reading as the fields show it, its blanks between thousands not to be
+// broken across lines: "12 475".
+QString odczyt(Money AOdczyt)
+{
+    return WholeNumberEdit::format(calkowite(AOdczyt)).replace(u' ', QChar::Nbsp);
+}
+
 } // namespace
 
 TKilometrowkaForm::TKilometrowkaForm(TDataManager *ABaza, const TKilometrowka *AKilometrowka, QWidget *parent,
@@ -405,8 +412,7 @@ QString TKilometrowkaForm::SprawdzLiczniki()
     if (!kolizja)
         return {};
     return (kolizja->Jak == TKolizjaLicznika::Nakladanie ? KomunikatNakladanie : KomunikatCofanie)
-        .arg(kolizja->Data.toString(u"yyyy-MM-dd"), WholeNumberEdit::format(calkowite(kolizja->Start)),
-             WholeNumberEdit::format(calkowite(kolizja->Stop)));
+        .arg(kolizja->Data.toString(u"yyyy-MM-dd"), odczyt(kolizja->Start), odczyt(kolizja->Stop));
 }
 
 // --- pickers ---

@@ -95,11 +95,14 @@ public:
     static inline const QString KomunikatKilometry = QStringLiteral("Ilosć kilometrów musi zostać prawodłowo podana");
     static inline const QString KomunikatZakresLicznika =
         QStringLiteral("Stany licznika i ilość kilometrów nie mogą przekraczać 99 999 999");
-    // %1 the other trip's date, %2 and %3 its readings.
-    static inline const QString KomunikatNakladanie =
-        QStringLiteral("Stany licznika nakładają się na przejazd z dnia %1 (licznik %2 - %3)");
-    static inline const QString KomunikatCofanie =
-        QStringLiteral("Stany licznika cofają się względem przejazdu z dnia %1 (licznik %2 - %3)");
+    // %1 the other trip's date, %2 and %3 its readings. A message box wraps
+    // the text at blanks and after a dash: the range in parentheses has
+    // non-breaking blanks and a word joiner after its dash, so that it stays
+    // on one line.
+    static inline const QString KomunikatNakladanie = QStringLiteral(
+        "Stany licznika nakładają się na przejazd z dnia %1 (licznik\u00A0%2\u00A0-\u2060\u00A0%3)");
+    static inline const QString KomunikatCofanie = QStringLiteral(
+        "Stany licznika cofają się względem przejazdu z dnia %1 (licznik\u00A0%2\u00A0-\u2060\u00A0%3)");
     static inline const QString KomunikatOkres = QStringLiteral("Okres nie odpowiada wybranej dacie");
     static inline const QString KomunikatCelWyjazdu = QStringLiteral("Cel wyjazdu powinien zostać podany");
     static inline const QString KomunikatTrasa = QStringLiteral("Trasa wyjazdu powinna zostać podana");

@@ -1,6 +1,7 @@
 #include "platform/widgets/NumberEdit.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
@@ -10,6 +11,14 @@ namespace {
 // QLineEdit's own blank beside its text, on each side, and its cursor.
 constexpr int TextMargin = 2;
 constexpr int CursorWidth = 1;
+// The width of the frame of a value out of range.
+constexpr int OutOfRangeFrame = 2;
+
+// The colour of that frame: a red that stands out on the field's background.
+QColor outOfRangeColor(const QPalette &palette)
+{
+    return palette.color(QPalette::Base).lightness() < 128 ? QColor(255, 84, 84) : QColor(208, 0, 0);
+}
 
 } // namespace
 
@@ -28,7 +37,10 @@ NumberEdit::NumberEdit(QWidget *parent)
         m_lastRead = text;
         readText(text, false);
     });
-    connect(this, &QLineEdit::editingFinished, this, &NumberEdit::showValue);
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (!m_outOfRange)
+            showValue();
+    });
 }
 
 void NumberEdit::setWidestText(const QString &text)
@@ -87,4 +99,26 @@ void NumberEdit::keyReleaseEvent(QKeyEvent *event)
 {
     QLineEdit::keyReleaseEvent(event);
     emit keyReleased(event->key());
+}
+
+void NumberEdit::setOutOfRange(bool outOfRange)
+{
+    if (outOfRange == m_outOfRange)
+        return;
+    m_outOfRange = outOfRange;
+    update();
+}
+
+void NumberEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    if (!m_outOfRange)
+        return;
+    // Over the style's own frame, so that the field keeps its size and text.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(outOfRangeColor(palette()), OutOfRangeFrame));
+    p.setBrush(Qt::NoBrush);
+    const qreal half = OutOfRangeFrame / 2.0;
+    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 2, 2);
 }

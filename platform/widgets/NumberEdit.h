@@ -10,11 +10,20 @@
 // not write itself: the user's changes (typing, pasting, cutting, undo) and
 // text set from outside (setText, clear); the subclass reads its value from
 // it. formattedValue() tells the base what the value looks like.
+//
+// The field can show that its value is out of the range its owner takes: it
+// is then framed in a red that reads on light and dark looks alike, and the
+// text stays as the user typed it also when editing ends (the display format
+// of such a value may be wider than the field). Its text changes only with
+// its value when it is back in range, so as not to move text being typed.
 class NumberEdit : public QLineEdit
 {
     Q_OBJECT
 public:
     explicit NumberEdit(QWidget *parent = nullptr);
+
+    bool outOfRange() const { return m_outOfRange; }
+    void setOutOfRange(bool outOfRange);
 
     // The widest text the field must show whole, such as its largest value
     // in the display format ("(99 999 999)"): the field asks for at least
@@ -42,6 +51,7 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // The width that shows m_widestText whole, frame and margins included.
@@ -49,4 +59,5 @@ private:
 
     QString m_widestText;
     QString m_lastRead; // the text last read or written, to tell new text from it
+    bool m_outOfRange = false;
 };

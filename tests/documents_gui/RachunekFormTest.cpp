@@ -381,7 +381,7 @@ TEST_F(RachunekForm, TheChecksOfASaveRefuseOrAskAndStoreNothingUnlessTheUserSays
          false, nullptr},
         {"a net price beyond the bound",
          [](TRF &d) { wpisz(d.EditCenaNetto, u"99999999999999"_s); },
-         zakres.arg(u"Cena netto, Cena brutto, Wartość netto, Wartość VAT, Wartość brutto"_s), true, nullptr},
+         TRachunekHelper::BladKwoty + u'\n' + zakres.arg(u"Cena netto"_s), true, nullptr},
         {"a quantity beyond the bound, the amounts within",
          [](TRF &d) {
              wpisz(d.EditIlosc, u"1000000000"_s);
@@ -389,8 +389,7 @@ TEST_F(RachunekForm, TheChecksOfASaveRefuseOrAskAndStoreNothingUnlessTheUserSays
          },
          zakres.arg(u"Ilość"_s), true, nullptr},
         {"amounts beyond the bound from a quantity and a price within",
-         [](TRF &d) { wpisz(d.EditIlosc, u"999999999"_s); },
-         zakres.arg(u"Wartość netto, Wartość VAT, Wartość brutto"_s), true, nullptr},
+         [](TRF &d) { wpisz(d.EditIlosc, u"999999999"_s); }, TRachunekHelper::BladKwoty, true, nullptr},
         {"a gross price at the bound, negative, Yes",
          [](TRF &d) { wpisz(d.EditCenaBrutto, u"-999999999,99"_s); }, TRF::KomunikatUjemnaCena + mimoTo, true,
          "-999999999.99"},
@@ -464,30 +463,117 @@ TEST_F(RachunekForm, TheAmountFieldsShowTheLargestFiguresWholeInTheDarkAndTheLig
     }
 }
 
-// A quantity and a price whose amounts leave the range say so and leave no
-// figure of an earlier price in view; the bill is not stored.
-TEST_F(RachunekForm, AmountsBeyondTheRangeLeaveNoEarlierFigureInView)
+// A field out of range is framed in a red that stands out in the dark and
+// in the light style, and still shows its whole text.
+TEST_F(RachunekForm, AFieldOutOfRangeIsFramedInRedInTheDarkAndTheLightStyle)
+{
+    // The middle of the field's left edge, as drawn.
+    const auto krawedz = [](QWidget *APole) { return APole->grab().toImage().pixelColor(1, APole->height() / 2); };
+    const auto czerwona = [](const QColor &AKolor) {
+        return AKolor.red() - std::max(AKolor.green(), AKolor.blue()) >= 100;
+    };
+    for (const QString &styl : {u"Obsidian"_s, u"Light"_s}) {
+        SCOPED_TRACE(styl.toStdString());
+        ASSERT_TRUE(VisualStyles::apply(styl));
+        const auto d = otworz();
+        wpisz(d->EditIlosc, u"1000"_s);
+        wpisz(d->EditCenaNetto, u"999999999999"_s);
+        ASSERT_TRUE(d->EditCenaNetto->outOfRange());
+        ASSERT_FALSE(d->EditIlosc->outOfRange());
+        EXPECT_TRUE(czerwona(krawedz(d->EditCenaNetto))) << krawedz(d->EditCenaNetto).name().toStdString();
+        EXPECT_FALSE(czerwona(krawedz(d->EditIlosc))) << krawedz(d->EditIlosc).name().toStdString();
+        oczekujCalyTekst(d->EditCenaNetto, d.get());
+    }
+}
+
+// While the user types, an amount out of range interrupts nothing: no
+// message, the field keeps exactly what was typed and is framed, and no figure
+// worked out from an earlier price stays in view. Only the save refuses the
+// bill, with the message it always gave, and stores nothing.
+TEST_F(RachunekForm, AnAmountOutOfRangeWhileTypingIsMarkedOnItsFieldAndOnlyTheSaveRefusesIt)
 {
     const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
-    const int przed = bills();
-    const auto d = otworz();
-    wybierzKlawiszami(d->ComboBoxPojazd, skoda);
-    wpisz(d->EditNumerRachunku, u"FV 1"_s);
-    wpisz(d->EditIlosc, u"9999999999,99"_s);
-    komunikaty.clear();
-    wpisz(d->EditCenaBrutto, u"9999999999,99"_s);
-    ASSERT_FALSE(komunikaty.isEmpty());
-    EXPECT_EQ(komunikaty.last(), TRachunekHelper::BladKwoty);
-    EXPECT_EQ(d->EditCenaBrutto->value(), kwota("9999999999.99"));
-    for (MoneyEdit *e : {d->EditCenaNetto, d->EditWartoscNetto, d->EditWartoscVat, d->EditWartoscBrutto,
-                         d->EditDoOdliczeniaVat, d->EditDoOdliczeniaPit}) {
-        SCOPED_TRACE(e->objectName().toStdString());
-        EXPECT_EQ(e->text(), QString());
+    using Pole = MoneyEdit *TRF::*;
+    const QList<Pole> kwoty{&TRF::EditIlosc, &TRF::EditCenaNetto, &TRF::EditCenaBrutto,
+                            &TRF::EditWartoscNetto, &TRF::EditWartoscVat, &TRF::EditWartoscBrutto};
+    const QList<Pole> wyniki{&TRF::EditWartoscNetto, &TRF::EditWartoscVat, &TRF::EditWartoscBrutto,
+                             &TRF::EditDoOdliczeniaVat, &TRF::EditDoOdliczeniaPit};
+    const QString zakres = TRF::KomunikatZakresKwot;
+    struct Przypadek
+    {
+        const char *opis;
+        std::pair<Pole, QString> najpierw; // typed before
+        Pole pole;                         // then typed key by key
+        QString klawisze;
+        QList<Pole> oznaczone; // the amount fields framed
+        Pole drugaCena;        // the other unit price, cleared
+        QString komunikat;     // of the save
+    };
+    const Przypadek przypadki[] = {
+        {"the net price beyond the bound from its tenth digit on",
+         {&TRF::EditIlosc, u"1"_s}, &TRF::EditCenaNetto, u"99999999"_s + u"999999"_s, {&TRF::EditCenaNetto},
+         &TRF::EditCenaBrutto, TRachunekHelper::BladKwoty + u'\n' + zakres.arg(u"Cena netto"_s)},
+        {"the twelfth digit of the gross price at a quantity of 1000: no amount can be held",
+         {&TRF::EditIlosc, u"1000"_s}, &TRF::EditCenaBrutto, u"99999999"_s + u"9999"_s, {&TRF::EditCenaBrutto},
+         &TRF::EditCenaNetto, TRachunekHelper::BladKwoty + u'\n' + zakres.arg(u"Cena brutto"_s)},
+        {"a quantity within the bound whose product with a price within it passes it",
+         {&TRF::EditCenaNetto, u"999999999"_s}, &TRF::EditIlosc, u"999999"_s, {&TRF::EditIlosc},
+         &TRF::EditCenaBrutto, TRachunekHelper::BladKwoty},
+        {"a quantity and a gross price both beyond the bound",
+         {&TRF::EditIlosc, u"9999999999,99"_s}, &TRF::EditCenaBrutto, u"9999999999,99"_s,
+         {&TRF::EditIlosc, &TRF::EditCenaBrutto}, &TRF::EditCenaNetto,
+         TRachunekHelper::BladKwoty + u'\n' + zakres.arg(u"Ilość, Cena brutto"_s)},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        komunikaty.clear();
+        tytuly.clear();
+        const int przed = bills();
+        const auto d = otworz();
+        wybierzKlawiszami(d->ComboBoxPojazd, skoda);
+        wpisz(d->EditNumerRachunku, u"FV 1"_s);
+        // Figures of an earlier price in view, then the amounts typed.
+        wpisz(d->EditIlosc, u"2"_s);
+        wpisz(d->EditCenaNetto, u"10"_s);
+        wpisz(d->EditCenaBrutto, u"12,30"_s);
+        ASSERT_EQ(wartosci(*d), (QStringList{u"20,00"_s, u"4,60"_s, u"24,60"_s}));
+        MoneyEdit *pole = (*d).*p.pole;
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d->isActiveWindow(); }, 10000));
+        wpisz((*d).*p.najpierw.first, p.najpierw.second);
+        pole->setFocus();
+        ASSERT_TRUE(pole->hasFocus());
+        // Typed key by key, and the field left.
+        bezDialogu([&] {
+            wpisz(pole, p.klawisze);
+            QTest::keyClick(pole, Qt::Key_Tab);
+        });
+        EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
+        EXPECT_FALSE(pole->hasFocus());
+        EXPECT_EQ(pole->text().toStdString(), p.klawisze.toStdString());
+        for (const Pole e : kwoty) {
+            SCOPED_TRACE(((*d).*e)->objectName().toStdString());
+            EXPECT_EQ(((*d).*e)->outOfRange(), p.oznaczone.contains(e));
+        }
+        for (const Pole e : wyniki + QList<Pole>{p.drugaCena}) {
+            SCOPED_TRACE(((*d).*e)->objectName().toStdString());
+            EXPECT_EQ(((*d).*e)->text(), QString());
+        }
+
+        zapisz(*d);
+        EXPECT_EQ(komunikaty, QStringList{p.komunikat});
+        EXPECT_EQ(tytuly, QStringList{TEdycjaForm::TytulBledu});
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(bills(), przed);
+        EXPECT_EQ(pole->text().toStdString(), p.klawisze.toStdString());
+
+        // Back within the range, the amounts are worked out again and no field is framed.
+        for (MoneyEdit *e : {(*d).*p.najpierw.first, pole})
+            wpisz(e, u"1"_s);
+        for (const Pole e : kwoty)
+            EXPECT_FALSE(((*d).*e)->outOfRange()) << ((*d).*e)->objectName().toStdString();
+        EXPECT_NE(d->EditWartoscBrutto->text(), QString());
     }
-    komunikaty.clear();
-    zapisz(*d);
-    EXPECT_TRUE(komunikaty.join(u'|').contains(TRachunekHelper::BladKwoty)) << komunikaty.join(u'|').toStdString();
-    EXPECT_EQ(bills(), przed);
 }
 
 } // namespace

@@ -15,8 +15,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -433,6 +436,83 @@ TEST_F(KilometrowkaForm, ReadingsThatDoNotFitTheVehiclesOtherTripsAskBeforeTheSa
     const TKilometrowka k = wczytaj(d->Kilometrowka().Id);
     EXPECT_EQ(k.TrasaLicznikStart, Money::fromInt(975));
     EXPECT_EQ(k.TrasaLicznikStop, Money::fromInt(1000));
+}
+
+// A message box wraps its text to its width. Wrapped at any width that can
+// hold it, the readings' range of a warning, "(licznik 10 475 - 10 885)",
+// stays whole on one line.
+TEST_F(KilometrowkaForm, TheReadingsWarningsKeepTheRangeOfReadingsOnOneLine)
+{
+    const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
+    const int rok = TGlobalnyHelper::Dzis().year();
+    const qint64 liczniki_[] = {10000, 10120, 10420, 10475, 10885, 10975};
+    const QDate daty[] = {QDate(rok, 1, 5), QDate(rok, 1, 20), QDate(rok, 2, 10), QDate(rok, 2, 25), QDate(rok, 3, 20)};
+    for (int i = 0; i < 5; ++i)
+        wpis(skoda, kowalski, daty[i], liczniki_[i], liczniki_[i + 1]);
+    struct Przypadek
+    {
+        const char *opis;
+        QDate data;
+        QString start, stop;
+        const QString &komunikat;
+        QDate innego;    // the other trip's date
+        QString od, ido; // and its readings as shown
+    };
+    const Przypadek przypadki[] = {
+        {"overlapping", QDate(rok, 3, 1), u"10500"_s, u"10600"_s, TKF::KomunikatNakladanie, daty[3], u"10 475"_s,
+         u"10 885"_s},
+        {"back-dated", QDate(rok, 1, 12), u"10975"_s, u"11000"_s, TKF::KomunikatCofanie, daty[1], u"10 120"_s,
+         u"10 420"_s},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        komunikaty.clear();
+        const auto d = otworz(nullptr, skoda, kowalski);
+        d->DateTimePickerDataWyjazdu->setDate(p.data);
+        wpisz(d->EditTrasaLicznikStart, p.start);
+        wpisz(d->EditTrasaLicznikStop, p.stop);
+        wpisz(d->ComboBoxTrasaSkad->lineEdit(), u"Kraków"_s);
+        odpowiedz = false;
+        zapisz(*d);
+        ASSERT_EQ(komunikaty.size(), 1);
+        const QString tekst = komunikaty.first();
+        const QString ostrzezenie = tekst.section(u'\n', 0, 0);
+        // Read as the user reads it, the text is the warning.
+        const auto odczytany = [](QString t) { return t.replace(QChar::Nbsp, u' ').remove(QChar(0x2060)); };
+        EXPECT_EQ(odczytany(ostrzezenie).toStdString(),
+                  odczytany(p.komunikat.arg(p.innego.toString(u"yyyy-MM-dd"), p.od, p.ido)).toStdString());
+        EXPECT_EQ(tekst.section(u'\n', 1), TEdycjaForm::PytanieMimoTo);
+
+        // The text wrapped in the font of the box's label, at every width
+        // from the range's own up to the whole line's.
+        QMessageBox pudelko;
+        pudelko.setText(tekst);
+        pudelko.ensurePolished();
+        const auto *etykieta = pudelko.findChild<QLabel *>(u"qt_msgbox_label"_s);
+        ASSERT_NE(etykieta, nullptr);
+        const QFontMetrics miary(etykieta->font());
+        const qsizetype poczatek = ostrzezenie.indexOf(u"(licznik"_s);
+        const qsizetype koniec = ostrzezenie.indexOf(u')', poczatek);
+        ASSERT_GT(poczatek, 0);
+        ASSERT_GT(koniec, poczatek);
+        for (int szerokosc = miary.horizontalAdvance(ostrzezenie.sliced(poczatek, koniec + 1 - poczatek));
+             szerokosc <= miary.horizontalAdvance(ostrzezenie); ++szerokosc) {
+            QTextLayout uklad(ostrzezenie, etykieta->font());
+            QTextOption zawijanie;
+            zawijanie.setWrapMode(QTextOption::WordWrap);
+            uklad.setTextOption(zawijanie);
+            uklad.beginLayout();
+            for (QTextLine wiersz = uklad.createLine(); wiersz.isValid(); wiersz = uklad.createLine())
+                wiersz.setLineWidth(szerokosc);
+            uklad.endLayout();
+            const QTextLine wiersz = uklad.lineForTextPosition(int(poczatek));
+            if (uklad.lineForTextPosition(int(koniec)).lineNumber() != wiersz.lineNumber()) {
+                ADD_FAILURE() << "at " << szerokosc << " px the range breaks: \""
+                              << ostrzezenie.sliced(wiersz.textStart(), wiersz.textLength()).toStdString() << '"';
+                break;
+            }
+        }
+    }
 }
 
 TEST_F(KilometrowkaForm, APickedPurposeIsSavedAlsoWhenItReadsAsTheTextShown)
