@@ -4,14 +4,6 @@
 
 #include "platform/ini/IniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 TUstawieniaSql::TUstawieniaSql()
 {
     const QString plik = TAppHelper::DajSciezkeUstawienSql();
@@ -43,46 +35,12 @@ QString TUstawieniaSql::ZabezpieczPlik()
     const IniFile ini(plik);
     if (!ini.contains(Sekcja, QStringLiteral("haslo")) && !ini.contains(Sekcja, QStringLiteral("haslo_tworzenia")))
         return QString();
-    auto odmowa = [&](const QString &powod) {
-        return QStringLiteral("Plik %1 zawiera hasło bazy danych, a mogą go czytać inni użytkownicy; "
-                              "nie udało się ograniczyć dostępu do właściciela: %2")
-            .arg(plik, powod);
-    };
-    auto opisBledu = [](int blad) { return QString::fromLocal8Bit(std::strerror(blad)); };
-    constexpr mode_t dlaInnych = S_IRWXG | S_IRWXO;
-
-    // The file itself, never the one a link names: that one may be shared,
-    // and narrowing it would leave its other users reading the defaults.
-    const QByteArray sciezka = QFile::encodeName(plik);
-    struct Deskryptor
-    {
-        int fd;
-        ~Deskryptor()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } const d{::open(sciezka.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (d.fd < 0) {
-        const int blad = errno;
-        struct stat cel = {};
-        if (blad != ELOOP || ::stat(sciezka.constData(), &cel) != 0)
-            return odmowa(opisBledu(blad));
-        if ((cel.st_mode & dlaInnych) == 0)
-            return QString();
-        return odmowa(QStringLiteral("to dowiązanie do pliku %1, którego uprawnienia zostają bez zmian")
-                          .arg(QFileInfo(plik).symLinkTarget()));
-    }
-    struct stat stan = {};
-    if (::fstat(d.fd, &stan) != 0)
-        return odmowa(opisBledu(errno));
-    if ((stan.st_mode & dlaInnych) == 0)
+    // Narrowing the file a link names would leave that shared file's other
+    // users reading the defaults: only the file itself is changed.
+    const QString powod = IniFile::restrictToOwner(plik);
+    if (powod.isEmpty())
         return QString();
-    if (!S_ISREG(stan.st_mode))
-        return odmowa(QStringLiteral("to nie jest zwykły plik"));
-    if (stan.st_uid != ::geteuid())
-        return odmowa(QStringLiteral("plik należy do innego użytkownika"));
-    if (::fchmod(d.fd, S_IRUSR | S_IWUSR) != 0)
-        return odmowa(opisBledu(errno));
-    return QString();
+    return QStringLiteral("Plik %1 zawiera hasło bazy danych, a mogą go czytać inni użytkownicy; "
+                          "nie udało się ograniczyć dostępu do właściciela: %2")
+        .arg(plik, powod);
 }

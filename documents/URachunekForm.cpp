@@ -406,14 +406,20 @@ void TRachunekForm::PokazRachunek()
     ActionObliczOdliczeniaExecute();
 }
 
+std::array<std::pair<MoneyEdit *, Money>, 6> TRachunekForm::PolaKwot() const
+{
+    return {{{EditIlosc, m_ilosc},
+             {EditCenaNetto, m_kwoty.CenaNetto},
+             {EditCenaBrutto, m_kwoty.CenaBrutto},
+             {EditWartoscNetto, m_kwoty.WartoscNetto},
+             {EditWartoscVat, m_kwoty.WartoscVat},
+             {EditWartoscBrutto, m_kwoty.WartoscBrutto}}};
+}
+
 void TRachunekForm::PokazKwoty()
 {
-    ustaw(EditIlosc, m_ilosc);
-    ustaw(EditCenaNetto, m_kwoty.CenaNetto);
-    ustaw(EditCenaBrutto, m_kwoty.CenaBrutto);
-    ustaw(EditWartoscNetto, m_kwoty.WartoscNetto);
-    ustaw(EditWartoscVat, m_kwoty.WartoscVat);
-    ustaw(EditWartoscBrutto, m_kwoty.WartoscBrutto);
+    for (const auto &[pole, kwota] : PolaKwot())
+        ustaw(pole, kwota);
     OznaczZakres();
 }
 
@@ -421,15 +427,8 @@ void TRachunekForm::OznaczZakres()
 {
     // What the save refuses, in view: the figures beyond the range and the
     // field whose change made the amounts leave it.
-    const auto oznacz = [this](MoneyEdit *APole, Money AKwota) {
-        APole->setOutOfRange(APole == m_poleBledu || !TRachunekHelper::KwotaWZakresie(AKwota));
-    };
-    oznacz(EditIlosc, m_ilosc);
-    oznacz(EditCenaNetto, m_kwoty.CenaNetto);
-    oznacz(EditCenaBrutto, m_kwoty.CenaBrutto);
-    oznacz(EditWartoscNetto, m_kwoty.WartoscNetto);
-    oznacz(EditWartoscVat, m_kwoty.WartoscVat);
-    oznacz(EditWartoscBrutto, m_kwoty.WartoscBrutto);
+    for (const auto &[pole, kwota] : PolaKwot())
+        pole->setOutOfRange(pole == m_poleBledu || !TRachunekHelper::KwotaWZakresie(kwota));
 }
 
 // --- reactions ---

@@ -8,6 +8,8 @@
 #include "mileage/USamochodModel.h"
 
 #include <QList>
+#include <array>
+#include <utility>
 
 class MoneyEdit;
 class QCheckBox;
@@ -148,6 +150,8 @@ private:
     void WczytajOkresy();
     void WczytajStawki();
     void PokazRachunek();
+    // The amount fields with the figures they show, quantity first.
+    std::array<std::pair<MoneyEdit *, Money>, 6> PolaKwot() const;
     void PokazKwoty();
     void OznaczZakres();
     bool Nowy() const { return m_rekord.Id == 0; }

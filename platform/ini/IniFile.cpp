@@ -1,6 +1,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -60,13 +61,25 @@ QString reasonOf(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Closes a descriptor when it goes out of scope; -1 holds none.
+struct Descriptor
+{
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 // The whole content of the file at `path`. A missing file reads as empty and
 // is no error; for a file that is there and cannot be read, returns false
 // with the reason in `why`.
 bool readWhole(const QString &path, QByteArray *data, QString *why)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const Descriptor file{::open(name.constData(), O_RDONLY | O_CLOEXEC)};
+    const int fd = file.fd;
     if (fd < 0) {
         const int error = errno;
         struct stat link = {};
@@ -77,11 +90,6 @@ bool readWhole(const QString &path, QByteArray *data, QString *why)
         *why = error == ENOENT ? QStringLiteral("to dowiązanie do pliku, którego nie ma") : reasonOf(error);
         return false;
     }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat st = {};
     if (::fstat(fd, &st) != 0) {
         *why = reasonOf(errno);
@@ -113,6 +121,37 @@ bool readWhole(const QString &path, QByteArray *data, QString *why)
 }
 
 } // namespace
+
+QString IniFile::restrictToOwner(const QString &path)
+{
+    constexpr mode_t forOthers = S_IRWXG | S_IRWXO;
+    const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    // The file itself, never the one a link names: that one may be shared.
+    const QByteArray name = QFile::encodeName(path);
+    const Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (file.fd < 0) {
+        const int error = errno;
+        struct stat target = {};
+        if (error != ELOOP || ::stat(name.constData(), &target) != 0)
+            return reason(error);
+        if ((target.st_mode & forOthers) == 0)
+            return QString();
+        return QStringLiteral("to dowiązanie do pliku %1, którego uprawnienia zostają bez zmian")
+            .arg(QFileInfo(path).symLinkTarget());
+    }
+    struct stat st = {};
+    if (::fstat(file.fd, &st) != 0)
+        return reason(errno);
+    if ((st.st_mode & forOthers) == 0)
+        return QString();
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("to nie jest zwykły plik");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("plik należy do innego użytkownika");
+    if (::fchmod(file.fd, S_IRUSR | S_IWUSR) != 0)
+        return reason(errno);
+    return QString();
+}
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {

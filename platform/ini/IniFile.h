@@ -29,6 +29,13 @@ public:
 
     explicit IniFile(const QString &path);
 
+    // Makes the file at `path` readable and writable by its owner only
+    // (0600), acting on the file itself: a link (and the file it names),
+    // another user's file and what is not a regular file are left as they
+    // are. Returns why the file stays open to others, in Polish; empty when
+    // it is owner-only now or was already.
+    static QString restrictToOwner(const QString &path);
+
     const QString &path() const { return m_path; }
     // Why the file that is there could not be read, in Polish; empty when it
     // was read or is missing.
