@@ -92,13 +92,12 @@ void Query::readLookup(Transaction &tr, const Lookup &l)
     if (!keys.empty()) {
         // One statement text whatever the keys (the connection keeps it
         // prepared); the last key fills the places left over.
-        constexpr int Chunk = LookupChunk;
         QStringList names;
-        for (int i = 0; i < Chunk; ++i)
+        for (int i = 0; i < LookupChunk; ++i)
             names << QStringLiteral("k%1").arg(i);
         Statement s(*m_connection, lookupSql(l));
-        for (size_t from = 0; from < keys.size(); from += Chunk) {
-            for (int i = 0; i < Chunk; ++i)
+        for (size_t from = 0; from < keys.size(); from += LookupChunk) {
+            for (int i = 0; i < LookupChunk; ++i)
                 s.setInt(names[i], keys[std::min(from + size_t(i), keys.size() - 1)]);
             Dataset found;
             s.fetchAll(tr, found);
