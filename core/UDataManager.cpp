@@ -5,6 +5,8 @@
 #include "core/UUstawieniaSql.h"
 #include "core/UWersjaBazyHelper.h"
 
+#include "platform/ini/IniFile.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -111,7 +113,13 @@ bool TDataManager::SprawdzUtworzBazeDanych()
     opcje.defaultCharset = QStringLiteral("WIN1250");
     fbdb::Connection::createDatabase(s, opcje);
 
-    TGlobalnyHelper::WriteAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), TUstawieniaSql::Sekcja,
-                                         QStringLiteral("pierwsze"), QStringLiteral("0"));
+    try {
+        TGlobalnyHelper::WriteAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), TUstawieniaSql::Sekcja,
+                                             QStringLiteral("pierwsze"), QStringLiteral("0"));
+    } catch (const IniFile::NotWritable &) {
+        // A sql.ini shared with others that this user may not write keeps
+        // "pierwsze" at "1": the database file now there keeps every later
+        // start from creating it again.
+    }
     return true;
 }

@@ -32,7 +32,11 @@ public:
     bool RozlaczZBaza();
     // Creates the database file on the first start of a local installation
     // (kinds "0" and "1", key pierwsze "1", no file yet) and records
-    // pierwsze=0. True when it created one; errors propagate.
+    // pierwsze=0. True when it created one; errors propagate. A sql.ini that
+    // others may share (a link, another user's file, a file with more than
+    // one name) stays the same file with its owner and mode: the flag is
+    // written into it, or, where this user may not write it, left at "1".
+    // The station's own file is saved owner-only.
     bool SprawdzUtworzBazeDanych();
 
     QString OstatniBlad() const { return m_ostatniBlad; }

@@ -77,6 +77,8 @@ public:
                                       const QString &wartDomyslna);
     // Writes one value, creating file, section or key; throws on a write error.
     // A file named sql.ini (any letter case) is saved readable by its owner only (0600).
+    // A link, another user's file or a file with more than one name is written
+    // in place and keeps its owner and mode (IniFile::save).
     static bool WriteAllIniFilePath(const QString &IniFileName, const QString &klucz, const QString &podklucz,
                                     const QString &wartosc);
 };

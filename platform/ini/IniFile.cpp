@@ -54,6 +54,8 @@ bool hasLineBreak(const QString &s)
     return s.contains(u'\n') || s.contains(u'\r');
 }
 
+const QString NotARegularFile = QStringLiteral("to nie jest zwykły plik");
+
 QString reasonOf(int error)
 {
     if (error == EACCES || error == EPERM)
@@ -78,7 +80,8 @@ struct Descriptor
 bool readWhole(const QString &path, QByteArray *data, QString *why)
 {
     const QByteArray name = QFile::encodeName(path);
-    const Descriptor file{::open(name.constData(), O_RDONLY | O_CLOEXEC)};
+    // Without waiting: a named pipe would hold the open until someone writes to it.
+    const Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     const int fd = file.fd;
     if (fd < 0) {
         const int error = errno;
@@ -99,6 +102,11 @@ bool readWhole(const QString &path, QByteArray *data, QString *why)
         *why = QStringLiteral("to katalog, a nie plik");
         return false;
     }
+    // A pipe or a device (a link to /dev/zero) may never end.
+    if (!S_ISREG(st.st_mode)) {
+        *why = NotARegularFile;
+        return false;
+    }
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -114,10 +122,73 @@ bool readWhole(const QString &path, QByteArray *data, QString *why)
     }
 }
 
+QString cannotWriteText(const QString &path, const QString &why)
+{
+    return QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, why);
+}
+
 [[noreturn]] void cannotWrite(const QString &path, const QString &why)
 {
-    throw std::runtime_error(
-        QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, why).toStdString());
+    throw std::runtime_error(cannotWriteText(path, why).toStdString());
+}
+
+// The same, saying what errno says.
+[[noreturn]] void cannotWrite(const QString &path)
+{
+    cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Whether the file named `name` is to be written where it stands rather than
+// replaced: a link, another user's file, a file with more than one name.
+// Replacing it would give the name a new file of this user's, and leave the
+// file others share (through the link, the other name, their own account)
+// behind or out of their reach.
+bool sharedFile(const QByteArray &name)
+{
+    struct stat st = {};
+    if (::lstat(name.constData(), &st) != 0)
+        return false; // a new file
+    return S_ISLNK(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink > 1;
+}
+
+// Truncates the file at `name` and writes `data` into it through one
+// descriptor, following a link: the file keeps its inode, owner and mode.
+void writeInPlace(const QString &path, const QByteArray &name, const QByteArray &data)
+{
+    Descriptor file{::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM || error == EROFS) {
+            const QString why = error == EROFS ? QString::fromLocal8Bit(std::strerror(error))
+                                               : QStringLiteral("brak uprawnień do zapisu");
+            throw IniFile::NotWritable(cannotWriteText(path, why).toStdString());
+        }
+        cannotWrite(path);
+    }
+    struct stat st = {};
+    if (::fstat(file.fd, &st) != 0)
+        cannotWrite(path);
+    if (!S_ISREG(st.st_mode))
+        cannotWrite(path, NotARegularFile);
+    if (::ftruncate(file.fd, 0) != 0)
+        cannotWrite(path);
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::write(file.fd, data.constData() + done, static_cast<size_t>(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            cannotWrite(path);
+        if (n == 0)
+            cannotWrite(path, QStringLiteral("nie zapisano całej treści"));
+        done += n;
+    }
+    // A disk that fills up or a network share may report the failure only now.
+    if (::fsync(file.fd) != 0)
+        cannotWrite(path);
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0)
+        cannotWrite(path);
 }
 
 } // namespace
@@ -128,7 +199,7 @@ QString IniFile::restrictToOwner(const QString &path)
     const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     // The file itself, never the one a link names: that one may be shared.
     const QByteArray name = QFile::encodeName(path);
-    const Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    const Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
         const int error = errno;
         struct stat target = {};
@@ -145,9 +216,12 @@ QString IniFile::restrictToOwner(const QString &path)
     if ((st.st_mode & forOthers) == 0)
         return QString();
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("to nie jest zwykły plik");
+        return NotARegularFile;
     if (st.st_uid != ::geteuid())
         return QStringLiteral("plik należy do innego użytkownika");
+    // Its other names may be another user's way to the file.
+    if (st.st_nlink > 1)
+        return QStringLiteral("plik ma więcej niż jedną nazwę (dowiązanie twarde)");
     if (::fchmod(file.fd, S_IRUSR | S_IWUSR) != 0)
         return reason(errno);
     return QString();
@@ -257,6 +331,11 @@ void IniFile::save(Access access) const
     if (m_bom)
         data.prepend(Bom);
 
+    const QByteArray name = QFile::encodeName(m_path);
+    if (sharedFile(name)) {
+        writeInPlace(m_path, name, data);
+        return;
+    }
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         cannotWrite(m_path, f.errorString());

@@ -2,13 +2,22 @@
 #include "core/UDataManager.h"
 #include "core/UUstawieniaSql.h"
 
+#include "platform/ini/IniFile.h"
+
+#include "tests/fixtures/ChildLimits.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,10 +28,28 @@ QFileDevice::Permissions prawa(const QString &plik)
     return QFileInfo(plik).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 }
 
+// Sets or clears the immutable flag of a file (chattr +i), which keeps even
+// root from writing it; false where the file system or the rights refuse it.
+bool ustawNiezmienny(const QString &plik, bool niezmienny)
+{
+    const int fd = ::open(QFile::encodeName(plik).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flagi = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flagi) == 0;
+    if (ok) {
+        flagi = niezmienny ? flagi | FS_IMMUTABLE_FL : flagi & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flagi) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
 // At start a sql.ini that holds a password and that others may read is made
 // readable and writable by its owner only; other files are left as they are.
-// Only the user's own regular file is changed: a link to a file that others
-// share, and another user's file, stay as they are, and the reason is given.
+// Only the user's own regular file with one name is changed: a link to a file
+// that others share, another user's file and a file with a second name stay as
+// they are, and the reason is given.
 TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
 {
     const QFileDevice::Permissions wszyscy = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
@@ -32,6 +59,7 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
         Plik,       // the user's own file
         Dowiazanie, // sql.ini is a link to a file elsewhere
         Cudzy,      // a file of another user (nobody)
+        DrugaNazwa, // sql.ini is a second name (hard link) of a file elsewhere
     };
     struct Przypadek
     {
@@ -52,6 +80,7 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
         {"[Konfiguracja]\nhaslo=tajne\n", wszyscy, wszyscy, Rodzaj::Dowiazanie, "dowiązanie"},
         {"[Konfiguracja]\nhaslo=tajne\n", wlasciciel, wlasciciel, Rodzaj::Dowiazanie},
         {"[Konfiguracja]\nhaslo=tajne\n", wszyscy, wszyscy, Rodzaj::Cudzy, "innego użytkownika"},
+        {"[Konfiguracja]\nhaslo=tajne\n", wszyscy, wszyscy, Rodzaj::DrugaNazwa, "więcej niż jedną nazwę"},
     };
     for (const Przypadek &p : przypadki) {
         const std::string nazwa = std::string(p.tresc ? p.tresc : "no file") + " kind "
@@ -61,7 +90,7 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
         TAppHelper::UtworzKatalogiDanych();
         const QString sqlIni = TAppHelper::DajSciezkeUstawienSql();
         // The file whose mode is looked at: sql.ini itself, or the one its link names.
-        const QString plik = p.rodzaj == Rodzaj::Dowiazanie
+        const QString plik = p.rodzaj == Rodzaj::Dowiazanie || p.rodzaj == Rodzaj::DrugaNazwa
                                  ? trs::test::newTempDir(QStringLiteral("wspolny")) + QStringLiteral("/sql.ini")
                                  : sqlIni;
         if (p.tresc) {
@@ -73,6 +102,9 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
         }
         if (p.rodzaj == Rodzaj::Dowiazanie) {
             ASSERT_TRUE(QFile::link(plik, sqlIni));
+        }
+        if (p.rodzaj == Rodzaj::DrugaNazwa) {
+            ASSERT_EQ(::link(QFile::encodeName(plik).constData(), QFile::encodeName(sqlIni).constData()), 0);
         }
         if (p.rodzaj == Rodzaj::Cudzy) {
             // Only root can give a file away; as root the program could narrow
@@ -104,8 +136,10 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
 
 // A sql.ini that is there but cannot be read stops the start before anything
 // is created, with a message naming the file and the reason; the login's
-// connect fails with it too. (No sql.ini at all keeps the defaults and creates
-// the database: DataManagerTest.)
+// connect fails with it too. What is not a regular file is refused at once: a
+// named pipe would hold the start in open() until someone writes to it, a link
+// to a device be read without end. (No sql.ini at all keeps the defaults and
+// creates the database: DataManagerTest.)
 TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
 {
     struct Przypadek
@@ -123,6 +157,11 @@ TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
                                      sqlIni));
          },
          "nie ma"},
+        {"a named pipe",
+         [](const QString &sqlIni) { ASSERT_EQ(::mkfifo(QFile::encodeName(sqlIni).constData(), 0644), 0); },
+         "zwykły plik"},
+        {"a link to a device without end",
+         [](const QString &sqlIni) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), sqlIni)); }, "zwykły plik"},
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.nazwa);
@@ -130,6 +169,25 @@ TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
         TAppHelper::UtworzKatalogiDanych();
         const QString sqlIni = TAppHelper::DajSciezkeUstawienSql();
         p.przygotuj(sqlIni);
+        const QString cel = QFileInfo(sqlIni).symLinkTarget();
+        const bool celJest = !cel.isEmpty() && QFileInfo::exists(cel);
+        const QString poczatek = QStringLiteral("Nie można odczytać pliku ") + sqlIni;
+
+        // The settings are read first in a child bounded in time and memory: a
+        // reader that waits or reads for ever fails here instead of hanging the run.
+        ASSERT_EXIT(
+            {
+                trs::test::limitChild();
+                try {
+                    const TUstawieniaSql u;
+                } catch (const std::exception &e) {
+                    std::fputs(e.what(), stderr);
+                    const QString t = QString::fromUtf8(e.what());
+                    std::_Exit(t.startsWith(poczatek) && t.contains(QString::fromUtf8(p.powod)) ? 0 : 1);
+                }
+                std::_Exit(1);
+            },
+            testing::ExitedWithCode(0), "");
 
         // The start: sql.ini is narrowed first, then the first-run creation reads it.
         EXPECT_EQ(TUstawieniaSql::ZabezpieczPlik(), QString());
@@ -141,13 +199,126 @@ TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
         } catch (const std::exception &e) {
             tekst = QString::fromUtf8(e.what());
         }
-        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Nie można odczytać pliku ") + sqlIni)) << tekst.toStdString();
+        EXPECT_TRUE(tekst.startsWith(poczatek)) << tekst.toStdString();
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(p.powod))) << tekst.toStdString();
         EXPECT_FALSE(QFileInfo::exists(TAppHelper::DajSciezkeBazyDanych()));
-        EXPECT_FALSE(QFileInfo::exists(QFileInfo(sqlIni).symLinkTarget())) << "nothing written through the link";
+        EXPECT_EQ(!cel.isEmpty() && QFileInfo::exists(cel), celJest) << "nothing written through the link";
 
         EXPECT_FALSE(baza.PolaczZBaza());
         EXPECT_EQ(baza.OstatniBlad().toStdString(), tekst.toStdString());
+    }
+}
+
+// The first start writes pierwsze=0 into sql.ini. A sql.ini that others may
+// share stays the same file, with its inode, owner and mode: a link to a shared
+// file, a file with a second name, another user's file get the flag written
+// into them. Where this user may not write the file, the start goes on with the
+// flag left at "1", and the database now there is not created again. The
+// station's own file is saved whole and owner-only.
+TEST(UstawieniaSql, AFirstStartKeepsASharedFileTheSameFile)
+{
+    enum class Rodzaj
+    {
+        Plik,       // sql.ini itself
+        Dowiazanie, // sql.ini is a link to a file elsewhere
+        DrugaNazwa, // sql.ini is a second name (hard link) of a file elsewhere
+    };
+    struct Przypadek
+    {
+        const char *nazwa;
+        Rodzaj rodzaj;
+        bool cudzy = false;      // the file belongs to user nobody
+        bool niezmienny = false; // nobody may write the file, root included
+    };
+    const Przypadek przypadki[] = {
+        {"the station's own file", Rodzaj::Plik},
+        {"a link to a shared file", Rodzaj::Dowiazanie},
+        {"a link to another user's file", Rodzaj::Dowiazanie, true},
+        {"a second name", Rodzaj::DrugaNazwa},
+        {"another user's file", Rodzaj::Plik, true},
+        {"a link to a file that may not be written", Rodzaj::Dowiazanie, false, true},
+    };
+    const QFileDevice::Permissions wspolny = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QByteArray tresc("; wspólny\n[Konfiguracja]\nhaslo=tajne\n");
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        qputenv("TRASOMAT_COMMON_APPDATA", trs::test::newTempDir(QStringLiteral("appdata")).toUtf8());
+        TAppHelper::UtworzKatalogiDanych();
+        const QString sqlIni = TAppHelper::DajSciezkeUstawienSql();
+        const QString plik = p.rodzaj == Rodzaj::Plik
+                                 ? sqlIni
+                                 : trs::test::newTempDir(QStringLiteral("wspolny")) + QStringLiteral("/sql.ini");
+        const QByteArray nazwaPliku = QFile::encodeName(plik);
+        {
+            QFile f(plik);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(tresc), tresc.size());
+        }
+        ASSERT_TRUE(QFile::setPermissions(plik, wspolny));
+        if (p.rodzaj == Rodzaj::Dowiazanie) {
+            ASSERT_TRUE(QFile::link(plik, sqlIni));
+        }
+        if (p.rodzaj == Rodzaj::DrugaNazwa) {
+            ASSERT_EQ(::link(nazwaPliku.constData(), QFile::encodeName(sqlIni).constData()), 0);
+        }
+        if (p.cudzy) {
+            const passwd *nikt = ::getpwnam("nobody");
+            if (::geteuid() != 0 || !nikt) {
+                std::printf("another user's file not tried: the test runs without root or user nobody\n");
+                continue;
+            }
+            ASSERT_EQ(::chown(nazwaPliku.constData(), nikt->pw_uid, nikt->pw_gid), 0);
+        }
+        // Cleared again at the end of the case, so that the folder can be removed.
+        struct Odblokuj
+        {
+            QString plik;
+            ~Odblokuj()
+            {
+                if (!plik.isEmpty())
+                    ustawNiezmienny(plik, false);
+            }
+        } odblokuj;
+        if (p.niezmienny) {
+            if (!ustawNiezmienny(plik, true)) {
+                std::printf("a file that may not be written not tried: the file system or the rights refuse chattr +i\n");
+                continue;
+            }
+            odblokuj.plik = plik;
+        }
+        struct stat przed = {};
+        ASSERT_EQ(::stat(nazwaPliku.constData(), &przed), 0);
+
+        // The start: sql.ini is narrowed first, then the first-run creation writes the flag.
+        TUstawieniaSql::ZabezpieczPlik();
+        TDataManager baza;
+        bool utworzona = false;
+        EXPECT_NO_THROW(utworzona = baza.SprawdzUtworzBazeDanych());
+        EXPECT_TRUE(utworzona);
+        EXPECT_TRUE(QFileInfo(TAppHelper::DajSciezkeBazyDanych()).isFile());
+
+        struct stat po = {};
+        ASSERT_EQ(::stat(nazwaPliku.constData(), &po), 0);
+        const IniFile ini(plik);
+        EXPECT_EQ(ini.value(TUstawieniaSql::Sekcja, QStringLiteral("haslo")), QStringLiteral("tajne"));
+        EXPECT_EQ(ini.value(TUstawieniaSql::Sekcja, QStringLiteral("pierwsze"), QStringLiteral("1")),
+                  p.niezmienny ? QStringLiteral("1") : QStringLiteral("0"));
+        if (p.rodzaj == Rodzaj::Plik && !p.cudzy) {
+            EXPECT_EQ(po.st_mode & 0777, 0600u);
+        } else {
+            EXPECT_EQ(po.st_ino, przed.st_ino);
+            EXPECT_EQ(po.st_uid, przed.st_uid);
+            EXPECT_EQ(po.st_gid, przed.st_gid);
+            EXPECT_EQ(po.st_mode, przed.st_mode);
+            EXPECT_EQ(po.st_nlink, przed.st_nlink);
+            EXPECT_EQ(IniFile(sqlIni).value(TUstawieniaSql::Sekcja, QStringLiteral("pierwsze"), QStringLiteral("1")),
+                      ini.value(TUstawieniaSql::Sekcja, QStringLiteral("pierwsze"), QStringLiteral("1")));
+        }
+        if (p.rodzaj == Rodzaj::Dowiazanie) {
+            EXPECT_TRUE(QFileInfo(sqlIni).isSymLink());
+        }
+        // The next start creates nothing: the flag says so, or the database file is there.
+        EXPECT_FALSE(baza.SprawdzUtworzBazeDanych());
     }
 }
 

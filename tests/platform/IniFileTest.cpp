@@ -1,11 +1,17 @@
 #include "platform/ini/IniFile.h"
+#include "tests/fixtures/ChildLimits.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,7 +73,10 @@ TEST(IniFile, MissingOrUnreadableFileReadsAsEmpty)
 
 // A file that is there but cannot be read says why, and is not written over:
 // a folder of that name, a link whose file is gone (root reads every file, so
-// these are the cases a test run as root can make).
+// these are the cases a test run as root can make), and what is not a regular
+// file: a named pipe, which would hold a reading open() until someone writes,
+// and a link to a device that never ends. Each is read first in a child bounded
+// in time and memory, so that a reader that waits or reads for ever fails here.
 TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
 {
     const QString dir = trs::test::newTempDir();
@@ -77,14 +86,31 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
     ASSERT_TRUE(QDir().mkdir(dir + QStringLiteral("/gone")));
     const QString link = dir + QStringLiteral("/link.ini");
     ASSERT_TRUE(QFile::link(gone, link));
+    const QString pipe = dir + QStringLiteral("/pipe.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString zero = dir + QStringLiteral("/zero.ini");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
     struct Case
     {
         QString path;
         QString why;
     };
+    const QString notRegular = QStringLiteral("to nie jest zwykły plik");
     for (const Case &c : {Case{folder, QStringLiteral("to katalog, a nie plik")},
-                          Case{link, QStringLiteral("to dowiązanie do pliku, którego nie ma")}}) {
+                          Case{link, QStringLiteral("to dowiązanie do pliku, którego nie ma")},
+                          Case{pipe, notRegular}, Case{zero, notRegular}}) {
         SCOPED_TRACE(c.path.toStdString());
+        // Narrowing it must not wait either. The child's message is what it read.
+        ASSERT_EXIT(
+            {
+                trs::test::limitChild();
+                const QString why = IniFile(c.path).readError();
+                IniFile::restrictToOwner(c.path);
+                std::fputs(why.toUtf8().constData(), stderr);
+                std::_Exit(why == c.why ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << "expected " << c.why.toStdString();
         IniFile ini(c.path);
         EXPECT_EQ(ini.readError(), c.why);
         EXPECT_EQ(ini.value(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
@@ -93,6 +119,8 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
     }
     EXPECT_FALSE(QFileInfo::exists(gone)) << "nothing written through the link";
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+    struct stat st = {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(pipe).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 TEST(IniFile, WritingKeepsEveryOtherLine)
@@ -162,6 +190,76 @@ TEST(IniFile, OwnerOnlyFileIsReadableByItsOwnerOnly)
     rewritten.setValue(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"));
     rewritten.save(IniFile::Access::OwnerOnly);
     EXPECT_EQ(modeOf(wide), ownerOnly);
+}
+
+// A file that others may share stays the same file when it is written: a link
+// (the file it names is written and the link stays), a file with a second name
+// and another user's file keep their inode, owner and mode, whatever access the
+// caller asked for, and hold the new text, a shorter one cut to its length.
+// The user's own file is replaced whole (OwnerOnlyFileIsReadableByItsOwnerOnly).
+TEST(IniFile, AFileOthersMayShareIsWrittenInPlace)
+{
+    enum class Kind
+    {
+        Link,
+        SecondName,
+        AnotherUsers,
+    };
+    struct Case
+    {
+        const char *name;
+        Kind kind;
+        IniFile::Access access;
+    };
+    const Case cases[] = {
+        {"a link", Kind::Link, IniFile::Access::Default},
+        {"a link, owner-only asked for", Kind::Link, IniFile::Access::OwnerOnly},
+        {"a file with a second name", Kind::SecondName, IniFile::Access::OwnerOnly},
+        {"another user's file", Kind::AnotherUsers, IniFile::Access::Default},
+    };
+    const QByteArray written("; wspólny\n[a]\nb=d\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = trs::test::newTempDir();
+        const QString file = writeFile(dir + QStringLiteral("/shared.ini"), "; wspólny\n[a]\nb=długa wartość\n");
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const QByteArray fileName = QFile::encodeName(file);
+        QString path = file;
+        if (c.kind == Kind::Link) {
+            path = dir + QStringLiteral("/link.ini");
+            ASSERT_TRUE(QFile::link(file, path));
+        } else if (c.kind == Kind::SecondName) {
+            path = dir + QStringLiteral("/second.ini");
+            ASSERT_EQ(::link(fileName.constData(), QFile::encodeName(path).constData()), 0);
+        } else {
+            // Only root can give a file away.
+            const passwd *nobody = ::getpwnam("nobody");
+            if (::geteuid() != 0 || !nobody) {
+                std::printf("another user's file not tried: the test runs without root or user nobody\n");
+                continue;
+            }
+            ASSERT_EQ(::chown(fileName.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        struct stat before = {};
+        ASSERT_EQ(::stat(fileName.constData(), &before), 0);
+
+        IniFile ini(path);
+        ini.setValue(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"));
+        ini.save(c.access);
+
+        struct stat after = {};
+        ASSERT_EQ(::stat(fileName.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(readFile(file).toStdString(), written.toStdString());
+        EXPECT_EQ(readFile(path).toStdString(), written.toStdString());
+        if (c.kind == Kind::Link) {
+            EXPECT_TRUE(QFileInfo(path).isSymLink());
+        }
+    }
 }
 
 } // namespace
