@@ -12,8 +12,9 @@
 // SELECT, then its lookups of those texts by the keys the rows name; "own_ms"
 // and "x_own"), which leaves the program's own cost. For a title click a
 // plain stable sort of the same values (or of their collation keys), for the
-// filter a plain case-insensitive search of the same texts ("base_ms",
-// "x_base").
+// first keystroke of the quick filter the same texts made bare from the
+// stored values and a plain case-insensitive search of them ("base_ms",
+// "x_base"). The memory has none: it is the program's own resident size.
 //
 // The database holds TRS_BENCH_TRIPS trips (100,000 unless set), spread
 // over ten years (2016 to 2025) of one firm, and 821 trips more in June 2026
@@ -46,6 +47,7 @@
 
 #include "bench/BareListRead.h"
 #include "bench/BareSelect.h"
+#include "bench/BareTexts.h"
 #include "bench/TripData.h"
 #include "bench/Paired.h"
 
@@ -562,34 +564,57 @@ void BM_TitleClick(benchmark::State &state)
     state.SetLabel(pole.toStdString());
 }
 
-// The first keystroke of the quick filter ("k" in the driver's surname)
-// after a search of every trip, against a plain case-insensitive search of
-// the same texts.
+// The first keystroke of the quick filter ("k" in the column it filters,
+// the driver's surname) after a search of every trip: the column's shown
+// texts are worked out for every row, then searched. Against the same work
+// done bare: the same texts made from the column's stored values (each
+// row's UTF-8, copied out of the rows once, as a plain list would hold
+// them) with QString::fromUtf8, then a plain case-insensitive contains over
+// them. Before its keystroke the window reads its rows anew (untimed), so
+// that it has no texts worked out; the two take turns at going first.
 void BM_FirstFilterKeystroke(benchmark::State &state)
 {
     Okno o(Dzis);
     o.daty(Poczatek, Koniec);
-    const QStringList wartosci = teksty(o.kwerenda().data(), o.kwerenda().data().field(u"prac_nazwisko"));
-    double suma = 0, sumaBazy = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTest::keyClick(o->EditFiltruj, Qt::Key_Backspace);
-        o->Odswiez(); // read anew: the shown texts are gone
-        state.ResumeTiming();
-        double t0 = teraz();
-        QTest::keyClick(o->EditFiltruj, Qt::Key_K);
-        const double t = teraz() - t0;
-        t0 = teraz();
-        int ile = 0;
-        for (const QString &w : wartosci)
-            ile += w.contains(u"k"_s, Qt::CaseInsensitive);
-        benchmark::DoNotOptimize(ile);
-        sumaBazy += teraz() - t0;
-        suma += t;
-        state.SetIterationTime(t);
+    const QString pole = o->ComboBoxFiltruj->currentData().toString();
+    const fbdb::Dataset &d = o.kwerenda().data();
+    const GridModel &m = *o->Grid->gridModel();
+    const int kolumna = m.columnOfField(pole);
+    const bench::RawColumn surowe = bench::rawColumn(d, d.field(pole));
+    QStringList gole = bench::bareTexts(surowe);
+    if (kolumna < 0 || gole.size() != m.rowCount()) {
+        state.SkipWithError("the quick filter's column is not shown");
+        return;
     }
-    state.counters["base_ms"] = sumaBazy * 1000 / double(state.iterations());
-    state.counters["x_base"] = sumaBazy > 0 ? suma / sumaBazy : 0;
+    for (int r = 0; r < m.rowCount(); ++r)
+        if (gole[r] != m.data(m.index(r, kolumna)).toString()) {
+            state.SkipWithError("the baseline's texts are not the grid's");
+            return;
+        }
+    int pokazane = 0, zostalo = 0;
+    pairSelfTimed(
+        state,
+        [&] {
+            QTest::keyClick(o->EditFiltruj, Qt::Key_Backspace);
+            o->Odswiez(); // read anew: the shown texts are gone
+            const double t0 = teraz();
+            QTest::keyClick(o->EditFiltruj, Qt::Key_K);
+            const double t = teraz() - t0;
+            pokazane = m.rowCount();
+            return t;
+        },
+        [&] {
+            gole.clear();
+            const double t0 = teraz();
+            gole = bench::bareTexts(surowe);
+            zostalo = bench::plainContains(gole, u"k"_s);
+            return teraz() - t0;
+        },
+        [] {});
+    if (pokazane != zostalo && !state.error_occurred())
+        state.SkipWithError("the baseline kept other rows than the window");
+    state.counters["rows"] = pokazane;
+    state.SetLabel(pole.toStdString());
 }
 
 } // namespace
@@ -601,7 +626,7 @@ BENCHMARK(BM_OpenOnFixedRows)->UseManualTime()->Unit(benchmark::kMillisecond)->M
 BENCHMARK(BM_SearchAll)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DateChangeOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TitleClick)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FirstFilterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstFilterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 int main(int argc, char **argv)
 {
