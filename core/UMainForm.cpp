@@ -186,13 +186,16 @@ void TMainForm::UtworzGornyPanel()
     panel->setObjectName(QStringLiteral("PanelGorny"));
     panel->setFixedHeight(61);
     auto *uklad = new QHBoxLayout(panel);
-    auto *hamburger = new QToolButton(panel);
-    hamburger->setObjectName(QStringLiteral("ButtonHamburger"));
-    hamburger->setIcon(QIcon(TOknaObrazy::Hamburger(24)));
-    hamburger->setIconSize(QSize(24, 24));
-    hamburger->setAutoRaise(true);
-    connect(hamburger, &QToolButton::clicked, this, [this] { m_menuBoczne->setVisible(!m_menuBoczne->isVisible()); });
-    uklad->addWidget(hamburger);
+    m_przelacznikMenu = new QToolButton(panel);
+    m_przelacznikMenu->setObjectName(QStringLiteral("ButtonHamburger"));
+    m_przelacznikMenu->setIconSize(QSize(24, 24));
+    m_przelacznikMenu->setAutoRaise(true);
+    RysujPrzelacznikMenu();
+    // Drawn again in the colours of a look chosen later.
+    m_przelacznikMenu->installEventFilter(this);
+    connect(m_przelacznikMenu, &QToolButton::clicked, this,
+            [this] { m_menuBoczne->setVisible(!m_menuBoczne->isVisible()); });
+    uklad->addWidget(m_przelacznikMenu);
     uklad->addWidget(new QLabel(QStringLiteral("Wybrana firma: "), panel));
     LabelZmianaFirmy = new LinkLabel(QString(), LinkLabel::Underlined | LinkLabel::Bold, panel);
     LabelZmianaFirmy->setObjectName(QStringLiteral("LabelZmianaFirmy"));
@@ -223,6 +226,14 @@ void TMainForm::UtworzGornyPanel()
     auto *obraz = new QLabel(panel);
     obraz->setPixmap(TOknaObrazy::ObrazProgramu(44));
     uklad->addWidget(obraz);
+}
+
+void TMainForm::RysujPrzelacznikMenu()
+{
+    // Its lines in the text colour of the panel it stands on, as the panel's
+    // captions: they stand out in the dark and in the light looks alike.
+    const QPalette &p = m_przelacznikMenu->palette();
+    m_przelacznikMenu->setIcon(QIcon(TOknaObrazy::Hamburger(24, p.color(QPalette::WindowText))));
 }
 
 void TMainForm::UtworzMenuBoczne()
@@ -373,6 +384,8 @@ bool TMainForm::eventFilter(QObject *AObiekt, QEvent *AZdarzenie)
 {
     if (AObiekt == m_okna && AZdarzenie->type() == QEvent::PaletteChange)
         m_okna->setBackground(m_okna->palette().brush(QPalette::Dark));
+    if (AObiekt == m_przelacznikMenu && AZdarzenie->type() == QEvent::PaletteChange)
+        RysujPrzelacznikMenu();
     return QMainWindow::eventFilter(AObiekt, AZdarzenie);
 }
 

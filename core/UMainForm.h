@@ -84,6 +84,8 @@ private:
     void UtworzAkcje();
     void UtworzGornyPanel();
     void UtworzMenuBoczne();
+    // The side menu's toggle in the colours of the look in force.
+    void RysujPrzelacznikMenu();
     void UtworzMenu();
     void UtworzPasekStanu();
     void OtworzStrone(const QString &ASciezka);
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<TDataManager> m_baza;
     QMdiArea *m_okna = nullptr;
     QWidget *m_menuBoczne = nullptr;
+    QToolButton *m_przelacznikMenu = nullptr; // shows and hides the side menu
     TSprawdzanieWersji *m_wersja = nullptr;
     WyborFirmy m_wyborFirmy;
 };

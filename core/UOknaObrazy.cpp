@@ -31,13 +31,13 @@ QPixmap ObrazProgramu(int r)
     return p;
 }
 
-QPixmap Hamburger(int r)
+QPixmap Hamburger(int r, const QColor &kolor)
 {
     QPixmap p(r, r);
     p.fill(Qt::transparent);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(70, 70, 70), std::max(2.0, r / 8.0), Qt::SolidLine, Qt::RoundCap));
+    g.setPen(QPen(kolor, std::max(2.0, r / 8.0), Qt::SolidLine, Qt::RoundCap));
     for (double y : {0.25, 0.5, 0.75})
         g.drawLine(QPointF(r * 0.15, r * y), QPointF(r * 0.85, r * y));
     return p;

@@ -82,8 +82,9 @@ TRachunekForm::TRachunekForm(TDataManager *ABaza, const TRachunek *ARachunek, QW
     connect(ComboBoxStawkaVAT, &QComboBox::activated, this, reakcja(&TRachunekForm::StawkaWybrana));
     connect(ComboBoxLiczNettoBrutto, &QComboBox::activated, this,
             [this](int i) { Bezpiecznie(this, [&] { DrogaWybrana(i); }); });
-    connect(EditWartoscVat, &MoneyEdit::valueEdited, this, reakcja(&TRachunekForm::KwotaZmieniona));
-    connect(EditWartoscBrutto, &MoneyEdit::valueEdited, this, reakcja(&TRachunekForm::KwotaZmieniona));
+    for (MoneyEdit *pole : {EditWartoscVat, EditWartoscBrutto})
+        connect(pole, &MoneyEdit::valueEdited, this,
+                [this, pole] { Bezpiecznie(this, [&] { KwotaZmieniona(pole); }); });
     connect(EditProcentOdliczenia, &WholeNumberEdit::valueEdited, this,
             [this](qint64 p) { Bezpiecznie(this, [&] { ProcentZmieniony(p); }); });
     connect(ButtonPokazKontrahenta, &QPushButton::clicked, this, reakcja(&TRachunekForm::ButtonPokazKontrahentaClick));
@@ -376,7 +377,7 @@ void TRachunekForm::PokazRachunek()
     m_kwoty.CenaBrutto = m_rekord.CenaBrutto;
     m_kwoty.WartoscVat = m_rekord.WartoscVat;
     m_kwoty.WartoscBrutto = m_rekord.WartoscBrutto;
-    m_kwoty.WartoscNetto = TRachunekHelper::WartoscNetto(m_rekord.WartoscBrutto, m_rekord.WartoscVat);
+    ObliczNetto(EditWartoscBrutto);
     m_droga = m_rekord.RodzajNettoBrutto == OdBrutto ? OdBrutto : OdNetto;
     {
         const QSignalBlocker blokada(ComboBoxLiczNettoBrutto);
@@ -508,6 +509,21 @@ void TRachunekForm::ActionObliczWartosciExecute(MoneyEdit *AZmienione)
     ActionObliczOdliczeniaExecute();
 }
 
+void TRachunekForm::ObliczNetto(MoneyEdit *AZrodlo)
+{
+    // As from a price: an amount beyond the range, or one that puts the net
+    // amount beyond it, leaves no net amount and no deduction in view. The
+    // amounts held are the VAT and gross ones now, whatever a price gave.
+    const auto wZakresie = &TRachunekHelper::KwotaWZakresie;
+    const bool wZakresieKwoty = wZakresie(m_kwoty.WartoscVat) && wZakresie(m_kwoty.WartoscBrutto);
+    const Money netto =
+        wZakresieKwoty ? TRachunekHelper::WartoscNetto(m_kwoty.WartoscBrutto, m_kwoty.WartoscVat) : Money();
+    m_kwotyBledne = !wZakresie(netto);
+    m_kwotyPominiete = !wZakresieKwoty || m_kwotyBledne;
+    m_poleBledu = m_kwotyBledne ? AZrodlo : nullptr;
+    m_kwoty.WartoscNetto = m_kwotyPominiete ? Money() : netto;
+}
+
 // --- the user's changes ---
 
 void TRachunekForm::IloscZmieniona(Money AIlosc)
@@ -552,12 +568,12 @@ void TRachunekForm::PojazdWybrany()
         ActionDajOsobeKierujacaExecute();
 }
 
-void TRachunekForm::KwotaZmieniona()
+void TRachunekForm::KwotaZmieniona(MoneyEdit *AZmieniona)
 {
     // The invoice's own VAT or gross amount: the net amount follows.
     m_kwoty.WartoscVat = EditWartoscVat->value();
     m_kwoty.WartoscBrutto = EditWartoscBrutto->value();
-    m_kwoty.WartoscNetto = TRachunekHelper::WartoscNetto(m_kwoty.WartoscBrutto, m_kwoty.WartoscVat);
+    ObliczNetto(AZmieniona);
     ustaw(EditWartoscNetto, m_kwoty.WartoscNetto);
     OznaczZakres();
     ActionObliczOdliczeniaExecute();

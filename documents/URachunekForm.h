@@ -46,12 +46,14 @@ class WholeNumberEdit;
 // when the rate was changed or deleted since) and its period (also when no
 // longer active); nothing is worked out again until the user changes a
 // field that drives the amounts, so saving it unchanged writes it back as
-// it was.
+// it was (a stored VAT or gross amount beyond the range below shows no net
+// amount and no deduction, as one typed).
 //
-// The amount fields take a number only. A quantity or price beyond
-// TRachunekHelper::MaksKwota, or one that makes an amount leave that range,
-// interrupts no typing: the figures worked out from it are cleared, the field
-// keeps what was typed and is framed in red, and the save refuses the bill.
+// The amount fields take a number only. A quantity, price, VAT or gross
+// amount beyond TRachunekHelper::MaksKwota, or one that makes an amount leave
+// that range, interrupts no typing: the figures worked out from it are
+// cleared, the field keeps what was typed and is framed in red, and the save
+// refuses the bill.
 // Saving refuses without a vehicle, a bill number, a period, a VAT rate,
 // with a share above 100 %, with a quantity, price or amount beyond
 // TRachunekHelper::MaksKwota or an odometer beyond MaksStanLicznika, and asks
@@ -115,12 +117,14 @@ public:
     static inline const QString KomunikatZero = QStringLiteral("Wartość rachunku wynosi zero");
     static inline const QString KomunikatUjemnaIlosc = QStringLiteral("Ilość jest ujemna");
     static inline const QString KomunikatUjemnaCena = QStringLiteral("Cena jest ujemna");
-    // %1: the fields beyond the bounds, by their captions.
+    // %1: the fields beyond the bounds, by their captions. A message box
+    // wraps the text at blanks: the figures have non-breaking ones, so that
+    // each stays whole on its line (a minus sign keeps to its digits).
     static inline const QString KomunikatZakresKwot = QStringLiteral(
-        "Ilość, ceny i wartości rachunku muszą mieścić się w granicach od -999 999 999,99 do 999 999 999,99 "
-        "- sprawdź: %1");
+        "Ilość, ceny i wartości rachunku muszą mieścić się w granicach od -999\u00A0999\u00A0999,99 do "
+        "999\u00A0999\u00A0999,99 - sprawdź: %1");
     static inline const QString KomunikatZakresLicznika =
-        QStringLiteral("Stan licznika nie może przekraczać 99 999 999");
+        QStringLiteral("Stan licznika nie może przekraczać 99\u00A0999\u00A0999");
     static inline const QString KomunikatBrakOkresu =
         QStringLiteral("Nie wybrano okresu rozliczeniowego - wybierz okres, do którego należy rachunek.");
     static inline const QString KomunikatBrakStawki =
@@ -153,6 +157,9 @@ private:
     // The amount fields with the figures they show, quantity first.
     std::array<std::pair<MoneyEdit *, Money>, 6> PolaKwot() const;
     void PokazKwoty();
+    // The net amount from the VAT and gross amounts held. AZrodlo: the field
+    // framed when the net amount alone leaves the range.
+    void ObliczNetto(MoneyEdit *AZrodlo);
     void OznaczZakres();
     bool Nowy() const { return m_rekord.Id == 0; }
     const TStawkaVat *WybranaStawka() const;
@@ -164,7 +171,7 @@ private:
     void StawkaWybrana();
     void DrogaWybrana(int ADroga);
     void PojazdWybrany();
-    void KwotaZmieniona();
+    void KwotaZmieniona(MoneyEdit *AZmieniona);
     void ProcentZmieniony(qint64 AProcent);
     void PaliwoZmienione();
 
@@ -176,7 +183,7 @@ private:
     Money m_udzial;                 // deductible share of the VAT
     bool m_udzialPozaZakresem = false; // a percentage above 100 typed
     bool m_kwotyBledne = false;     // the amounts worked out last are beyond the range
-    bool m_kwotyPominiete = false;  // ... or the quantity or price was: none is held or shown
+    bool m_kwotyPominiete = false;  // ... or what they come from was: none is held or shown
     MoneyEdit *m_poleBledu = nullptr; // the field whose change made the amounts leave the range
     int m_stawkaId = -1;            // the rate the amounts were worked out with
     Money m_stawkaWartosc;

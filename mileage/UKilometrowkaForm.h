@@ -93,8 +93,9 @@ public:
     static inline const QString KomunikatPojazd = QStringLiteral("Pojazd musi być wybrany");
     static inline const QString KomunikatPracownik = QStringLiteral("Osoba kierująca musi być wybrana");
     static inline const QString KomunikatKilometry = QStringLiteral("Ilosć kilometrów musi zostać prawodłowo podana");
+    // Its figure has non-breaking blanks, so that a message box keeps it on one line.
     static inline const QString KomunikatZakresLicznika =
-        QStringLiteral("Stany licznika i ilość kilometrów nie mogą przekraczać 99 999 999");
+        QStringLiteral("Stany licznika i ilość kilometrów nie mogą przekraczać 99\u00A0999\u00A0999");
     // %1 the other trip's date, %2 and %3 its readings. A message box wraps
     // the text at blanks and after a dash: the range in parentheses has
     // non-breaking blanks and a word joiner after its dash, so that it stays

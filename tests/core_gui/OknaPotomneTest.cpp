@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -124,6 +126,35 @@ TEST_F(OknaPotomne, TheAreaBehindTheWindowsTakesTheColoursOfTheChosenLook)
     QApplication::setPalette(paleta);
     qApp->setStyleSheet(arkusz);
     EXPECT_EQ(obszar()->background().color(), paleta.color(QPalette::Dark));
+}
+
+// The side menu's toggle, three lines on the top panel, stands out on that
+// panel in every look, also in one chosen while the window is open.
+TEST_F(OknaPotomne, TheSideMenusToggleStandsOutOnItsPanelInEveryLook)
+{
+    const QPalette paleta = QApplication::palette();
+    const QString arkusz = qApp->styleSheet();
+    const auto *przelacznik = okno->findChild<QToolButton *>(QStringLiteral("ButtonHamburger"));
+    ASSERT_NE(przelacznik, nullptr);
+    QWidget *panel = przelacznik->parentWidget();
+    for (const QString &styl : VisualStyles::names()) {
+        SCOPED_TRACE(styl.toStdString());
+        ASSERT_TRUE(VisualStyles::apply(styl));
+        const QColor tlo = panel->palette().color(panel->backgroundRole());
+        // The middle line crosses the toggle's centre: its colour is the one
+        // there (within a pixel) that differs most from the panel.
+        const QImage obraz = panel->grab().toImage();
+        const QPoint srodek = przelacznik->geometry().center();
+        int kontrast = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor kolor = obraz.pixelColor(srodek + QPoint(dx, dy));
+                kontrast = std::max(kontrast, std::abs(kolor.lightness() - tlo.lightness()));
+            }
+        EXPECT_GE(kontrast, 100) << "on " << tlo.name().toStdString();
+    }
+    QApplication::setPalette(paleta);
+    qApp->setStyleSheet(arkusz);
 }
 
 } // namespace

@@ -488,17 +488,20 @@ TEST_F(RachunekForm, AFieldOutOfRangeIsFramedInRedInTheDarkAndTheLightStyle)
 
 // While the user types, an amount out of range interrupts nothing: no
 // message, the field keeps exactly what was typed and is framed, and no figure
-// worked out from an earlier price stays in view. Only the save refuses the
-// bill, with the message it always gave, and stores nothing.
+// worked out from it or from an earlier price stays in view, whatever else
+// the user changes. Only the save refuses the bill, with the message it always
+// gave, its figures whole on their lines, and stores nothing.
 TEST_F(RachunekForm, AnAmountOutOfRangeWhileTypingIsMarkedOnItsFieldAndOnlyTheSaveRefusesIt)
 {
     const int skoda = pojazd(u"KR 1"_s, 0, kowalski);
     using Pole = MoneyEdit *TRF::*;
     const QList<Pole> kwoty{&TRF::EditIlosc, &TRF::EditCenaNetto, &TRF::EditCenaBrutto,
                             &TRF::EditWartoscNetto, &TRF::EditWartoscVat, &TRF::EditWartoscBrutto};
-    const QList<Pole> wyniki{&TRF::EditWartoscNetto, &TRF::EditWartoscVat, &TRF::EditWartoscBrutto,
-                             &TRF::EditDoOdliczeniaVat, &TRF::EditDoOdliczeniaPit};
+    // The figures worked out from a VAT or gross amount, and from a quantity or price.
+    const QList<Pole> zKwoty{&TRF::EditWartoscNetto, &TRF::EditDoOdliczeniaVat, &TRF::EditDoOdliczeniaPit};
+    const QList<Pole> zCeny = zKwoty + QList<Pole>{&TRF::EditWartoscVat, &TRF::EditWartoscBrutto};
     const QString zakres = TRF::KomunikatZakresKwot;
+    const QStringList granice{u"-999 999 999,99"_s, u"999 999 999,99"_s}; // as the box reads them
     struct Przypadek
     {
         const char *opis;
@@ -506,23 +509,32 @@ TEST_F(RachunekForm, AnAmountOutOfRangeWhileTypingIsMarkedOnItsFieldAndOnlyTheSa
         Pole pole;                         // then typed key by key
         QString klawisze;
         QList<Pole> oznaczone; // the amount fields framed
-        Pole drugaCena;        // the other unit price, cleared
+        QList<Pole> puste;     // the figures worked out, cleared
         QString komunikat;     // of the save
     };
     const Przypadek przypadki[] = {
         {"the net price beyond the bound from its tenth digit on",
          {&TRF::EditIlosc, u"1"_s}, &TRF::EditCenaNetto, u"99999999"_s + u"999999"_s, {&TRF::EditCenaNetto},
-         &TRF::EditCenaBrutto, TRachunekHelper::BladKwoty + u'\n' + zakres.arg(u"Cena netto"_s)},
+         zCeny + QList<Pole>{&TRF::EditCenaBrutto}, TRachunekHelper::BladKwoty + u'\n' + zakres.arg(u"Cena netto"_s)},
         {"the twelfth digit of the gross price at a quantity of 1000: no amount can be held",
          {&TRF::EditIlosc, u"1000"_s}, &TRF::EditCenaBrutto, u"99999999"_s + u"9999"_s, {&TRF::EditCenaBrutto},
-         &TRF::EditCenaNetto, TRachunekHelper::BladKwoty + u'\n' + zakres.arg(u"Cena brutto"_s)},
+         zCeny + QList<Pole>{&TRF::EditCenaNetto}, TRachunekHelper::BladKwoty + u'\n' + zakres.arg(u"Cena brutto"_s)},
         {"a quantity within the bound whose product with a price within it passes it",
          {&TRF::EditCenaNetto, u"999999999"_s}, &TRF::EditIlosc, u"999999"_s, {&TRF::EditIlosc},
-         &TRF::EditCenaBrutto, TRachunekHelper::BladKwoty},
+         zCeny + QList<Pole>{&TRF::EditCenaBrutto}, TRachunekHelper::BladKwoty},
         {"a quantity and a gross price both beyond the bound",
          {&TRF::EditIlosc, u"9999999999,99"_s}, &TRF::EditCenaBrutto, u"9999999999,99"_s,
-         {&TRF::EditIlosc, &TRF::EditCenaBrutto}, &TRF::EditCenaNetto,
+         {&TRF::EditIlosc, &TRF::EditCenaBrutto}, zCeny + QList<Pole>{&TRF::EditCenaNetto},
          TRachunekHelper::BladKwoty + u'\n' + zakres.arg(u"Ilość, Cena brutto"_s)},
+        {"the invoice's gross amount beyond the bound",
+         {&TRF::EditIlosc, u"2"_s}, &TRF::EditWartoscBrutto, u"5000000000"_s, {&TRF::EditWartoscBrutto}, zKwoty,
+         zakres.arg(u"Wartość brutto"_s)},
+        {"the invoice's VAT amount beyond the bound, negative",
+         {&TRF::EditIlosc, u"2"_s}, &TRF::EditWartoscVat, u"-5000000000"_s, {&TRF::EditWartoscVat}, zKwoty,
+         zakres.arg(u"Wartość VAT"_s)},
+        {"VAT and gross amounts within the bound whose net amount passes it",
+         {&TRF::EditWartoscBrutto, u"999999999"_s}, &TRF::EditWartoscVat, u"-999999999"_s, {&TRF::EditWartoscVat},
+         zKwoty, TRachunekHelper::BladKwoty},
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -543,10 +555,13 @@ TEST_F(RachunekForm, AnAmountOutOfRangeWhileTypingIsMarkedOnItsFieldAndOnlyTheSa
         wpisz((*d).*p.najpierw.first, p.najpierw.second);
         pole->setFocus();
         ASSERT_TRUE(pole->hasFocus());
-        // Typed key by key, and the field left.
+        // Typed key by key, and the field left; then "Paliwo" and the share,
+        // which work the deductions out again.
         bezDialogu([&] {
             wpisz(pole, p.klawisze);
             QTest::keyClick(pole, Qt::Key_Tab);
+            paliwo(*d);
+            wpisz(d->EditProcentOdliczenia, u"30"_s);
         });
         EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'|').toStdString();
         EXPECT_FALSE(pole->hasFocus());
@@ -555,7 +570,7 @@ TEST_F(RachunekForm, AnAmountOutOfRangeWhileTypingIsMarkedOnItsFieldAndOnlyTheSa
             SCOPED_TRACE(((*d).*e)->objectName().toStdString());
             EXPECT_EQ(((*d).*e)->outOfRange(), p.oznaczone.contains(e));
         }
-        for (const Pole e : wyniki + QList<Pole>{p.drugaCena}) {
+        for (const Pole e : p.puste) {
             SCOPED_TRACE(((*d).*e)->objectName().toStdString());
             EXPECT_EQ(((*d).*e)->text(), QString());
         }
@@ -563,6 +578,8 @@ TEST_F(RachunekForm, AnAmountOutOfRangeWhileTypingIsMarkedOnItsFieldAndOnlyTheSa
         zapisz(*d);
         EXPECT_EQ(komunikaty, QStringList{p.komunikat});
         EXPECT_EQ(tytuly, QStringList{TEdycjaForm::TytulBledu});
+        EXPECT_EQ(oczekujLiczbWCalosci(komunikaty.value(0)),
+                  p.komunikat == TRachunekHelper::BladKwoty ? QStringList() : granice);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(bills(), przed);
         EXPECT_EQ(pole->text().toStdString(), p.klawisze.toStdString());
@@ -574,6 +591,24 @@ TEST_F(RachunekForm, AnAmountOutOfRangeWhileTypingIsMarkedOnItsFieldAndOnlyTheSa
             EXPECT_FALSE(((*d).*e)->outOfRange()) << ((*d).*e)->objectName().toStdString();
         EXPECT_NE(d->EditWartoscBrutto->text(), QString());
     }
+
+    // A stored bill's gross amount beyond the bound shows as one typed, and
+    // the box names its odometer beyond its bound too.
+    komunikaty.clear();
+    TRachunek zapisany = rachunek(skoda, TGlobalnyHelper::Dzis(), u"FV 2"_s, "2", "5000000000", "4.60");
+    zapisany.StanLicznika = TRachunekHelper::MaksStanLicznika + 1;
+    ASSERT_TRUE(TRachunekKontroler().Aktualizuj(baza(), &zapisany));
+    zapisany = wczytajRachunek(zapisany.Id);
+    const auto d = otworz(&zapisany);
+    EXPECT_TRUE(d->EditWartoscBrutto->outOfRange());
+    EXPECT_EQ(d->EditWartoscVat->text(), u"4,60"_s);
+    for (const Pole e : zKwoty)
+        EXPECT_EQ(((*d).*e)->text(), QString()) << ((*d).*e)->objectName().toStdString();
+    zapisz(*d);
+    EXPECT_EQ(komunikaty, QStringList{zakres.arg(u"Cena netto, Cena brutto, Wartość brutto"_s) + u'\n' +
+                                      TRF::KomunikatZakresLicznika + u'\n' + TRF::KomunikatPracownik});
+    EXPECT_EQ(oczekujLiczbWCalosci(komunikaty.value(0)), granice + QStringList{u"99 999 999"_s});
+    EXPECT_TRUE(d->isVisible());
 }
 
 } // namespace

@@ -611,6 +611,7 @@ TEST_F(KilometrowkaForm, ReadingsAndKilometresBeyondTheirBoundAreRefused)
     wpisz(d->EditTrasaLicznikStop, u"99999999"_s);
     zapisz(*d);
     EXPECT_EQ(komunikaty, QStringList{TKF::KomunikatZakresLicznika});
+    EXPECT_EQ(oczekujLiczbWCalosci(komunikaty.value(0)), QStringList{u"99 999 999"_s});
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(trs::test::scalar(c(), u"SELECT COUNT(*) FROM kilometrowka"_s).toInt(), 0);
 

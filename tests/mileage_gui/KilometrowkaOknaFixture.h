@@ -18,11 +18,15 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTextLayout>
 
 namespace trs::test {
 
@@ -172,6 +176,48 @@ protected:
         // A line edit keeps 2 pixels beside its text, and 1 for the cursor.
         EXPECT_LE(APole->fontMetrics().horizontalAdvance(APole->text()) + 2 * 2 + 1, tresc.width());
         EXPECT_TRUE(AOkno->rect().contains(QRect(APole->mapTo(AOkno, QPoint(0, 0)), APole->size())));
+    }
+    // The figures of a message ("99 999 999", "-999 999 999,99"), each kept
+    // on one line wherever a message box wraps the text: every line of the
+    // text laid out in the font of the box's label at every width from the
+    // figure's own up to the line's. Answers the figures as the user reads them.
+    static QStringList oczekujLiczbWCalosci(const QString &ATekst)
+    {
+        QMessageBox pudelko;
+        pudelko.setText(ATekst);
+        pudelko.ensurePolished();
+        const auto *etykieta = pudelko.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        EXPECT_NE(etykieta, nullptr);
+        if (!etykieta)
+            return {};
+        const QFontMetrics miary(etykieta->font());
+        static const QRegularExpression liczba(QStringLiteral("-?\\d+(?:[ \\x{00A0}]\\d{3})*(?:,\\d+)?"));
+        QStringList liczby;
+        for (const QString &wiersz : ATekst.split(u'\n')) {
+            for (const QRegularExpressionMatch &m : liczba.globalMatch(wiersz)) {
+                const qsizetype poczatek = m.capturedStart(), koniec = m.capturedEnd() - 1;
+                liczby << m.captured().replace(QChar::Nbsp, u' ');
+                const int najszerszy = miary.horizontalAdvance(wiersz);
+                for (int szerokosc = miary.horizontalAdvance(m.captured()); szerokosc <= najszerszy; ++szerokosc) {
+                    QTextLayout uklad(wiersz, etykieta->font());
+                    QTextOption zawijanie;
+                    zawijanie.setWrapMode(QTextOption::WordWrap);
+                    uklad.setTextOption(zawijanie);
+                    uklad.beginLayout();
+                    for (QTextLine w = uklad.createLine(); w.isValid(); w = uklad.createLine())
+                        w.setLineWidth(szerokosc);
+                    uklad.endLayout();
+                    const QTextLine w = uklad.lineForTextPosition(int(poczatek));
+                    if (uklad.lineForTextPosition(int(koniec)).lineNumber() != w.lineNumber()) {
+                        ADD_FAILURE() << "at " << szerokosc << " px \"" << liczby.last().toStdString()
+                                      << "\" breaks: \"" << wiersz.sliced(w.textStart(), w.textLength()).toStdString()
+                                      << '"';
+                        break;
+                    }
+                }
+            }
+        }
+        return liczby;
     }
     // What a dialog's fields show, field by field.
     static QStringList pola(const QWidget &AOkno)
