@@ -76,10 +76,17 @@ TEST_F(OknaPotomne, AListWindowClosedBeforeItsDialogRunsTakesTheDialogWithItOnce
     // Qt's word for an object deleted a second time, when it gets as far as saying it.
     static QStringList usuniete;
     usuniete.clear();
-    const QtMessageHandler poprzedni = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+    static QtMessageHandler poprzedni = nullptr;
+    poprzedni = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext &c, const QString &m) {
         if (m.contains(QLatin1String("deleted directly")))
             usuniete << m;
+        else if (poprzedni)
+            poprzedni(t, c, m);
     });
+    struct Przywroc
+    {
+        ~Przywroc() { qInstallMessageHandler(poprzedni); }
+    } przywroc;
     const struct
     {
         const char *nazwa;
@@ -118,7 +125,6 @@ TEST_F(OknaPotomne, AListWindowClosedBeforeItsDialogRunsTakesTheDialogWithItOnce
         EXPECT_TRUE(lista.isNull());
         EXPECT_TRUE(ramka.isNull());
     }
-    qInstallMessageHandler(poprzedni);
     EXPECT_TRUE(usuniete.isEmpty()) << usuniete.join(u'\n').toStdString();
 }
 
