@@ -93,11 +93,25 @@ TZakonczenieNaSygnal::~TZakonczenieNaSygnal()
     m_powiadamiacz = nullptr;
 }
 
-void TZakonczenieNaSygnal::Sygnal()
+bool TZakonczenieNaSygnal::OdbierzSygnal()
 {
     char bufor[64];
-    while (::read(rura[0], bufor, sizeof bufor) > 0) {
-    }
+    bool odebrany = false;
+    while (::read(rura[0], bufor, sizeof bufor) > 0)
+        odebrany = true;
+    return odebrany;
+}
+
+bool TZakonczenieNaSygnal::Konczy()
+{
+    if (OdbierzSygnal())
+        m_konczy = true;
+    return m_konczy;
+}
+
+void TZakonczenieNaSygnal::Sygnal()
+{
+    OdbierzSygnal();
     if (m_konczy)
         return;
     m_konczy = true;

@@ -17,7 +17,9 @@ class TMainForm;
 // The database client library's own shutdown on these signals is refused, so
 // the connections stay usable until the program closes them itself. While the
 // program waits on the database the event loop stands still; a second signal
-// then ends the process at once with the signal's default action.
+// then ends the process at once with the signal's default action. One signal
+// that came while the login waited so ends the program once the login is
+// over, before the main window runs (main() asks Konczy()).
 // One instance, made right after the application object.
 class TZakonczenieNaSygnal : public QObject
 {
@@ -27,11 +29,15 @@ public:
 
     // The window whose closing ends the run.
     void UstawOknoGlowne(TMainForm *AOkno) { m_okno = AOkno; }
-    // True once a signal asked the program to end.
-    bool Konczy() const { return m_konczy; }
+    // True once a signal asked the program to end, also one that came while
+    // no event loop turned (the start waiting on the database) and that the
+    // loop has not taken yet.
+    bool Konczy();
 
 private:
     void Sygnal();
+    // Empties the pipe; true when it held a request.
+    static bool OdbierzSygnal();
     // One round: cancels the innermost open menu or dialog and comes back
     // once its own event loop has returned; with none left, closes the main
     // window (which closes its child windows first) and ends the event loop.

@@ -66,9 +66,14 @@ int main(int argc, char **argv)
         try {
             zalogowano = okno.Uruchom();
         } catch (const std::exception &e) {
+            // A start that failed ends with status 1, told apart from a
+            // cancelled login and an end by a signal (0).
             TAplikacja::PokazBlad(QString::fromUtf8(e.what()));
+            wynik = 1;
         }
-        // A signal during the start cancels the login as it ends any dialog.
+        // A signal during the start cancels the login as it ends any dialog;
+        // one that came while the login waited on the database ends the
+        // program here, before its main window runs.
         if (zalogowano && !zakonczenie.Konczy()) {
             // The window starts filling the screen, also where no window manager maximises it.
             if (QScreen *ekran = QGuiApplication::primaryScreen())

@@ -8,6 +8,7 @@
 #include "core/UPolaEdycji.h"
 
 #include "platform/db/Query.h"
+#include "platform/widgets/ParentOwned.h"
 
 #include <QDateTime>
 #include <memory>
@@ -167,9 +168,12 @@ protected:
         UstawFiltr(filtr);
         m_kontroler.PobierzListe(m_baza, &filtr);
     }
+    // The list window owns its dialog (the dialog's Qt parent): a window
+    // closed while the dialog runs takes the dialog with it, and neither is
+    // touched after a rejected run.
     int DodajRekord() override
     {
-        const std::unique_ptr<D> dialog = NowyDialog(nullptr);
+        const auto dialog = ParentOwned<D>::adopt(NowyDialog(nullptr));
         return dialog->exec() == QDialog::Accepted ? dialog->Rekord().*opis().Id : 0;
     }
     bool EdytujRekord(int AKlucz) override
@@ -177,7 +181,7 @@ protected:
         R rekord;
         if (!PobierzRekord(AKlucz, rekord))
             return false; // removed meanwhile: never opened as a new record
-        NowyDialog(&rekord)->exec();
+        ParentOwned<D>::adopt(NowyDialog(&rekord))->exec();
         return true;
     }
     void UsunRekord(int AKlucz) override { m_kontroler.Usun(m_baza, AKlucz); }

@@ -1,5 +1,7 @@
 #include "core/UOknaKomunikaty.h"
 
+#include "platform/widgets/ParentOwned.h"
+
 namespace TKomunikat {
 
 namespace {
@@ -19,26 +21,28 @@ bool Pokaz(QWidget *rodzic, Rodzaj rodzaj, const QString &tytul, const QString &
 {
     if (odpowiadacz())
         return odpowiadacz()(rodzaj, tytul, tekst);
-    QMessageBox box(rodzic);
-    box.setWindowTitle(tytul);
-    box.setText(tekst);
+    // The window owns its box: closed before the box ran, it may go with
+    // the box in the box's event loop, and the answer is then "Nie".
+    const ParentOwned<QMessageBox> box(rodzic);
+    box->setWindowTitle(tytul);
+    box->setText(tekst);
     switch (rodzaj) {
     case Rodzaj::Informacja:
-        box.setIcon(QMessageBox::NoIcon);
+        box->setIcon(QMessageBox::NoIcon);
         break;
     case Rodzaj::Ostrzezenie:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case Rodzaj::Blad:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case Rodzaj::Pytanie:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+        box->setIcon(QMessageBox::Question);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::No);
+        return box->exec() == QMessageBox::Yes;
     }
-    box.exec();
+    box->exec();
     return true;
 }
 

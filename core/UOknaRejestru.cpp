@@ -6,6 +6,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/ParentOwned.h"
 #include "platform/widgets/ProgramPictures.h"
 #include "platform/widgets/WaitCursor.h"
 
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -134,9 +136,9 @@ TListaForm::TListaForm(QWidget *parent) : QDialog(parent)
     // The column dialog from the titles' context menu.
     Grid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Kolumny..."), this, [this] { Grid->showColumnsDialog(); });
-        menu.exec(Grid->horizontalHeader()->mapToGlobal(p));
+        const ParentOwned<QMenu> menu(this);
+        menu->addAction(QStringLiteral("Kolumny..."), this, [this] { Grid->showColumnsDialog(); });
+        menu->exec(Grid->horizontalHeader()->mapToGlobal(p));
     });
 }
 
@@ -239,10 +241,16 @@ int TListaForm::BiezacyKlucz() const
     return Grid->currentKey().toInt();
 }
 
+// Dodaj, Edytuj and Usun may run after the window closed, its deletion
+// pending (a click queued before the close): the event loop of the dialog or
+// message box they show then deletes the window, which goes on after each
+// only while it is there.
+
 void TListaForm::Dodaj()
 {
+    const QPointer<TListaForm> okno(this);
     int klucz = 0;
-    if (!Bezpiecznie(this, [&] { klucz = DodajRekord(); }))
+    if (!Bezpiecznie(this, [&] { klucz = DodajRekord(); }) || !okno)
         return;
     if (klucz > 0)
         Odswiez(klucz);
@@ -252,36 +260,43 @@ void TListaForm::Edytuj()
 {
     if (!Kwerenda().isActive() || Kwerenda().data().recordCount() == 0 || Grid->currentRow() < 0)
         return;
+    const QPointer<TListaForm> okno(this);
     const int klucz = BiezacyKlucz();
     bool jest = true;
     Bezpiecznie(this, [&] { jest = EdytujRekord(klucz); });
-    if (!jest)
+    if (okno && !jest)
         TKomunikat::Informacja(this, QStringLiteral("Wybrany rekord nie istnieje już w bazie danych - lista zostanie odświeżona."));
-    Odswiez(klucz);
+    if (okno)
+        Odswiez(klucz);
 }
 
 void TListaForm::Usun()
 {
     if (!Kwerenda().isActive() || Kwerenda().data().recordCount() == 0)
         return;
+    const QPointer<TListaForm> okno(this);
     const QList<QVariant> klucze = Grid->selectedKeys(); // the last selected first
     // The register's own refusal comes first: it may hold whatever is selected.
-    if (!MoznaUsunacWybrane(klucze))
+    if (!MoznaUsunacWybrane(klucze) || !okno)
         return;
     if (klucze.isEmpty()) {
         TKomunikat::Ostrzezenie(this, QStringLiteral("Uwaga"), BrakZaznaczenia());
         return;
     }
-    if (!TKomunikat::Pytanie(this, QStringLiteral("Czy na pewno chcesz usunąć wybraną pozycję?")))
+    if (!TKomunikat::Pytanie(this, QStringLiteral("Czy na pewno chcesz usunąć wybraną pozycję?")) || !okno)
         return;
     const QVariant biezacy = Grid->currentKey();
     Bezpiecznie(this, [&] {
-        for (const QVariant &k : klucze)
-            if (k.toInt() > 0 && MoznaUsunac(k.toInt()))
+        for (const QVariant &k : klucze) {
+            if (k.toInt() > 0 && MoznaUsunac(k.toInt()) && okno)
                 UsunRekord(k.toInt());
+            if (!okno)
+                break; // a refusal's message box took the window with it
+        }
     });
     // Whatever happened, the grid shows what the database holds now.
-    Odswiez(biezacy);
+    if (okno)
+        Odswiez(biezacy);
 }
 
 void TListaForm::Uzyj()

@@ -5,6 +5,8 @@
 #include "core/UTekstHelper.h"
 #include "core/UUzytkownikZmianaHaslaForm.h"
 
+#include "platform/widgets/ParentOwned.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -108,9 +110,9 @@ TUzytkownikForm::TUzytkownikForm(TDataManager *ABaza, const TUzytkownik *AUzytko
 
 void TUzytkownikForm::UstawHaslo()
 {
-    TUzytkownikZmianaHaslaForm dialog(m_rekord, this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_rekord.Haslo = dialog.NoweHaslo();
+    const ParentOwned<TUzytkownikZmianaHaslaForm> dialog(m_rekord, this);
+    if (dialog->exec() == QDialog::Accepted)
+        m_rekord.Haslo = dialog->NoweHaslo();
 }
 
 void TUzytkownikForm::SprawdzWlasne(TKomunikaty &k)

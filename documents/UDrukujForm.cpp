@@ -5,6 +5,7 @@
 #include "documents/URaportyHelper.h"
 
 #include "platform/report/Report.h"
+#include "platform/widgets/ParentOwned.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -125,10 +126,10 @@ void TDrukujForm::WykonajRaport(bool APodglad)
                 return;
             }
             QPrinter &drukarka = Drukarka();
-            QPrintDialog dialog(&drukarka, this);
-            dialog.setOption(QAbstractPrintDialog::PrintToFile);
-            dialog.setMinMax(1, raport.pageCount());
-            if (dialog.exec() == QDialog::Accepted)
+            const ParentOwned<QPrintDialog> dialog(&drukarka, this);
+            dialog->setOption(QAbstractPrintDialog::PrintToFile);
+            dialog->setMinMax(1, raport.pageCount());
+            if (dialog->exec() == QDialog::Accepted)
                 raport.print(drukarka);
         } catch (const std::exception &e) {
             qWarning().noquote() << "Raport nie został wykonany:" << QString::fromUtf8(e.what());

@@ -14,6 +14,7 @@
 
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridFormat.h"
+#include "platform/widgets/ParentOwned.h"
 #include "platform/widgets/ProgramPictures.h"
 
 #include <QAbstractTableModel>
@@ -569,16 +570,16 @@ void TEwidencjePitForm::SterujZestawieniami(int AJakieZestawienie)
     if (DataWspolne)
         TFirmaKontroler().PrzepiszObiekt(&DataWspolne->Firma(), &naglowek.Firma);
 
-    TZestawieniaDialogForm parametry(m_baza, this);
-    parametry.UstawZestawienieNaglowek(&naglowek);
-    if (parametry.exec() != QDialog::Accepted)
+    const ParentOwned<TZestawieniaDialogForm> parametry(m_baza, this);
+    parametry->UstawZestawienieNaglowek(&naglowek);
+    if (parametry->exec() != QDialog::Accepted)
         return;
-    TDrukujForm drukuj(m_baza, this);
+    const ParentOwned<TDrukujForm> drukuj(m_baza, this);
     if (AJakieZestawienie == Vat)
-        drukuj.SetRaportKilometrowka();
+        drukuj->SetRaportKilometrowka();
     else
-        drukuj.SetRaportEwidencjaPit();
-    if (const TPracownik *p = parametry.WybranyPracownik())
+        drukuj->SetRaportEwidencjaPit();
+    if (const TPracownik *p = parametry->WybranyPracownik())
         TPracownikKontroler().PrzepiszObiekt(p, &naglowek.Pracownik);
     if (AJakieZestawienie == Vat) {
         // The odometer range of the vehicle in the period, in whole kilometres.
@@ -586,6 +587,6 @@ void TEwidencjePitForm::SterujZestawieniami(int AJakieZestawienie)
         naglowek.LicznikStart = calkowite(FKilometrowkaKontroler.PobierzMinLicznika(m_baza, naglowek.Pojazd.Id, naglowek.Okres.Id));
         naglowek.LicznikStop = calkowite(FKilometrowkaKontroler.PobierzMaxLicznika(m_baza, naglowek.Pojazd.Id, naglowek.Okres.Id));
     }
-    drukuj.UstawZestawienieNaglowek(&naglowek);
-    drukuj.exec();
+    drukuj->UstawZestawienieNaglowek(&naglowek);
+    drukuj->exec();
 }

@@ -9,6 +9,7 @@
 #include "mileage/UWyborPojazduHelper.h"
 
 #include "platform/widgets/MoneyEdit.h"
+#include "platform/widgets/ParentOwned.h"
 #include "platform/widgets/WholeNumberEdit.h"
 
 #include <QCheckBox>
@@ -600,10 +601,10 @@ void TRachunekForm::PaliwoZmienione()
 
 void TRachunekForm::ButtonPokazKontrahentaClick()
 {
-    TKontrahenciForm okno(m_baza, 1, this);
-    okno.setWindowTitle(QStringLiteral("Kontrahenci"));
+    const ParentOwned<TKontrahenciForm> okno(m_baza, 1, this);
+    okno->setWindowTitle(QStringLiteral("Kontrahenci"));
     TFirma wybrany;
-    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+    if (okno->Wybierz(wybrany) != QDialog::Accepted)
         return;
     WczytajKontrahentow();
     WybierzKlucz(ComboBoxFirma, wybrany.Id);

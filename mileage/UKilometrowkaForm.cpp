@@ -12,6 +12,7 @@
 #include "mileage/UWyborPojazduHelper.h"
 
 #include "platform/widgets/MoneyEdit.h"
+#include "platform/widgets/ParentOwned.h"
 #include "platform/widgets/WholeNumberEdit.h"
 
 #include <QComboBox>
@@ -431,9 +432,9 @@ void TKilometrowkaForm::ButtonPokazOsobyClick()
 
 void TKilometrowkaForm::ButtonPokazCeleWyjazduClick()
 {
-    TCeleWyjazduForm okno(m_baza, this);
+    const ParentOwned<TCeleWyjazduForm> okno(m_baza, this);
     TCelWyjazdu wybrany;
-    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+    if (okno->Wybierz(wybrany) != QDialog::Accepted)
         return;
     WczytajCeleWyjazdu();
     WybierzKlucz(ComboBoxCelWyjazdu, wybrany.Id);
@@ -442,9 +443,9 @@ void TKilometrowkaForm::ButtonPokazCeleWyjazduClick()
 
 void TKilometrowkaForm::ButtonPokazTrasyClick()
 {
-    TTrasyForm okno(m_baza, this);
+    const ParentOwned<TTrasyForm> okno(m_baza, this);
     TTrasa wybrana;
-    if (okno.Wybierz(wybrana) != QDialog::Accepted)
+    if (okno->Wybierz(wybrana) != QDialog::Accepted)
         return;
     const QSignalBlocker blokada(ComboBoxTrasaSkad);
     ComboBoxTrasaSkad->setEditText(wybrana.Skad);

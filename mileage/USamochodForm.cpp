@@ -6,6 +6,7 @@
 #include "mileage/UWyborPojazduHelper.h"
 
 #include "platform/widgets/NullableSpinBox.h"
+#include "platform/widgets/ParentOwned.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -254,9 +255,9 @@ void TSamochodForm::WypelnijPracownikow(int APracId)
 
 void TSamochodForm::PokazOsoby()
 {
-    TPracownicyForm okno(m_baza, this);
+    const ParentOwned<TPracownicyForm> okno(m_baza, this);
     TPracownik wybrany;
-    if (okno.Wybierz(wybrany) == QDialog::Accepted)
+    if (okno->Wybierz(wybrany) == QDialog::Accepted)
         Bezpiecznie(this, [&] { WypelnijPracownikow(wybrany.Id); });
 }
 

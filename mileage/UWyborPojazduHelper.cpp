@@ -8,6 +8,8 @@
 #include "mileage/USamochodKontroler.h"
 #include "mileage/USamochodyForm.h"
 
+#include "platform/widgets/ParentOwned.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QSignalBlocker>
@@ -20,9 +22,9 @@ namespace {
 template<class L>
 int pokaz(TDataManager *ABaza, QWidget *AOkno, QComboBox *ACombo, const std::function<void()> &AWczytaj)
 {
-    L okno(ABaza, AOkno);
+    const ParentOwned<L> okno(ABaza, AOkno);
     typename L::R wybrany;
-    if (okno.Wybierz(wybrany) != QDialog::Accepted)
+    if (okno->Wybierz(wybrany) != QDialog::Accepted)
         return 0;
     AWczytaj();
     WybierzKlucz(ACombo, wybrany.Id);

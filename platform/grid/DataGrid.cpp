@@ -4,6 +4,7 @@
 #include "platform/grid/GridFooter.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
+#include "platform/widgets/ParentOwned.h"
 
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -432,6 +433,6 @@ void DataGrid::scrollContentsBy(int dx, int dy)
 
 bool DataGrid::showColumnsDialog()
 {
-    GridColumnsDialog dialog(this);
-    return dialog.exec() == QDialog::Accepted;
+    const ParentOwned<GridColumnsDialog> dialog(this);
+    return dialog->exec() == QDialog::Accepted;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreviewDialog.h"
+#include "platform/widgets/ParentOwned.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -88,8 +89,8 @@ void Report::preview(QWidget *parent)
 {
     if (!m_prepared)
         prepare();
-    ReportPreviewDialog dialog(*this, parent);
-    dialog.exec();
+    const ParentOwned<ReportPreviewDialog> dialog(*this, parent);
+    dialog->exec();
 }
 
 void Report::paint(QPagedPaintDevice &device, int firstPage, int lastPage)

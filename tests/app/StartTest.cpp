@@ -1,7 +1,7 @@
 #include "core/UGlobalnyHelper.h"
+#include "tests/fixtures/Processes.h"
 #include "tests/fixtures/TestDatabase.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,9 +13,45 @@
 
 namespace {
 
+// How a run of the program ended: what the driver printed, and its status.
+struct Koniec
+{
+    bool zakonczony = false;
+    QByteArray wyjscie;
+    QProcess::ExitStatus rodzaj = QProcess::CrashExit;
+    int status = -1;
+};
+
+// Runs the program on the data folders below `wspolny` until it ends, or
+// until it reaches the list of a login that was not to happen (the driver
+// prints "gotowe"), where it is ended by force.
+Koniec uruchomDoKonca(const QString &wspolny, const QStringList &srodowisko = {})
+{
+    QProcess program;
+    Koniec k;
+    if (!trs::test::startProcess(program, QStringLiteral(TRS_PROGRAM), {},
+                                 QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                                             QStringLiteral("TRASOMAT_COMMON_APPDATA=") + wspolny,
+                                             QStringLiteral("LD_PRELOAD=" TRS_STEROWANIE)}
+                                     + srodowisko))
+        return k;
+    trs::test::readOutputUntil(program, k.wyjscie, "gotowe\n");
+    k.zakonczony = program.state() == QProcess::NotRunning || program.waitForFinished(1000);
+    if (!k.zakonczony) {
+        program.kill();
+        program.waitForFinished(30000);
+    }
+    k.wyjscie += program.readAllStandardOutput();
+    EXPECT_TRUE(k.zakonczony) << k.wyjscie.toStdString() << program.readAllStandardError().toStdString();
+    k.rodzaj = program.exitStatus();
+    k.status = program.exitCode();
+    return k;
+}
+
 // A first start whose sql.ini is a folder: it cannot be read, and the program
 // stops with a message naming it and the reason, instead of starting as a new
-// single-station installation with an empty database of its own.
+// single-station installation with an empty database of its own. Its exit
+// status says that the start failed.
 TEST(Start, AnUnreadableSqlIniStopsTheStartAndCreatesNoDatabase)
 {
     const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
@@ -26,36 +62,30 @@ TEST(Start, AnUnreadableSqlIniStopsTheStartAndCreatesNoDatabase)
     TGlobalnyHelper::WriteAllIniFilePath(dane + QStringLiteral("ust_trasomat.ini"), QStringLiteral("internet"),
                                          QStringLiteral("serwer_aktualizacji"), QString());
 
-    QProcess program;
-    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
-    srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    srodowisko.insert(QStringLiteral("TRASOMAT_COMMON_APPDATA"), wspolny);
-    srodowisko.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TRS_STEROWANIE));
-    program.setProcessEnvironment(srodowisko);
-    program.start(QStringLiteral(TRS_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
-
-    // Until it ends, or reaches the list of a login that must not happen.
-    QByteArray wyjscie;
-    const QDeadlineTimer limit(180000);
-    while (program.state() == QProcess::Running && !wyjscie.contains("gotowe\n") && !limit.hasExpired()) {
-        program.waitForReadyRead(1000);
-        wyjscie += program.readAllStandardOutput();
-    }
-    const bool zakonczony = program.state() == QProcess::NotRunning || program.waitForFinished(1000);
-    if (!zakonczony) {
-        program.kill();
-        program.waitForFinished(30000);
-    }
-    wyjscie += program.readAllStandardOutput();
-    EXPECT_TRUE(zakonczony) << wyjscie.toStdString() << program.readAllStandardError().toStdString();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(wyjscie.toStdString(),
+    const Koniec k = uruchomDoKonca(wspolny);
+    EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
+    EXPECT_EQ(k.status, 1);
+    EXPECT_EQ(k.wyjscie.toStdString(),
               QStringLiteral("komunikat: Nie można odczytać pliku %1sql.ini z ustawieniami połączenia z bazą danych: "
                              "to katalog, a nie plik.\n")
                   .arg(dane)
                   .toStdString());
     EXPECT_FALSE(QFileInfo::exists(dane + QStringLiteral("data/TRSDB.GDB")));
+}
+
+// A cancelled login is no failure: the program ends with status 0.
+TEST(Start, ACancelledLoginEndsTheProgramWithStatusZero)
+{
+    const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
+    const QString dane = wspolny + QStringLiteral("/Tervik/Trasomat/");
+    ASSERT_TRUE(QDir().mkpath(dane));
+    TGlobalnyHelper::WriteAllIniFilePath(dane + QStringLiteral("ust_trasomat.ini"), QStringLiteral("internet"),
+                                         QStringLiteral("serwer_aktualizacji"), QString());
+
+    const Koniec k = uruchomDoKonca(wspolny, {QStringLiteral("TRS_STEROWANIE_LOGOWANIE=anuluj")});
+    EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
+    EXPECT_EQ(k.status, 0);
+    EXPECT_EQ(k.wyjscie.toStdString(), "logowanie\n");
 }
 
 } // namespace

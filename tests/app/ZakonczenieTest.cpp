@@ -1,8 +1,10 @@
 #include "core/UGlobalnyHelper.h"
+#include "core/UWersjaBazyHelper.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/CoreDatabase.h"
 #include "tests/fixtures/DatabaseChecks.h"
+#include "tests/fixtures/Processes.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <csignal>
+#include <memory>
 #include <gtest/gtest.h>
 
 // The real program (TRS_PROGRAM), driven at its start by the library
@@ -47,45 +50,22 @@ Uruchomienie przygotuj()
     return u;
 }
 
-// Ends the program by force when a test leaves it running.
-struct Sprzatanie
-{
-    QProcess &p;
-    ~Sprzatanie()
-    {
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished(30000);
-        }
-    }
-};
-
 // Starts the real program on the data folder below `wspolny`, driven by the
 // test library; `srodowisko` adds to its environment.
 void uruchom(QProcess &program, const QString &wspolny, const QStringList &srodowisko = {})
 {
-    QProcessEnvironment s = QProcessEnvironment::systemEnvironment();
-    s.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    s.insert(QStringLiteral("TRASOMAT_COMMON_APPDATA"), wspolny);
-    s.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TRS_STEROWANIE));
-    for (const QString &zmienna : srodowisko)
-        s.insert(zmienna.section(u'=', 0, 0), zmienna.section(u'=', 1));
-    program.setProcessEnvironment(s);
-    program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(QStringLiteral(TRS_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+    trs::test::startProcess(program, QStringLiteral(TRS_PROGRAM), {},
+                            QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                                        QStringLiteral("TRASOMAT_COMMON_APPDATA=") + wspolny,
+                                        QStringLiteral("LD_PRELOAD=" TRS_STEROWANIE)}
+                                + srodowisko);
 }
 
 // Until the driver prints `wiersz` (not a fixed pause); false when it never does.
 bool czekajNa(QProcess &program, const char *wiersz)
 {
     QByteArray wyjscie;
-    const QDeadlineTimer limit(180000);
-    while (!wyjscie.contains(wiersz) && !limit.hasExpired() && program.state() == QProcess::Running) {
-        program.waitForReadyRead(1000);
-        wyjscie += program.readAllStandardOutput();
-    }
-    return wyjscie.contains(wiersz);
+    return trs::test::readOutputUntil(program, wyjscie, wiersz);
 }
 
 class Zakonczenie : public ::testing::TestWithParam<int>
@@ -103,7 +83,7 @@ TEST_P(Zakonczenie, ASignalEndsTheProgramAsClosingItsMainWindowDoes)
     const int sygnal = GetParam();
     const Uruchomienie u = przygotuj();
     QProcess program;
-    Sprzatanie sprzatanie{program};
+    trs::test::ProcessGuard sprzatanie{program};
     uruchom(program, u.wspolny);
     ASSERT_TRUE(czekajNa(program, "gotowe\n")) << program.readAllStandardError().toStdString();
     const QStringList ukladyPrzed = QDir(u.dane + QStringLiteral("tmp")).entryList({QStringLiteral("*_GridLista.tmp")});
@@ -165,7 +145,7 @@ TEST_P(Zakonczenie, ASignalAtTheLoginDialogEndsTheProgram)
             trs::test::upgradedTemplate().copyTo(dane + QStringLiteral("data/TRSDB.GDB"));
 
         QProcess program;
-        Sprzatanie sprzatanie{program};
+        trs::test::ProcessGuard sprzatanie{program};
         uruchom(program, wspolny, {QStringLiteral("TRS_STEROWANIE_LOGOWANIE=czekaj")});
         ASSERT_TRUE(czekajNa(program, "logowanie\n")) << program.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(pid_t(program.processId()), sygnal), 0);
@@ -175,47 +155,86 @@ TEST_P(Zakonczenie, ASignalAtTheLoginDialogEndsTheProgram)
     }
 }
 
-// The login waits for another station's upgrade step (it holds the version
-// table of a database at an earlier version), and the event loop stands
-// still: the first signal waits for it, a second one ends the process at
-// once by the signal's default action, and nothing of the step is written.
-TEST_P(Zakonczenie, ASecondSignalEndsTheProgramWaitingForTheDatabaseAtOnce)
+// The program on a database at an earlier version, through the loopback
+// server, its login waiting for another station's upgrade step: this test's
+// own connection holds the version table. Set up once the program is
+// connected (its upgrade follows at once); while it waits, its event loop
+// stands still.
+class ZakonczenieCzekajacego : public Zakonczenie
 {
-    TRS_REQUIRE_SERVER();
-    const int sygnal = GetParam();
-    const Uruchomienie u = przygotuj();
-    const fbdb::ConnectionSettings serwer = trs::test::serverSettings(u.baza);
-    const QString ini = u.dane + QStringLiteral("sql.ini");
-    for (const auto &[k, v] : {std::pair{"rodzaj_serwera", QStringLiteral("1")}, {"adres", serwer.host},
-                               {"port", serwer.port}, {"uzytkownik", serwer.user}, {"haslo", serwer.password}})
-        TGlobalnyHelper::WriteAllIniFilePath(ini, QStringLiteral("Konfiguracja"), QString::fromLatin1(k), v);
-
-    fbdb::Connection druga;
-    druga.open(serwer);
+protected:
+    void SetUp() override
     {
-        fbdb::Transaction tr(druga);
-        fbdb::Statement(druga, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 20")).execute(tr);
-        tr.commit();
+        TRS_REQUIRE_SERVER();
+        u = przygotuj();
+        const fbdb::ConnectionSettings serwer = trs::test::serverSettings(u.baza);
+        const QString ini = u.dane + QStringLiteral("sql.ini");
+        for (const auto &[k, v] : {std::pair{"rodzaj_serwera", QStringLiteral("1")}, {"adres", serwer.host},
+                                   {"port", serwer.port}, {"uzytkownik", serwer.user}, {"haslo", serwer.password}})
+            TGlobalnyHelper::WriteAllIniFilePath(ini, QStringLiteral("Konfiguracja"), QString::fromLatin1(k), v);
+
+        druga.open(serwer);
+        {
+            fbdb::Transaction tr(druga);
+            fbdb::Statement(druga, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = 20")).execute(tr);
+            tr.commit();
+        }
+        rezerwacja = std::make_unique<fbdb::Transaction>(druga);
+        rezerwacja->reserveForWrite(QStringLiteral("wersjabazy"));
+        rezerwacja->start();
+
+        uruchom(program, u.wspolny);
+        ASSERT_TRUE(trs::test::readOutputUntil(program, wyjscie, "logowanie\n"))
+            << program.readAllStandardError().toStdString();
+        // Until the program is connected to the database.
+        const QString polaczony = QStringLiteral("SELECT COUNT(*) FROM mon$attachments WHERE mon$remote_pid = %1")
+                                      .arg(program.processId());
+        const QDeadlineTimer limit(120000);
+        while (trs::test::scalar(druga, polaczony).toInt() == 0 && !limit.hasExpired()
+               && program.state() == QProcess::Running)
+            program.waitForFinished(100);
+        ASSERT_EQ(trs::test::scalar(druga, polaczony).toInt(), 1) << program.readAllStandardError().toStdString();
     }
-    fbdb::Transaction rezerwacja(druga);
-    rezerwacja.reserveForWrite(QStringLiteral("wersjabazy"));
-    rezerwacja.start();
 
+    int wersja() { return trs::test::scalar(druga, QStringLiteral("SELECT wer_numer_aktualny FROM wersjabazy")).toInt(); }
+
+    Uruchomienie u;
+    fbdb::Connection druga;
+    std::unique_ptr<fbdb::Transaction> rezerwacja;
     QProcess program;
-    Sprzatanie sprzatanie{program};
-    uruchom(program, u.wspolny);
-    ASSERT_TRUE(czekajNa(program, "logowanie\n")) << program.readAllStandardError().toStdString();
-    // Until the program is connected to the database (its upgrade follows at once).
-    const QString polaczony = QStringLiteral("SELECT COUNT(*) FROM mon$attachments WHERE mon$remote_pid = %1")
-                                  .arg(program.processId());
-    const QDeadlineTimer limit(120000);
-    while (trs::test::scalar(druga, polaczony).toInt() == 0 && !limit.hasExpired()
-           && program.state() == QProcess::Running)
-        program.waitForFinished(100);
-    ASSERT_EQ(trs::test::scalar(druga, polaczony).toInt(), 1) << program.readAllStandardError().toStdString();
+    trs::test::ProcessGuard sprzatanie{program};
+    QByteArray wyjscie;
+};
 
+// One signal while the login waits: the program waits on (the signal is
+// for its event loop), logs in once the other station's step is written,
+// and ends with status 0 before its main window runs: the driver never
+// gets to open the mileage list.
+TEST_P(ZakonczenieCzekajacego, ASignalWhileTheLoginWaitsEndsTheProgramOnceTheOtherStationCommits)
+{
+    const int sygnal = GetParam();
     ASSERT_EQ(::kill(pid_t(program.processId()), sygnal), 0);
-    ASSERT_FALSE(program.waitForFinished(2000)) << "the first signal did not wait for the event loop";
+    ASSERT_TRUE(trs::test::waitUntilSignalTaken(program.processId(), sygnal));
+    rezerwacja->commit();
+
+    ASSERT_TRUE(program.waitForFinished(180000)) << "still running after the other station committed";
+    wyjscie += program.readAllStandardOutput();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal: " << program.exitCode();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(wyjscie.toStdString(), "logowanie\n") << "the main window ran after the signal";
+    EXPECT_EQ(wersja(), TWersjaBazyHelper::WersjaProgramu) << "the login's upgrade was written whole";
+}
+
+// The first signal waits for the event loop; a second one ends the process
+// at once by the signal's default action, and nothing of the step is
+// written.
+TEST_P(ZakonczenieCzekajacego, ASecondSignalEndsTheProgramWaitingForTheDatabaseAtOnce)
+{
+    const int sygnal = GetParam();
+    ASSERT_EQ(::kill(pid_t(program.processId()), sygnal), 0);
+    // Taken before the second is sent: two pending signals would be one.
+    ASSERT_TRUE(trs::test::waitUntilSignalTaken(program.processId(), sygnal));
+    ASSERT_FALSE(program.waitForFinished(0)) << "the first signal did not wait for the event loop";
 
     QElapsedTimer czas;
     czas.start();
@@ -227,11 +246,16 @@ TEST_P(Zakonczenie, ASecondSignalEndsTheProgramWaitingForTheDatabaseAtOnce)
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(program.exitCode(), sygnal) << "ended by another signal";
 
-    rezerwacja.rollback();
-    EXPECT_EQ(trs::test::scalar(druga, QStringLiteral("SELECT wer_numer_aktualny FROM wersjabazy")).toInt(), 20);
+    rezerwacja->rollback();
+    EXPECT_EQ(wersja(), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sygnaly, Zakonczenie, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int> &i) {
+                             return std::string(i.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Sygnaly, ZakonczenieCzekajacego, ::testing::Values(SIGTERM, SIGINT),
                          [](const ::testing::TestParamInfo<int> &i) {
                              return std::string(i.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });

@@ -7,8 +7,9 @@
 
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/CoreDatabase.h"
+#include "tests/fixtures/DatabaseChecks.h"
+#include "tests/fixtures/Processes.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -59,19 +60,12 @@ TEST(WersjaBazyStanowiska, TwoStationsUpgradingAtOnceBothLogInAndEachStepIsWritt
         std::unique_ptr<QProcess> stacje[2];
         for (auto &s : stacje) {
             s = std::make_unique<QProcess>();
-            s->setProcessChannelMode(QProcess::SeparateChannels);
-            s->start(program, {sciezka});
-            ASSERT_TRUE(s->waitForStarted(30000)) << s->errorString().toStdString();
+            ASSERT_TRUE(trs::test::startProcess(*s, program, {sciezka}));
         }
         QByteArray wyjscie[2];
-        for (int i = 0; i < 2; ++i) {
-            const QDeadlineTimer limit(120000);
-            while (!wyjscie[i].contains("gotowy\n") && !limit.hasExpired() && stacje[i]->state() == QProcess::Running) {
-                stacje[i]->waitForReadyRead(1000);
-                wyjscie[i] += stacje[i]->readAllStandardOutput();
-            }
-            ASSERT_TRUE(wyjscie[i].contains("gotowy\n")) << stacje[i]->readAllStandardError().toStdString();
-        }
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(trs::test::readOutputUntil(*stacje[i], wyjscie[i], "gotowy\n", 120000))
+                << stacje[i]->readAllStandardError().toStdString();
         for (auto &s : stacje)
             s->write("start\n");
         for (auto &s : stacje)
@@ -120,41 +114,37 @@ protected:
     // Starts the station with the limit of its wait and lets it begin its upgrade.
     void uruchomStacje(int ALimit)
     {
-        stacja.setProcessChannelMode(QProcess::SeparateChannels);
-        stacja.start(programStacji(), {sciezka, QString::number(CzasBlokady), QString::number(ALimit)});
-        ASSERT_TRUE(stacja.waitForStarted(30000)) << stacja.errorString().toStdString();
-        const QDeadlineTimer limit(120000);
-        while (!wyjscie.contains("gotowy\n") && !limit.hasExpired() && stacja.state() == QProcess::Running) {
-            stacja.waitForReadyRead(1000);
-            wyjscie += stacja.readAllStandardOutput();
-        }
-        ASSERT_TRUE(wyjscie.contains("gotowy\n")) << stacja.readAllStandardError().toStdString();
+        ASSERT_TRUE(trs::test::startProcess(stacja, programStacji(),
+                                            {sciezka, QString::number(CzasBlokady), QString::number(ALimit)}));
+        ASSERT_TRUE(trs::test::readOutputUntil(stacja, wyjscie, "gotowy\n", 120000))
+            << stacja.readAllStandardError().toStdString();
         stacja.write("start\n");
         ASSERT_TRUE(stacja.waitForBytesWritten(30000));
-    }
-
-    void TearDown() override
-    {
-        if (stacja.state() != QProcess::NotRunning) {
-            stacja.kill();
-            stacja.waitForFinished(30000);
-        }
     }
 
     QString sciezka;
     fbdb::Connection druga;
     std::unique_ptr<fbdb::Transaction> rezerwacja;
     QProcess stacja;
+    trs::test::ProcessGuard sprzatanie{stacja};
     QByteArray wyjscie;
 };
 
 TEST_F(OczekiwanieNaKrok, TheStationWaitsPastItsLockTimeOutAndUpgradesOnceTheOtherStationCommits)
 {
+    // Only the station asks for the version table from here on.
+    QString dlaczego;
+    const int odmowyPrzed = trs::test::lockRequestsRefused(sciezka, &dlaczego);
+    if (odmowyPrzed < 0)
+        GTEST_SKIP() << "the server's lock table cannot be read: " << dlaczego.toStdString();
     uruchomStacje(120);
-    // Held for several of the station's lock time-outs: it is still waiting.
-    ASSERT_FALSE(stacja.waitForFinished(5000 * CzasBlokady))
-        << "gave up while the other station held the version table: "
-        << stacja.readAllStandardError().toStdString();
+    // Held until the server has refused the station the version table
+    // several times, at its lock time-outs: it is still waiting.
+    constexpr int odmowy = 4;
+    while (stacja.state() == QProcess::Running && trs::test::lockRequestsRefused(sciezka) < odmowyPrzed + odmowy)
+        stacja.waitForFinished(100);
+    ASSERT_EQ(stacja.state(), QProcess::Running) << "gave up while the other station held the version table: "
+                                                 << stacja.readAllStandardError().toStdString();
     rezerwacja->commit();
 
     ASSERT_TRUE(stacja.waitForFinished(300000));

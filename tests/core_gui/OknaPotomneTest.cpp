@@ -2,12 +2,14 @@
 
 #include "core/UMainForm.h"
 #include "core/UOknaRejestrow.h"
+#include "core/UOknaRejestru.h"
 #include "core/UUstawieniaForm.h"
 
 #include "platform/widgets/VisualStyles.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -63,6 +66,68 @@ TEST_F(OknaPotomne, AClosedListWindowLeavesNoFrame)
                 EXPECT_TRUE(lista.isNull());
                 EXPECT_EQ(obszar()->subWindowList().size(), 0);
             }
+}
+
+// A list window closed while an action of its own is still to come (the
+// closing round of a signal leaves a queued click so) runs that action with
+// its deletion pending: the event loop of the dialog or menu the action
+// opens deletes the window, which takes the dialog with it. Each goes once;
+// nothing deletes the dialog a second time or touches the window after.
+TEST_F(OknaPotomne, AListWindowClosedBeforeItsDialogRunsTakesTheDialogWithItOnce)
+{
+    // Qt's word for an object deleted a second time, when it gets as far as saying it.
+    static QStringList usuniete;
+    usuniete.clear();
+    static QtMessageHandler poprzedni = nullptr;
+    poprzedni = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext &c, const QString &m) {
+        if (m.contains(QLatin1String("deleted directly")))
+            usuniete << m;
+        else if (poprzedni)
+            poprzedni(t, c, m);
+    });
+    struct Przywroc
+    {
+        ~Przywroc() { qInstallMessageHandler(poprzedni); }
+    } przywroc;
+    const struct
+    {
+        const char *nazwa;
+        std::function<void(TListaForm *)> dzialanie;
+    } przypadki[] = {
+        {"Dodaj", [](TListaForm *l) { l->ButtonDodaj->click(); }},
+        {"Edytuj", [](TListaForm *l) { l->ButtonEdytuj->click(); }},
+        {"the titles' menu",
+         [](TListaForm *l) { emit l->Grid->horizontalHeader()->customContextMenuRequested(QPoint(1, 1)); }},
+        // The question a deletion asks, in a real message box (the test's stand-in for them set aside).
+        {"Usuń",
+         [](TListaForm *l) {
+             TKomunikat::UstawOdpowiadacza({});
+             l->ButtonUsun->click();
+         }},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QPointer<QMdiSubWindow> ramka = otworz("ActionPokazStawkiVat");
+        ASSERT_TRUE(ramka);
+        const QPointer<TListaForm> lista = qobject_cast<TListaForm *>(ramka->widget());
+        ASSERT_TRUE(lista);
+        ASSERT_GE(lista->Grid->currentRow(), 0);
+        okno->ZamknijWszystkieOkna();
+        ASSERT_TRUE(lista) << "deleted at its close already";
+        // Should the window stay, this ends its dialog or menu: the test then fails instead of waiting.
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (QWidget *w = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                    : QApplication::activeModalWidget())
+                    w->close();
+            },
+            Qt::QueuedConnection);
+        p.dzialanie(lista);
+        EXPECT_TRUE(lista.isNull());
+        EXPECT_TRUE(ramka.isNull());
+    }
+    EXPECT_TRUE(usuniete.isEmpty()) << usuniete.join(u'\n').toStdString();
 }
 
 // "Plik › Koniec" ends the program as closing the main window does.

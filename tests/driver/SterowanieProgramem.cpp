@@ -2,8 +2,10 @@
 // does at the start what a user would, then says so on stdout.
 //  1. The login dialog: prints "logowanie", then logs in with the name it
 //     proposes and an empty password (Admin of a new database). With
-//     TRS_STEROWANIE_LOGOWANIE=czekaj it leaves the dialog open instead.
-//  2. The main window: opens the mileage list and presses its "Dodaj".
+//     TRS_STEROWANIE_LOGOWANIE=czekaj it leaves the dialog open instead, with
+//     TRS_STEROWANIE_LOGOWANIE=anuluj it presses "Anuluj".
+//  2. The main window, once its event loop runs: prints "glowne", opens the
+//     mileage list and presses its "Dodaj".
 //  3. The entry dialog: types a description and prints "gotowe". The program
 //     now has a list window open and a modal dialog holding unsaved input.
 // A message box on the way is printed ("komunikat: " and its text) and closed.
@@ -37,10 +39,12 @@ protected:
         if (klasa == "TLogowanieForm") {
             std::printf("logowanie\n");
             std::fflush(stdout);
-            if (qgetenv("TRS_STEROWANIE_LOGOWANIE") == "czekaj")
+            const QByteArray logowanie = qgetenv("TRS_STEROWANIE_LOGOWANIE");
+            if (logowanie == "czekaj")
                 return false;
-            pozniej([okno] {
-                if (auto *b = okno ? okno->findChild<QAbstractButton *>(QStringLiteral("ButtonLoguj")) : nullptr)
+            const QString przycisk = logowanie == "anuluj" ? QStringLiteral("ButtonAnuluj") : QStringLiteral("ButtonLoguj");
+            pozniej([okno, przycisk] {
+                if (auto *b = okno ? okno->findChild<QAbstractButton *>(przycisk) : nullptr)
                     b->click();
             });
         } else if (w->objectName() == QLatin1String("MainForm") && !m_glowne) {
@@ -48,6 +52,8 @@ protected:
             pozniej([okno] {
                 if (!okno)
                     return;
+                std::printf("glowne\n");
+                std::fflush(stdout);
                 if (auto *a = okno->findChild<QAction *>(QStringLiteral("ActionPokazKilometrowka")))
                     a->trigger();
                 if (auto *b = okno->findChild<QAbstractButton *>(QStringLiteral("ButtonDodaj")))

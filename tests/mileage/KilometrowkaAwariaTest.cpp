@@ -1,7 +1,7 @@
 #include "tests/mileage/KilometrowkaFixture.h"
 #include "tests/fixtures/DatabaseChecks.h"
+#include "tests/fixtures/Processes.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -78,6 +78,16 @@ struct Walidacja
     }
 };
 
+// The keys of the saves a writer reported on its output: its whole lines "ok <key>".
+QList<int> zgloszoneZapisy(const QByteArray &wyjscie)
+{
+    QList<int> klucze;
+    for (const QByteArray &linia : wyjscie.left(wyjscie.lastIndexOf('\n') + 1).split('\n'))
+        if (linia.startsWith("ok "))
+            klucze << linia.mid(3).toInt();
+    return klucze;
+}
+
 Walidacja czytajWalidacje(const QString &wynik)
 {
     static const QRegularExpression licznik(QStringLiteral("^Number of (.+ (?:errors|warnings))\\s*:\\s*(\\d+)$"));
@@ -118,36 +128,21 @@ TEST_F(KilometrowkaAwaria, WritersKilledMidRunLoseNoCommittedEntryAndTheDatabase
         const int poIlu = runda == 0 ? 40 : std::uniform_int_distribution<int>(0, 30)(los);
         const auto zwloka = std::chrono::microseconds(runda == 0 ? 0 : std::uniform_int_distribution<int>(0, 8000)(los));
         QProcess pisarz;
-        pisarz.setProcessChannelMode(QProcess::SeparateChannels);
-        pisarz.start(QFileInfo(program).absolutePath() + QStringLiteral("/trs_test_zapis"),
-                     {sciezka, QString::number(firma), QString::number(sam), QString::number(prac), QString::number(okr)});
-        ASSERT_TRUE(pisarz.waitForStarted(30000)) << pisarz.errorString().toStdString();
+        ASSERT_TRUE(trs::test::startProcess(pisarz, QFileInfo(program).absolutePath() + QStringLiteral("/trs_test_zapis"),
+                                            {sciezka, QString::number(firma), QString::number(sam),
+                                             QString::number(prac), QString::number(okr)}));
 
-        int wRundzie = 0;
-        QByteArray reszta;
-        auto czytaj = [&] {
-            reszta += pisarz.readAllStandardOutput();
-            qsizetype nl;
-            while ((nl = reszta.indexOf('\n')) >= 0) {
-                const QByteArray linia = reszta.left(nl);
-                reszta.remove(0, nl + 1);
-                if (linia.startsWith("ok ")) {
-                    zapisane.insert(linia.mid(3).toInt());
-                    ++wRundzie;
-                }
-            }
-        };
         // Until the writer has reported its saves (not a fixed pause), then a random moment more.
-        const QDeadlineTimer limit(240000);
-        while (wRundzie < poIlu && !limit.hasExpired() && pisarz.state() == QProcess::Running) {
-            pisarz.waitForReadyRead(1000);
-            czytaj();
-        }
-        ASSERT_GE(wRundzie, poIlu) << pisarz.readAllStandardError().toStdString();
+        QByteArray wyjscie;
+        trs::test::readOutputUntil(
+            pisarz, wyjscie, [poIlu](const QByteArray &w) { return zgloszoneZapisy(w).size() >= poIlu; }, 240000);
+        ASSERT_GE(zgloszoneZapisy(wyjscie).size(), poIlu) << pisarz.readAllStandardError().toStdString();
         std::this_thread::sleep_for(zwloka);
         ::kill(pid_t(pisarz.processId()), SIGKILL);
         ASSERT_TRUE(pisarz.waitForFinished(60000));
-        czytaj(); // what it reported before it died
+        wyjscie += pisarz.readAllStandardOutput(); // what it reported before it died
+        for (const int klucz : zgloszoneZapisy(wyjscie))
+            zapisane.insert(klucz);
         EXPECT_EQ(pisarz.exitStatus(), QProcess::CrashExit);
 
         // The full validation first, on the file as the killed writer left it.
