@@ -485,33 +485,12 @@ TEST_F(KilometrowkaForm, TheReadingsWarningsKeepTheRangeOfReadingsOnOneLine)
 
         // The text wrapped in the font of the box's label, at every width
         // from the range's own up to the whole line's.
-        QMessageBox pudelko;
-        pudelko.setText(tekst);
-        pudelko.ensurePolished();
-        const auto *etykieta = pudelko.findChild<QLabel *>(u"qt_msgbox_label"_s);
-        ASSERT_NE(etykieta, nullptr);
-        const QFontMetrics miary(etykieta->font());
         const qsizetype poczatek = ostrzezenie.indexOf(u"(licznik"_s);
         const qsizetype koniec = ostrzezenie.indexOf(u')', poczatek);
         ASSERT_GT(poczatek, 0);
         ASSERT_GT(koniec, poczatek);
-        for (int szerokosc = miary.horizontalAdvance(ostrzezenie.sliced(poczatek, koniec + 1 - poczatek));
-             szerokosc <= miary.horizontalAdvance(ostrzezenie); ++szerokosc) {
-            QTextLayout uklad(ostrzezenie, etykieta->font());
-            QTextOption zawijanie;
-            zawijanie.setWrapMode(QTextOption::WordWrap);
-            uklad.setTextOption(zawijanie);
-            uklad.beginLayout();
-            for (QTextLine wiersz = uklad.createLine(); wiersz.isValid(); wiersz = uklad.createLine())
-                wiersz.setLineWidth(szerokosc);
-            uklad.endLayout();
-            const QTextLine wiersz = uklad.lineForTextPosition(int(poczatek));
-            if (uklad.lineForTextPosition(int(koniec)).lineNumber() != wiersz.lineNumber()) {
-                ADD_FAILURE() << "at " << szerokosc << " px the range breaks: \""
-                              << ostrzezenie.sliced(wiersz.textStart(), wiersz.textLength()).toStdString() << '"';
-                break;
-            }
-        }
+        const auto [szerokosc, linia] = przelamanie(ostrzezenie, czcionkaKomunikatu(), poczatek, koniec);
+        EXPECT_EQ(szerokosc, -1) << "at " << szerokosc << " px the range breaks: \"" << linia.toStdString() << '"';
     }
 }
 

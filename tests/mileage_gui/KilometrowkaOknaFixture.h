@@ -27,6 +27,7 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextLayout>
+#include <utility>
 
 namespace trs::test {
 
@@ -177,44 +178,56 @@ protected:
         EXPECT_LE(APole->fontMetrics().horizontalAdvance(APole->text()) + 2 * 2 + 1, tresc.width());
         EXPECT_TRUE(AOkno->rect().contains(QRect(APole->mapTo(AOkno, QPoint(0, 0)), APole->size())));
     }
+    // Where `ATekst`, wrapped in `AFont` as a message box wraps its text,
+    // breaks its part from `APoczatek` to `AKoniec` (both included), at any
+    // width from that part's own up to the whole text's: the first such
+    // width with the line that ends before the part's end; -1 when the part
+    // stays on one line at every width.
+    static std::pair<int, QString> przelamanie(const QString &ATekst, const QFont &AFont, qsizetype APoczatek,
+                                               qsizetype AKoniec)
+    {
+        const QFontMetrics miary(AFont);
+        for (int szerokosc = miary.horizontalAdvance(ATekst.sliced(APoczatek, AKoniec + 1 - APoczatek));
+             szerokosc <= miary.horizontalAdvance(ATekst); ++szerokosc) {
+            QTextLayout uklad(ATekst, AFont);
+            QTextOption zawijanie;
+            zawijanie.setWrapMode(QTextOption::WordWrap);
+            uklad.setTextOption(zawijanie);
+            uklad.beginLayout();
+            for (QTextLine w = uklad.createLine(); w.isValid(); w = uklad.createLine())
+                w.setLineWidth(szerokosc);
+            uklad.endLayout();
+            const QTextLine w = uklad.lineForTextPosition(int(APoczatek));
+            if (uklad.lineForTextPosition(int(AKoniec)).lineNumber() != w.lineNumber())
+                return {szerokosc, ATekst.sliced(w.textStart(), w.textLength())};
+        }
+        return {-1, QString()};
+    }
+    // The font in which a message box shows its text.
+    static QFont czcionkaKomunikatu()
+    {
+        QMessageBox pudelko;
+        pudelko.ensurePolished();
+        const auto *etykieta = pudelko.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        EXPECT_NE(etykieta, nullptr);
+        return etykieta ? etykieta->font() : pudelko.font();
+    }
     // The figures of a message ("99 999 999", "-999 999 999,99"), each kept
     // on one line wherever a message box wraps the text: every line of the
     // text laid out in the font of the box's label at every width from the
     // figure's own up to the line's. Answers the figures as the user reads them.
     static QStringList oczekujLiczbWCalosci(const QString &ATekst)
     {
-        QMessageBox pudelko;
-        pudelko.setText(ATekst);
-        pudelko.ensurePolished();
-        const auto *etykieta = pudelko.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        EXPECT_NE(etykieta, nullptr);
-        if (!etykieta)
-            return {};
-        const QFontMetrics miary(etykieta->font());
+        const QFont czcionka = czcionkaKomunikatu();
         static const QRegularExpression liczba(QStringLiteral("-?\\d+(?:[ \\x{00A0}]\\d{3})*(?:,\\d+)?"));
         QStringList liczby;
         for (const QString &wiersz : ATekst.split(u'\n')) {
             for (const QRegularExpressionMatch &m : liczba.globalMatch(wiersz)) {
-                const qsizetype poczatek = m.capturedStart(), koniec = m.capturedEnd() - 1;
                 liczby << m.captured().replace(QChar::Nbsp, u' ');
-                const int najszerszy = miary.horizontalAdvance(wiersz);
-                for (int szerokosc = miary.horizontalAdvance(m.captured()); szerokosc <= najszerszy; ++szerokosc) {
-                    QTextLayout uklad(wiersz, etykieta->font());
-                    QTextOption zawijanie;
-                    zawijanie.setWrapMode(QTextOption::WordWrap);
-                    uklad.setTextOption(zawijanie);
-                    uklad.beginLayout();
-                    for (QTextLine w = uklad.createLine(); w.isValid(); w = uklad.createLine())
-                        w.setLineWidth(szerokosc);
-                    uklad.endLayout();
-                    const QTextLine w = uklad.lineForTextPosition(int(poczatek));
-                    if (uklad.lineForTextPosition(int(koniec)).lineNumber() != w.lineNumber()) {
-                        ADD_FAILURE() << "at " << szerokosc << " px \"" << liczby.last().toStdString()
-                                      << "\" breaks: \"" << wiersz.sliced(w.textStart(), w.textLength()).toStdString()
-                                      << '"';
-                        break;
-                    }
-                }
+                const auto [szerokosc, linia] = przelamanie(wiersz, czcionka, m.capturedStart(), m.capturedEnd() - 1);
+                if (szerokosc >= 0)
+                    ADD_FAILURE() << "at " << szerokosc << " px \"" << liczby.last().toStdString() << "\" breaks: \""
+                                  << linia.toStdString() << '"';
             }
         }
         return liczby;
