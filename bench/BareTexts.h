@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
+#include "platform/grid/GridModel.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -90,6 +91,17 @@ inline int plainContains(const QStringList &texts, const QString &needle)
     for (const QString &t : texts)
         left += t.contains(needle, Qt::CaseInsensitive);
     return left;
+}
+
+// Whether the texts are those the grid shows in `column`, row by row.
+inline bool sameAsGrid(const QStringList &texts, const GridModel &m, int column)
+{
+    if (column < 0 || texts.size() != m.rowCount())
+        return false;
+    for (int r = 0; r < m.rowCount(); ++r)
+        if (texts[r] != m.data(m.index(r, column)).toString())
+            return false;
+    return true;
 }
 
 } // namespace bench

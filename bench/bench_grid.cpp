@@ -373,11 +373,10 @@ void BM_FilterRowFirstKeystroke(benchmark::State &state)
     const QString text = QString::fromUtf8(FilterRowTexts[state.range(0)][0]);
     const bench::RawColumn raw = bench::rawColumn(w.query.data(), w.query.data().field(field));
     QStringList texts = bench::bareTexts(raw);
-    for (int r = 0; r < m.rowCount(); ++r)
-        if (r >= texts.size() || texts[r] != m.data(m.index(r, column)).toString()) {
-            state.SkipWithError("the baseline's texts are not the grid's");
-            return;
-        }
+    if (!bench::sameAsGrid(texts, m, column)) {
+        state.SkipWithError("the baseline's texts are not the grid's");
+        return;
+    }
     int left = 0, shown = 0;
     timePaired(
         state,

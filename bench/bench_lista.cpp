@@ -582,15 +582,14 @@ void BM_FirstFilterKeystroke(benchmark::State &state)
     const int kolumna = m.columnOfField(pole);
     const bench::RawColumn surowe = bench::rawColumn(d, d.field(pole));
     QStringList gole = bench::bareTexts(surowe);
-    if (kolumna < 0 || gole.size() != m.rowCount()) {
+    if (kolumna < 0) {
         state.SkipWithError("the quick filter's column is not shown");
         return;
     }
-    for (int r = 0; r < m.rowCount(); ++r)
-        if (gole[r] != m.data(m.index(r, kolumna)).toString()) {
-            state.SkipWithError("the baseline's texts are not the grid's");
-            return;
-        }
+    if (!bench::sameAsGrid(gole, m, kolumna)) {
+        state.SkipWithError("the baseline's texts are not the grid's");
+        return;
+    }
     int pokazane = 0, zostalo = 0;
     pairSelfTimed(
         state,
