@@ -559,11 +559,13 @@ TEST_F(RachunekForm, AnAmountOutOfRangeWhileTypingIsMarkedOnItsFieldAndOnlyTheSa
         pole->setFocus();
         ASSERT_TRUE(pole->hasFocus());
         const auto oczekujPuste = [&](const char *AKiedy) {
-            for (const Pole e : p.puste)
-                EXPECT_EQ(((*d).*e)->text(), QString()) << AKiedy << ": " << ((*d).*e)->objectName().toStdString();
+            for (const Pole e : p.puste) {
+                const MoneyEdit *wynik = (*d).*e;
+                EXPECT_EQ(wynik->text().toStdString(), "") << AKiedy << ": " << wynik->objectName().toStdString();
+            }
         };
-        // Typed key by key, and the field left: the figures are cleared at
-        // once. Then "Paliwo" and the share, which work the deductions out again.
+        // Typed key by key, and the field left: no figure worked out stays
+        // in view. Then "Paliwo" and the share, which work the deductions out again.
         bezDialogu([&] {
             wpisz(pole, p.klawisze);
             QTest::keyClick(pole, Qt::Key_Tab);
