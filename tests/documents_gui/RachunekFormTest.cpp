@@ -544,22 +544,32 @@ TEST_F(RachunekForm, AnAmountOutOfRangeWhileTypingIsMarkedOnItsFieldAndOnlyTheSa
         const auto d = otworz();
         wybierzKlawiszami(d->ComboBoxPojazd, skoda);
         wpisz(d->EditNumerRachunku, u"FV 1"_s);
-        // Figures of an earlier price in view, then the amounts typed.
+        // Figures of an earlier price in view, with its deductions at a
+        // share of a half, then the amounts typed.
         wpisz(d->EditIlosc, u"2"_s);
         wpisz(d->EditCenaNetto, u"10"_s);
         wpisz(d->EditCenaBrutto, u"12,30"_s);
+        wpisz(d->EditProcentOdliczenia, u"50"_s);
         ASSERT_EQ(wartosci(*d), (QStringList{u"20,00"_s, u"4,60"_s, u"24,60"_s}));
+        ASSERT_EQ(odliczenia(*d), (QStringList{u"2,30"_s, u"22,30"_s}));
         MoneyEdit *pole = (*d).*p.pole;
         d->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return d->isActiveWindow(); }, 10000));
         wpisz((*d).*p.najpierw.first, p.najpierw.second);
         pole->setFocus();
         ASSERT_TRUE(pole->hasFocus());
-        // Typed key by key, and the field left; then "Paliwo" and the share,
-        // which work the deductions out again.
+        const auto oczekujPuste = [&](const char *AKiedy) {
+            for (const Pole e : p.puste) {
+                const MoneyEdit *wynik = (*d).*e;
+                EXPECT_EQ(wynik->text().toStdString(), "") << AKiedy << ": " << wynik->objectName().toStdString();
+            }
+        };
+        // Typed key by key, and the field left: no figure worked out stays
+        // in view. Then "Paliwo" and the share, which work the deductions out again.
         bezDialogu([&] {
             wpisz(pole, p.klawisze);
             QTest::keyClick(pole, Qt::Key_Tab);
+            oczekujPuste("the field left");
             paliwo(*d);
             wpisz(d->EditProcentOdliczenia, u"30"_s);
         });
@@ -570,10 +580,7 @@ TEST_F(RachunekForm, AnAmountOutOfRangeWhileTypingIsMarkedOnItsFieldAndOnlyTheSa
             SCOPED_TRACE(((*d).*e)->objectName().toStdString());
             EXPECT_EQ(((*d).*e)->outOfRange(), p.oznaczone.contains(e));
         }
-        for (const Pole e : p.puste) {
-            SCOPED_TRACE(((*d).*e)->objectName().toStdString());
-            EXPECT_EQ(((*d).*e)->text(), QString());
-        }
+        oczekujPuste("the share typed");
 
         zapisz(*d);
         EXPECT_EQ(komunikaty, QStringList{p.komunikat});

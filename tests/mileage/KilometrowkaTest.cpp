@@ -404,7 +404,7 @@ TEST_F(Kilometrowki, ReadingsThatDoNotFitTheVehiclesOtherTripsNameTheFirstSuchTr
     const int sty = okres(2018, 1);
     // The vehicle's trips, with gaps 420-440 and 475-500.
     const int a = wpis(v, p, sty, QDate(2018, 1, 5), 0, 120).Id;
-    wpis(v, p, sty, QDate(2018, 1, 10), 120, 420);
+    const int b = wpis(v, p, sty, QDate(2018, 1, 10), 120, 420).Id;
     const int c = wpis(v, p, sty, QDate(2018, 1, 15), 440, 475).Id;
     const int d = wpis(v, p, sty, QDate(2018, 1, 20), 500, 885).Id;
     const int e = wpis(v, p, sty, QDate(2018, 1, 25), 885, 975).Id;
@@ -432,6 +432,8 @@ TEST_F(Kilometrowki, ReadingsThatDoNotFitTheVehiclesOtherTripsNameTheFirstSuchTr
         {"in a gap but dated last: an earlier trip ends above it", 0, 28, 420, 440, c, R::Cofanie},
         {"a stored trip is no conflict with itself", d, 20, 500, 885, 0, R::Nakladanie},
         {"a stored trip moved onto the next one", d, 20, 500, 900, e, R::Nakladanie},
+        {"a stored trip lowered into a gap below the trip before it", d, 20, 430, 440, c, R::Cofanie},
+        {"a stored trip re-dated before the trip before it", c, 8, 440, 475, b, R::Cofanie},
     };
     for (const Przypadek &t : przypadki) {
         SCOPED_TRACE(t.opis);

@@ -399,9 +399,20 @@ TEST_F(KilometrowkaForm, ReadingsThatDoNotFitTheVehiclesOtherTripsAskBeforeTheSa
     const int rok = TGlobalnyHelper::Dzis().year();
     const qint64 liczniki_[] = {0, 120, 420, 475, 885, 975};
     const QDate daty[] = {QDate(rok, 1, 5), QDate(rok, 1, 20), QDate(rok, 2, 10), QDate(rok, 2, 25), QDate(rok, 3, 20)};
+    int wpisy[5];
     for (int i = 0; i < 5; ++i)
-        wpis(skoda, kowalski, daty[i], liczniki_[i], liczniki_[i + 1]);
+        wpisy[i] = wpis(skoda, kowalski, daty[i], liczniki_[i], liczniki_[i + 1]).Id;
     const int przed = trs::test::scalar(c(), u"SELECT COUNT(*) FROM kilometrowka"_s).toInt();
+    // The save asks one question, the readings' warning, answered AOdpowiedz.
+    const auto zapiszPytany = [&](TKF &d, bool AOdpowiedz, const QString &AOstrzezenie) {
+        komunikaty.clear();
+        tytuly.clear();
+        odpowiedz = AOdpowiedz;
+        zapisz(d);
+        EXPECT_EQ(tytuly, QStringList{u"Pytanie"_s});
+        EXPECT_EQ(komunikaty, QStringList{AOstrzezenie + u'\n' + TEdycjaForm::PytanieMimoTo});
+        EXPECT_EQ(d.isVisible(), !AOdpowiedz);
+    };
 
     // 500-600 inside 475-885: "No" stores nothing.
     {
@@ -410,29 +421,28 @@ TEST_F(KilometrowkaForm, ReadingsThatDoNotFitTheVehiclesOtherTripsAskBeforeTheSa
         wpisz(d->EditTrasaLicznikStart, u"500"_s);
         wpisz(d->EditTrasaLicznikStop, u"600"_s);
         wpisz(d->ComboBoxTrasaSkad->lineEdit(), u"Kraków"_s);
-        odpowiedz = false;
-        zapisz(*d);
-        EXPECT_EQ(tytuly, QStringList{u"Pytanie"_s});
-        EXPECT_EQ(komunikaty, QStringList{TKF::KomunikatNakladanie.arg(u"%1-02-25"_s.arg(rok), u"475"_s, u"885"_s) +
-                                          u'\n' + TEdycjaForm::PytanieMimoTo});
-        EXPECT_TRUE(d->isVisible());
+        zapiszPytany(*d, false, TKF::KomunikatNakladanie.arg(u"%1-02-25"_s.arg(rok), u"475"_s, u"885"_s));
         EXPECT_EQ(trs::test::scalar(c(), u"SELECT COUNT(*) FROM kilometrowka"_s).toInt(), przed);
+    }
+
+    // The stored trip of 10 February raised to 1000-1100: the trip after it
+    // by date starts below it. Asked as for a new trip; "No" keeps it as stored.
+    {
+        const auto d = otworz(wpisy[2]);
+        wpisz(d->EditTrasaLicznikStop, u"1100"_s);
+        wpisz(d->EditTrasaLicznikStart, u"1000"_s);
+        zapiszPytany(*d, false, TKF::KomunikatCofanie.arg(u"%1-02-25"_s.arg(rok), u"475"_s, u"885"_s));
+        EXPECT_EQ(wczytaj(wpisy[2]).TrasaLicznikStart, Money::fromInt(420));
     }
 
     // Back-dated to 12 January: the highest reading is proposed, the trips
     // after it by date start below it; "Yes" stores it as typed.
-    komunikaty.clear();
-    tytuly.clear();
     const auto d = otworz(nullptr, skoda, kowalski);
     d->DateTimePickerDataWyjazdu->setDate(QDate(rok, 1, 12));
     EXPECT_EQ(liczniki(*d), std::make_tuple(975, 975, 0));
     wpisz(d->EditTrasaKilometry, u"25"_s);
     wpisz(d->ComboBoxTrasaSkad->lineEdit(), u"Kraków"_s);
-    odpowiedz = true;
-    zapisz(*d);
-    EXPECT_EQ(komunikaty, QStringList{TKF::KomunikatCofanie.arg(u"%1-01-20"_s.arg(rok), u"120"_s, u"420"_s) + u'\n' +
-                                      TEdycjaForm::PytanieMimoTo});
-    EXPECT_FALSE(d->isVisible());
+    zapiszPytany(*d, true, TKF::KomunikatCofanie.arg(u"%1-01-20"_s.arg(rok), u"120"_s, u"420"_s));
     const TKilometrowka k = wczytaj(d->Kilometrowka().Id);
     EXPECT_EQ(k.TrasaLicznikStart, Money::fromInt(975));
     EXPECT_EQ(k.TrasaLicznikStop, Money::fromInt(1000));

@@ -146,6 +146,9 @@ TEST_F(GridModelTest, FiltersMatchTheShownText)
     GridLayout l = layout();
     l.columns[2].format = QStringLiteral("0.0000;(,0.00)"); // kwota: "1234,5678", "(1 234,50)"
     l.columns.removeLast();                                 // dzien: not a column
+    GridColumn chwila;                                      // a date and time
+    chwila.field = QStringLiteral("chwila");
+    l.columns << chwila;
     model.setGridLayout(l);
     model.setQuery(&query);
     const struct
@@ -167,6 +170,9 @@ TEST_F(GridModelTest, FiltersMatchTheShownText)
         {"nazwa", 2, "o'b", {2, 4}},                          // literal: no quoting, no wildcards
         {"nazwa", 2, "%", {}},
         {"dzien", -1, "2024-01-1", {10, 11, 12}},             // no column: the dataset's own text
+        {"chwila", 6, "11 08:05", {1}},                       // "2026-12-11 08:05:30", not "…T08:05:30"
+        {"chwila", 6, "00:00", {}},                           // midnight shows the date alone
+        {"chwila", -1, "-11 18:30", {3}},
         {"id", -1, "1", {1, 10, 11, 12}},                     // a hidden column
     };
     for (const auto &c : cases) {

@@ -8,20 +8,20 @@ namespace {
 
 const char *const Schema =
     "CREATE TABLE pozycja (id INTEGER NOT NULL PRIMARY KEY, nazwa VARCHAR(40), kwota DECIMAL(18,4),"
-    " ile INTEGER, aktywny SMALLINT, dzien DATE);"
+    " ile INTEGER, aktywny SMALLINT, dzien DATE, chwila TIMESTAMP);"
     "COMMIT;"
-    "INSERT INTO pozycja VALUES (1, 'Kowalski', 1234.5678, 10, 1, DATE '2024-01-01');"
-    "INSERT INTO pozycja VALUES (2, 'O''Brien', -1234.5, 3, 0, DATE '2024-01-02');"
-    "INSERT INTO pozycja VALUES (3, 'Nowak', 0.005, 7, 1, DATE '2024-01-03');"
-    "INSERT INTO pozycja VALUES (4, 'o''brien jr', 1, 1, 0, DATE '2024-01-04');"
-    "INSERT INTO pozycja VALUES (5, 'Łukasz', 0.67, 2, 1, DATE '2024-01-05');"
-    "INSERT INTO pozycja VALUES (6, 'Lis', 2, 5, 1, DATE '2024-01-06');"
-    "INSERT INTO pozycja VALUES (7, 'OBrien', -0.0678, 4, NULL, DATE '2024-01-07');"
-    "INSERT INTO pozycja VALUES (8, 'Żak', 0, 0, 1, DATE '2024-01-08');"
-    "INSERT INTO pozycja VALUES (9, 'Adamski', NULL, 8, 1, DATE '2024-01-09');"
-    "INSERT INTO pozycja VALUES (10, 'Zieliński', 0, 6, 0, DATE '2024-01-10');"
-    "INSERT INTO pozycja VALUES (11, 'Bąk', -1.5, 9, 1, DATE '2024-01-11');"
-    "INSERT INTO pozycja VALUES (12, 'Ćwik', 0.5, 11, 1, DATE '2024-01-12');";
+    "INSERT INTO pozycja VALUES (1, 'Kowalski', 1234.5678, 10, 1, DATE '2024-01-01', TIMESTAMP '2026-12-11 08:05:30');"
+    "INSERT INTO pozycja VALUES (2, 'O''Brien', -1234.5, 3, 0, DATE '2024-01-02', TIMESTAMP '2026-12-11 00:00:00');"
+    "INSERT INTO pozycja VALUES (3, 'Nowak', 0.005, 7, 1, DATE '2024-01-03', TIMESTAMP '2026-12-11 18:30:15');"
+    "INSERT INTO pozycja VALUES (4, 'o''brien jr', 1, 1, 0, DATE '2024-01-04', NULL);"
+    "INSERT INTO pozycja VALUES (5, 'Łukasz', 0.67, 2, 1, DATE '2024-01-05', NULL);"
+    "INSERT INTO pozycja VALUES (6, 'Lis', 2, 5, 1, DATE '2024-01-06', NULL);"
+    "INSERT INTO pozycja VALUES (7, 'OBrien', -0.0678, 4, NULL, DATE '2024-01-07', NULL);"
+    "INSERT INTO pozycja VALUES (8, 'Żak', 0, 0, 1, DATE '2024-01-08', NULL);"
+    "INSERT INTO pozycja VALUES (9, 'Adamski', NULL, 8, 1, DATE '2024-01-09', NULL);"
+    "INSERT INTO pozycja VALUES (10, 'Zieliński', 0, 6, 0, DATE '2024-01-10', NULL);"
+    "INSERT INTO pozycja VALUES (11, 'Bąk', -1.5, 9, 1, DATE '2024-01-11', NULL);"
+    "INSERT INTO pozycja VALUES (12, 'Ćwik', 0.5, 11, 1, DATE '2024-01-12', NULL);";
 
 trs::test::DatabaseTemplate &dbTemplate()
 {
@@ -47,7 +47,7 @@ void GridTestData::SetUp()
     path = dbTemplate().copy();
     conn.open(trs::test::embeddedSettings(path));
     query.setConnection(&conn);
-    query.setSql(QStringLiteral("SELECT id, nazwa, kwota, ile, aktywny, dzien FROM pozycja ORDER BY id"));
+    query.setSql(QStringLiteral("SELECT id, nazwa, kwota, ile, aktywny, dzien, chwila FROM pozycja ORDER BY id"));
     query.open();
 }
 
