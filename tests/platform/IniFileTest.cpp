@@ -5,13 +5,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +41,58 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The two roads of a save: the station's own file with one name is replaced
+// whole; a file others may share (here a second name of it) is written in place.
+enum class Road
+{
+    ReplacedWhole,
+    InPlace,
+};
+
+const char *nameOf(Road road)
+{
+    return road == Road::InPlace ? "written in place" : "replaced whole";
+}
+
+// A file in a folder of its own holding `content`, reached by the road: the
+// name to read and write it by.
+QString fileOnRoad(Road road, const QByteArray &content)
+{
+    const QString dir = trs::test::newTempDir();
+    const QString path = writeFile(dir + QStringLiteral("/a.ini"), content);
+    if (road == Road::ReplacedWhole)
+        return path;
+    const QString second = dir + QStringLiteral("/second.ini");
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) != 0)
+        ADD_FAILURE() << "cannot make a second name of " << path.toStdString();
+    return second;
+}
+
+// The text of a settings file whose value "k" is `value`, followed by a key
+// that a cut text would lose.
+QByteArray textWith(const QByteArray &value)
+{
+    return "; wsp\xC3\xB3lny\n[Konfiguracja]\nadres=serwer\nk=" + value + "\nkoniec=1\n";
+}
+
+// Bounds the files the process writes to `bytes` (a write beyond is cut
+// short, one starting beyond raises SIGXFSZ), without a core dump.
+void limitFileSize(rlim_t bytes)
+{
+    const rlimit noCore{0, 0};
+    const rlimit fileSize{bytes, bytes};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+}
+
+// Whether `data` is one of `texts` whole; line ends after it read as nothing.
+bool oneOf(QByteArray data, std::initializer_list<QByteArray> texts)
+{
+    while (data.endsWith("\n\n"))
+        data.chop(1);
+    return std::find(texts.begin(), texts.end(), data) != texts.end();
 }
 
 TEST(IniFile, NamesIgnoreCaseAndValuesStayAsWritten)
@@ -123,35 +182,198 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
     EXPECT_TRUE(::lstat(QFile::encodeName(pipe).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
+// Saving keeps every line it does not change byte for byte, on both roads
+// (the station's own file replaced whole, a second name written in place): a
+// byte-order mark, CR LF line ends, blanks, comments, and text in another
+// encoding, as Windows-1250 written on another station. A line added takes
+// the file's line end.
 TEST(IniFile, WritingKeepsEveryOtherLine)
 {
-    const QString path = writeFile(trs::test::newTempDir() + QStringLiteral("/b.ini"),
-                                   "\xEF\xBB\xBF; nagłówek\r\n"
-                                   "[Konfiguracja]\r\n"
-                                   "Port = 3050 \r\n"
-                                   "nieznany=zostaje\r\n"
-                                   "\r\n"
-                                   "; o sekcji Inne\r\n"
-                                   "[Inne]\r\n"
-                                   "a=1");
-    IniFile ini(path);
-    ini.setValue(QStringLiteral("KONFIGURACJA"), QStringLiteral("port"), QStringLiteral(" 3051"));
-    ini.setValue(QStringLiteral("konfiguracja"), QStringLiteral("adres"), QStringLiteral("Żółć"));
-    ini.setValue(QStringLiteral("Nowa"), QStringLiteral("klucz"), QStringLiteral("w"));
-    ini.save();
-    EXPECT_EQ(readFile(path), QByteArray("\xEF\xBB\xBF; nagłówek\r\n"
-                                         "[Konfiguracja]\r\n"
-                                         "Port = 3051\r\n"
-                                         "nieznany=zostaje\r\n"
-                                         "adres=Żółć\r\n"
-                                         "\r\n"
-                                         "; o sekcji Inne\r\n"
-                                         "[Inne]\r\n"
-                                         "a=1\r\n"
-                                         "\r\n"
-                                         "[Nowa]\r\n"
-                                         "klucz=w\r\n"));
-    EXPECT_EQ(IniFile(path).value(QStringLiteral("konfiguracja"), QStringLiteral("port")), QStringLiteral(" 3051"));
+    struct Case
+    {
+        const char *name;
+        QByteArray before;
+        std::vector<std::array<const char *, 3>> values; // section, key, value
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"UTF-8 with a byte-order mark and CR LF",
+         "\xEF\xBB\xBF; nagłówek\r\n"
+         "[Konfiguracja]\r\n"
+         "Port = 3050 \r\n"
+         "nieznany=zostaje\r\n"
+         "\r\n"
+         "; o sekcji Inne\r\n"
+         "[Inne]\r\n"
+         "a=1",
+         {{"KONFIGURACJA", "port", " 3051"}, {"konfiguracja", "adres", "Żółć"}, {"Nowa", "klucz", "w"}},
+         "\xEF\xBB\xBF; nagłówek\r\n"
+         "[Konfiguracja]\r\n"
+         "Port = 3051\r\n"
+         "nieznany=zostaje\r\n"
+         "adres=Żółć\r\n"
+         "\r\n"
+         "; o sekcji Inne\r\n"
+         "[Inne]\r\n"
+         "a=1\r\n"
+         "\r\n"
+         "[Nowa]\r\n"
+         "klucz=w\r\n"},
+        // "Łódź" in Windows-1250: A3 F3 64 9F.
+        {"Windows-1250 lines of another station",
+         "; baza firmy \xA3\xF3\x64\x9F\n"
+         "[Konfiguracja]\n"
+         "adres=serwer\n"
+         "miasto=\xA3\xF3\x64\x9F\n"
+         "\xA3\xF3\x64\x9F=klucz\n",
+         {{"Konfiguracja", "pierwsze", "0"}, {"Konfiguracja", "adres", "Łódź"}},
+         "; baza firmy \xA3\xF3\x64\x9F\n"
+         "[Konfiguracja]\n"
+         "adres=Łódź\n"
+         "miasto=\xA3\xF3\x64\x9F\n"
+         "\xA3\xF3\x64\x9F=klucz\n"
+         "pierwsze=0\n"},
+    };
+    for (const Case &c : cases) {
+        for (const bool inPlace : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inPlace ? ", written in place" : ", replaced whole"));
+            const QString dir = trs::test::newTempDir();
+            const QString path = writeFile(dir + QStringLiteral("/b.ini"), c.before);
+            if (inPlace) {
+                ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                                 QFile::encodeName(dir + QStringLiteral("/second.ini")).constData()),
+                          0);
+            }
+            IniFile ini(path);
+            for (const auto &[section, key, value] : c.values)
+                ini.setValue(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(value));
+            ini.save();
+            EXPECT_EQ(readFile(path).toStdString(), c.after.toStdString());
+            for (const auto &[section, key, value] : c.values) {
+                EXPECT_EQ(IniFile(path).value(QString::fromUtf8(section), QString::fromUtf8(key)),
+                          QString::fromUtf8(value));
+            }
+        }
+    }
+}
+
+// A write that the file-size limit would cut short, as a full disk or a quota
+// would, changes nothing: the save fails before anything is written, and the
+// file keeps its old text whole, on both roads, with no temporary file left.
+// (A 4,090-byte file growing by a line; the save runs in a child bounded to
+// 4,096 bytes per file.)
+TEST(IniFile, AWriteBeyondTheFileSizeLimitLeavesTheOldTextWhole)
+{
+    const QByteArray head = "[Konfiguracja]\nadres=serwer\n; ";
+    const QByteArray old = head + QByteArray(4090 - head.size() - 1, 'x') + "\n";
+    ASSERT_EQ(old.size(), 4090);
+    for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
+        SCOPED_TRACE(nameOf(road));
+        const QString path = fileOnRoad(road, old);
+        const QStringList names = QDir(QFileInfo(path).path()).entryList(QDir::Files);
+        ASSERT_EXIT(
+            {
+                trs::test::limitChild();
+                limitFileSize(4096);
+                IniFile ini(path);
+                ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("pierwsze"), QStringLiteral("0"));
+                try {
+                    ini.save();
+                } catch (const std::runtime_error &e) {
+                    std::fputs(e.what(), stderr);
+                    std::_Exit(0);
+                }
+                std::_Exit(1);
+            },
+            testing::ExitedWithCode(0), "")
+            << "the save did not fail with an error";
+        EXPECT_EQ(readFile(path).toStdString(), old.toStdString());
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), names);
+    }
+}
+
+// A writer killed at any moment leaves the old or the new text, never less: a
+// child saves a long and a short value in turn, and is killed (SIGKILL) at
+// varied moments of its saves, again and again; after each kill the file holds
+// one of the two texts whole.
+TEST(IniFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewText)
+{
+    const QByteArray longValue(3000, 'd');
+    const QByteArray shortValue("k");
+    for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
+        SCOPED_TRACE(nameOf(road));
+        const QString path = fileOnRoad(road, textWith(shortValue));
+        for (int run = 0; run < 150; ++run) {
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t writer = trs::test::startChild([&] {
+                ::close(ready[0]);
+                for (int i = 0;; ++i) {
+                    // Each save says that it begins.
+                    if (::write(ready[1], "s", 1) != 1)
+                        return 2;
+                    IniFile ini(path);
+                    ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"),
+                                 QString::fromLatin1(i % 2 ? shortValue : longValue));
+                    ini.save();
+                }
+            });
+            ASSERT_GT(writer, 0);
+            ::close(ready[1]);
+            // Killed in its first, second or third save, at a moment from its
+            // beginning up to 3 ms into it.
+            char c;
+            for (int saves = run % 3; saves >= 0; --saves)
+                ASSERT_EQ(::read(ready[0], &c, 1), 1);
+            const auto at = std::chrono::steady_clock::now() + std::chrono::microseconds(run * 797 % 3000);
+            while (std::chrono::steady_clock::now() < at) {
+            }
+            ::kill(writer, SIGKILL);
+            const int status = trs::test::waitChild(writer);
+            ::close(ready[0]);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself: " << status;
+            const QByteArray data = readFile(path);
+            ASSERT_TRUE(oneOf(data, {textWith(longValue), textWith(shortValue)}))
+                << "after run " << run << ": " << data.size() << " bytes: " << data.left(80).toStdString();
+        }
+    }
+}
+
+// A reader beside a writer never reads the file empty or cut: a child saves a
+// long and a short value in turn while this process reads the file through
+// IniFile again and again, until the child is done; every read holds every key.
+TEST(IniFile, AReaderBesideAWriterReadsEveryTextWhole)
+{
+    const QString longValue(3000, u'd');
+    const QString shortValue(QStringLiteral("k"));
+    for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
+        SCOPED_TRACE(nameOf(road));
+        const QString path = fileOnRoad(road, textWith(shortValue.toLatin1()));
+        const pid_t writer = trs::test::startChild([&] {
+            for (int i = 0; i < 300; ++i) {
+                IniFile ini(path);
+                ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), i % 2 ? shortValue : longValue);
+                ini.save();
+            }
+            return 0;
+        });
+        ASSERT_GT(writer, 0);
+        int reads = 0;
+        int status = 0;
+        while (::waitpid(writer, &status, WNOHANG) == 0) {
+            const IniFile ini(path);
+            ++reads;
+            const QString k = ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("k"));
+            if (ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("koniec")) != u"1"
+                || (k != longValue && k != shortValue) || !ini.readError().isEmpty()) {
+                ADD_FAILURE() << "read " << reads << " found the file cut: " << QFileInfo(path).size() << " bytes";
+                ::kill(writer, SIGKILL);
+                trs::test::waitChild(writer);
+                break;
+            }
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer failed: " << status;
+    }
 }
 
 TEST(IniFile, CreatesFileAndRefusesWhatCannotBeWritten)
