@@ -282,12 +282,15 @@ void writeInPlace(const QString &path, int fd, const QByteArray &old, const QByt
     const QByteArray padded = data + QByteArray(length - data.size(), '\n');
     const ssize_t written = ::pwrite(fd, padded.constData(), static_cast<size_t>(length), 0);
     if (written != length) {
-        const int error = written < 0 ? errno : ENOSPC;
+        const int error = written < 0 ? errno : 0; // a short write gives no reason
+        const QString why = error ? QString::fromLocal8Bit(std::strerror(error))
+                                  : QStringLiteral("nie zapisano całej treści");
         if (!writeAll(fd, old, 0) || ::ftruncate(fd, old.size()) != 0)
             cannotWrite(path, QStringLiteral("%1; nie udało się przywrócić poprzedniej treści: %2")
-                                  .arg(QString::fromLocal8Bit(std::strerror(error)),
-                                       QString::fromLocal8Bit(std::strerror(errno))));
-        cannotWrite(path, error);
+                                  .arg(why, QString::fromLocal8Bit(std::strerror(errno))));
+        if (error)
+            cannotWrite(path, error);
+        cannotWrite(path, why);
     }
     // Where the cut fails, the line ends left read as nothing: the new text stands.
     if (data.size() < old.size()) {

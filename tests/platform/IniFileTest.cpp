@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -271,7 +271,7 @@ TEST(IniFile, AWriteBeyondTheFileSizeLimitLeavesTheOldTextWhole)
         SCOPED_TRACE(nameOf(road));
         const QString path = fileOnRoad(road, old);
         const QStringList names = QDir(QFileInfo(path).path()).entryList(QDir::Files);
-        ASSERT_EXIT(
+        EXPECT_EXIT(
             {
                 trs::test::limitChild();
                 limitFileSize(4096);
@@ -292,49 +292,69 @@ TEST(IniFile, AWriteBeyondTheFileSizeLimitLeavesTheOldTextWhole)
     }
 }
 
-// A writer killed at any moment leaves the old or the new text, never less: a
-// child saves a long and a short value in turn, and is killed (SIGKILL) at
-// varied moments of its saves, again and again; after each kill the file holds
-// one of the two texts whole.
+// A writer killed at any moment leaves the old or the new text, never less. A
+// child saves once, traced, and is killed (SIGKILL) at one moment of its save:
+// at the entry to or the exit from one of its system calls, where a kill takes
+// effect (a write within one page is not cut). The moments are taken one after
+// another, each in a child of its own, until a save runs through; after each
+// kill the file holds the old or the new text whole. Both roads, the text
+// growing and shrinking.
 TEST(IniFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewText)
 {
-    const QByteArray longValue(3000, 'd');
     const QByteArray shortValue("k");
+    const QByteArray longValue(3000, 'd');
     for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
-        SCOPED_TRACE(nameOf(road));
-        const QString path = fileOnRoad(road, textWith(shortValue));
-        for (int run = 0; run < 150; ++run) {
-            int ready[2];
-            ASSERT_EQ(::pipe(ready), 0);
-            const pid_t writer = trs::test::startChild([&] {
-                ::close(ready[0]);
-                for (int i = 0;; ++i) {
-                    // Each save says that it begins.
-                    if (::write(ready[1], "s", 1) != 1)
-                        return 2;
+        for (const bool growing : {true, false}) {
+            SCOPED_TRACE(std::string(nameOf(road)) + (growing ? ", growing" : ", shrinking"));
+            const QByteArray from = textWith(growing ? shortValue : longValue);
+            const QByteArray &value = growing ? longValue : shortValue;
+            const QByteArray to = textWith(value);
+            for (int moment = 0;; ++moment) {
+                const QString path = fileOnRoad(road, from);
+                const pid_t writer = ::fork();
+                ASSERT_GE(writer, 0);
+                if (writer == 0) {
+                    trs::test::limitChild();
+                    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                        std::_Exit(77);
+                    ::raise(SIGSTOP);
                     IniFile ini(path);
-                    ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"),
-                                 QString::fromLatin1(i % 2 ? shortValue : longValue));
+                    ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QString::fromLatin1(value));
                     ini.save();
+                    std::_Exit(0);
                 }
-            });
-            ASSERT_GT(writer, 0);
-            ::close(ready[1]);
-            // Killed in its first, second or third save, at a moment from its
-            // beginning up to 3 ms into it.
-            char c;
-            for (int saves = run % 3; saves >= 0; --saves)
-                ASSERT_EQ(::read(ready[0], &c, 1), 1);
-            const auto at = std::chrono::steady_clock::now() + std::chrono::microseconds(run * 797 % 3000);
-            while (std::chrono::steady_clock::now() < at) {
+                int status = 0;
+                ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+                if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+                    GTEST_SKIP() << "the system refuses to trace a child (ptrace)";
+                ASSERT_TRUE(WIFSTOPPED(status)) << status;
+                ::ptrace(PTRACE_SETOPTIONS, writer, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+                // The writer runs from stop to stop at its system calls' entries and
+                // exits, any signal it takes on the way passed on to it.
+                int stops = 0;
+                int signal = 0;
+                while (stops < moment) {
+                    ::ptrace(PTRACE_SYSCALL, writer, nullptr, reinterpret_cast<void *>(static_cast<intptr_t>(signal)));
+                    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+                    if (!WIFSTOPPED(status))
+                        break;
+                    signal = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+                    if (signal == 0)
+                        ++stops;
+                }
+                if (WIFSTOPPED(status)) {
+                    ::kill(writer, SIGKILL);
+                    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+                }
+                const QByteArray data = readFile(path);
+                ASSERT_TRUE(oneOf(data, {from, to}))
+                    << "killed at stop " << moment << ": " << data.size() << " bytes: " << data.left(80).toStdString();
+                if (!WIFSIGNALED(status)) {
+                    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed: " << status;
+                    EXPECT_EQ(data.toStdString(), to.toStdString());
+                    break;
+                }
             }
-            ::kill(writer, SIGKILL);
-            const int status = trs::test::waitChild(writer);
-            ::close(ready[0]);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself: " << status;
-            const QByteArray data = readFile(path);
-            ASSERT_TRUE(oneOf(data, {textWith(longValue), textWith(shortValue)}))
-                << "after run " << run << ": " << data.size() << " bytes: " << data.left(80).toStdString();
         }
     }
 }
