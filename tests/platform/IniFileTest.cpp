@@ -235,15 +235,9 @@ TEST(IniFile, WritingKeepsEveryOtherLine)
          "pierwsze=0\n"},
     };
     for (const Case &c : cases) {
-        for (const bool inPlace : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (inPlace ? ", written in place" : ", replaced whole"));
-            const QString dir = trs::test::newTempDir();
-            const QString path = writeFile(dir + QStringLiteral("/b.ini"), c.before);
-            if (inPlace) {
-                ASSERT_EQ(::link(QFile::encodeName(path).constData(),
-                                 QFile::encodeName(dir + QStringLiteral("/second.ini")).constData()),
-                          0);
-            }
+        for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + nameOf(road));
+            const QString path = fileOnRoad(road, c.before);
             IniFile ini(path);
             for (const auto &[section, key, value] : c.values)
                 ini.setValue(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(value));
