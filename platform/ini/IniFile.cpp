@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -204,25 +203,6 @@ bool writeAll(int fd, const QByteArray &data, off_t offset)
         done += n;
     }
     return true;
-}
-
-// The permissions a new file gets: 0666 less the process's umask, read
-// without changing it (another thread may be creating files).
-mode_t newFileMode()
-{
-    mode_t mask = 022;
-    if (std::FILE *f = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            unsigned m = 0;
-            if (std::sscanf(line, "Umask: %o", &m) == 1) {
-                mask = static_cast<mode_t>(m);
-                break;
-            }
-        }
-        std::fclose(f);
-    }
-    return 0666 & ~mask;
 }
 
 // Whether the file named `name` is to be written where it stands rather than
@@ -462,17 +442,21 @@ void IniFile::save(Access access)
     const QByteArray name = QFile::encodeName(m_path);
     // The station's own file is replaced by another one: a save that waited
     // for the lock on the file it opened finds it replaced, and begins again.
+    // So does a save that made a new file.
     for (;;) {
         struct stat st = {};
         if (::lstat(name.constData(), &st) != 0) {
             if (errno != ENOENT)
                 cannotWrite(m_path, errno);
-            Text text;
-            for (const Change &c : std::as_const(m_changes))
-                text.set(c.section, c.key, c.value);
-            replaceWhole(m_path, name, text.bytes(), access == Access::OwnerOnly ? 0600 : newFileMode());
-            m_text = text;
-            break;
+            // A new file is made empty first (it reads as no file), so that
+            // processes creating it at once take turns under its lock.
+            const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_RDONLY | O_CLOEXEC,
+                                  access == Access::OwnerOnly ? 0600 : 0666);
+            if (fd < 0 && errno != EEXIST)
+                cannotWrite(m_path, errno);
+            if (fd >= 0)
+                ::close(fd);
+            continue;
         }
         const bool inPlace = sharedFile(st);
         QString why;

@@ -77,9 +77,11 @@ public:
     // moment, leaves the old text whole or the new one; no reader ever sees
     // the file empty or cut.
     //
-    // - The user's own regular file with one name (or a new file) is replaced
-    //   whole: a temporary file beside it, written and synced, renamed over
-    //   it, with `access` applied (Default keeps the mode of the file there).
+    // - The user's own regular file with one name is replaced whole: a
+    //   temporary file beside it, written and synced, renamed over it, with
+    //   `access` applied (Default keeps the mode of the file there). A new
+    //   file is made empty first (it reads as no file), with the process's
+    //   usual permissions or owner-only, then replaced so.
     // - A file that others may share stays the same file with its owner and
     //   mode, `access` aside: a link (the file it names is written), another
     //   user's file, a file with more than one name. Room for a longer text

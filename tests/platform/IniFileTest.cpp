@@ -397,6 +397,12 @@ TEST(IniFile, CreatesFileAndRefusesWhatCannotBeWritten)
     ini.setValue(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
     ini.save();
     EXPECT_EQ(readFile(dir + QStringLiteral("/new.ini")), QByteArray("[s]\nk=v\n"));
+    // With the process's usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir + QStringLiteral("/new.ini")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 
     IniFile noFolder(dir + QStringLiteral("/missing/x.ini"));
     noFolder.setValue(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
