@@ -117,7 +117,8 @@ bool TDataManager::SprawdzUtworzBazeDanych()
         TGlobalnyHelper::WriteAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), TUstawieniaSql::Sekcja,
                                              QStringLiteral("pierwsze"), QStringLiteral("0"));
     } catch (const IniFile::NotWritable &) {
-        // A sql.ini shared with others that this user may not write keeps
+        // A sql.ini that this user may not write (a shared one, or the
+        // station's own on a read-only disk or made immutable) keeps
         // "pierwsze" at "1": the database file now there keeps every later
         // start from creating it again.
     }

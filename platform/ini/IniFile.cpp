@@ -2,11 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +22,20 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The text of a line held as its bytes, without its line ending.
+QString textOf(const QByteArray &line)
+{
+    return QString::fromUtf8(line.endsWith('\r') ? line.chopped(1) : line);
+}
+
 bool isComment(const QString &line)
 {
     return line.trimmed().startsWith(u';');
+}
+
+bool isBlank(const QByteArray &line)
+{
+    return textOf(line).trimmed().isEmpty();
 }
 
 // "[name]" with optional blanks around; the name is trimmed.
@@ -60,6 +74,8 @@ QString reasonOf(int error)
 {
     if (error == EACCES || error == EPERM)
         return QStringLiteral("brak uprawnień do odczytu");
+    if (error == EISDIR)
+        return QStringLiteral("to katalog, a nie plik");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -74,42 +90,53 @@ struct Descriptor
     }
 };
 
-// The whole content of the file at `path`. A missing file reads as empty and
-// is no error; for a file that is there and cannot be read, returns false
-// with the reason in `why`.
-bool readWhole(const QString &path, QByteArray *data, QString *why)
+// Opens the file `name` with `flags`, never waiting (a named pipe would hold
+// the open until someone writes to it), and makes sure it is a regular file.
+// Answers the descriptor, or -1: with `why` empty for a missing file, else
+// with the reason in `why` and, for a failed open, its errno in `openError`.
+int openRegular(const QByteArray &name, int flags, QString *why, int *openError)
 {
-    const QByteArray name = QFile::encodeName(path);
-    // Without waiting: a named pipe would hold the open until someone writes to it.
-    const Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    const int fd = file.fd;
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
+        *openError = error;
         struct stat link = {};
         if (::lstat(name.constData(), &link) != 0 && (errno == ENOENT || errno == ENOTDIR))
-            return true;
+            return -1;
         // The name is there: a link whose file is gone counts as a file that cannot be read,
         // as when a link to a shared disk outlives its mount.
         *why = error == ENOENT ? QStringLiteral("to dowiązanie do pliku, którego nie ma") : reasonOf(error);
-        return false;
+        return -1;
     }
     struct stat st = {};
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0)
         *why = reasonOf(errno);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        *why = QStringLiteral("to katalog, a nie plik");
-        return false;
-    }
-    // A pipe or a device (a link to /dev/zero) may never end.
-    if (!S_ISREG(st.st_mode)) {
+    else if (S_ISDIR(st.st_mode))
+        *why = reasonOf(EISDIR);
+    else if (!S_ISREG(st.st_mode)) // a pipe or a device (a link to /dev/zero) may never end
         *why = NotARegularFile;
-        return false;
+    if (why->isEmpty())
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Takes the advisory lock `operation` (LOCK_SH, LOCK_EX) on a regular file,
+// waiting for it. A file system that knows no locks is read and written
+// without.
+void lock(int fd, int operation)
+{
+    while (::flock(fd, operation) != 0 && errno == EINTR) {
     }
+}
+
+// The whole content of the open file.
+bool readAll(int fd, QByteArray *data, QString *why)
+{
+    data->clear();
     char buffer[16384];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, data->size());
         if (n > 0) {
             data->append(buffer, n);
         } else if (n == 0) {
@@ -132,10 +159,50 @@ QString cannotWriteText(const QString &path, const QString &why)
     throw std::runtime_error(cannotWriteText(path, why).toStdString());
 }
 
-// The same, saying what errno says.
-[[noreturn]] void cannotWrite(const QString &path)
+// The same for `error`: NotWritable where this user may not write.
+[[noreturn]] void cannotWrite(const QString &path, int error)
 {
-    cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        const QString why = error == EROFS ? QString::fromLocal8Bit(std::strerror(error))
+                                           : QStringLiteral("brak uprawnień do zapisu");
+        throw IniFile::NotWritable(cannotWriteText(path, why).toStdString());
+    }
+    cannotWrite(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+[[noreturn]] void cannotRead(const QString &path, const QString &why)
+{
+    cannotWrite(path, QStringLiteral("nie można go odczytać (%1)").arg(why));
+}
+
+// Refuses a write of `size` bytes from the file's start that the process's
+// file-size limit would cut short (or end with SIGXFSZ), before anything is
+// written.
+void checkSizeLimit(const QString &path, qsizetype size)
+{
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && static_cast<rlim_t>(size) > limit.rlim_cur)
+        cannotWrite(path, EFBIG);
+}
+
+// Writes all of `data` at `offset`; false with errno set when a write fails
+// or writes nothing.
+bool writeAll(int fd, const QByteArray &data, off_t offset)
+{
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::pwrite(fd, data.constData() + done, static_cast<size_t>(data.size() - done),
+                                   offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
 }
 
 // Whether the file named `name` is to be written where it stands rather than
@@ -143,55 +210,158 @@ QString cannotWriteText(const QString &path, const QString &why)
 // Replacing it would give the name a new file of this user's, and leave the
 // file others share (through the link, the other name, their own account)
 // behind or out of their reach.
-bool sharedFile(const QByteArray &name)
+bool sharedFile(const struct stat &st)
 {
-    struct stat st = {};
-    if (::lstat(name.constData(), &st) != 0)
-        return false; // a new file
     return S_ISLNK(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink > 1;
 }
 
-// Truncates the file at `name` and writes `data` into it through one
-// descriptor, following a link: the file keeps its inode, owner and mode.
-void writeInPlace(const QString &path, const QByteArray &name, const QByteArray &data)
+// Replaces the file `name` whole: `data` is written into a temporary file
+// beside it with `mode`, synced and renamed over it. What fails leaves the
+// file as it was and no temporary file.
+void replaceWhole(const QString &path, const QByteArray &name, const QByteArray &data, mode_t mode)
 {
-    Descriptor file{::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) {
-        const int error = errno;
-        if (error == EACCES || error == EPERM || error == EROFS) {
-            const QString why = error == EROFS ? QString::fromLocal8Bit(std::strerror(error))
-                                               : QStringLiteral("brak uprawnień do zapisu");
-            throw IniFile::NotWritable(cannotWriteText(path, why).toStdString());
+    checkSizeLimit(path, data.size());
+    QByteArray temporary = name + ".XXXXXX";
+    Descriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
+    if (file.fd < 0)
+        cannotWrite(path, errno);
+    struct Remove
+    {
+        const char *name;
+        ~Remove()
+        {
+            if (name)
+                ::unlink(name);
         }
-        cannotWrite(path);
-    }
-    struct stat st = {};
-    if (::fstat(file.fd, &st) != 0)
-        cannotWrite(path);
-    if (!S_ISREG(st.st_mode))
-        cannotWrite(path, NotARegularFile);
-    if (::ftruncate(file.fd, 0) != 0)
-        cannotWrite(path);
-    for (qsizetype done = 0; done < data.size();) {
-        const ssize_t n = ::write(file.fd, data.constData() + done, static_cast<size_t>(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            cannotWrite(path);
-        if (n == 0)
-            cannotWrite(path, QStringLiteral("nie zapisano całej treści"));
-        done += n;
-    }
-    // A disk that fills up or a network share may report the failure only now.
-    if (::fsync(file.fd) != 0)
-        cannotWrite(path);
+    } remove{temporary.constData()};
+    if (::fchmod(file.fd, mode) != 0 || !writeAll(file.fd, data, 0) || ::fsync(file.fd) != 0)
+        cannotWrite(path, errno);
     const int fd = file.fd;
     file.fd = -1;
-    if (::close(fd) != 0)
-        cannotWrite(path);
+    if (::close(fd) != 0 || ::rename(temporary.constData(), name.constData()) != 0)
+        cannotWrite(path, errno);
+    remove.name = nullptr;
+}
+
+// Writes `data` over `old`, the text of the open file `fd`, where it stands:
+// the file keeps its inode, owner and mode. The caller holds the exclusive
+// lock, so readers see the old text or the new one. A failure leaves the old
+// text; a kill, the old or the new (the line ends padding it read as nothing).
+void writeInPlace(const QString &path, int fd, const QByteArray &old, const QByteArray &data)
+{
+    if (data == old)
+        return;
+    const qsizetype length = std::max(old.size(), data.size());
+    checkSizeLimit(path, length);
+    // Room first: a full disk or a quota fails here, before anything changed.
+    if (data.size() > old.size() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, data.size()) != 0
+        && errno != EOPNOTSUPP && errno != ENOSYS)
+        cannotWrite(path, errno);
+    // One write from the start, as long as the old text: a kill after it
+    // leaves the whole new text, whether the file was cut to length or not.
+    const QByteArray padded = data + QByteArray(length - data.size(), '\n');
+    const ssize_t written = ::pwrite(fd, padded.constData(), static_cast<size_t>(length), 0);
+    if (written != length) {
+        const int error = written < 0 ? errno : 0; // a short write gives no reason
+        const QString why = error ? QString::fromLocal8Bit(std::strerror(error))
+                                  : QStringLiteral("nie zapisano całej treści");
+        if (!writeAll(fd, old, 0) || ::ftruncate(fd, old.size()) != 0)
+            cannotWrite(path, QStringLiteral("%1; nie udało się przywrócić poprzedniej treści: %2")
+                                  .arg(why, QString::fromLocal8Bit(std::strerror(errno))));
+        if (error)
+            cannotWrite(path, error);
+        cannotWrite(path, why);
+    }
+    // Where the cut fails, the line ends left read as nothing: the new text stands.
+    if (data.size() < old.size()) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, data.size());
+    }
+    // A disk that fills up or a network share may report the failure only now.
+    if (::fsync(fd) != 0)
+        cannotWrite(path, errno);
 }
 
 } // namespace
+
+IniFile::Text IniFile::Text::parse(QByteArray data)
+{
+    Text text;
+    if (data.startsWith(Bom)) {
+        text.bom = true;
+        data.remove(0, Bom.size());
+    }
+    if (data.isEmpty())
+        return text;
+    text.crlf = data.contains("\r\n");
+    text.lines = data.split('\n');
+    if (data.endsWith('\n'))
+        text.lines.removeLast();
+    else if (text.crlf && !text.lines.constLast().endsWith('\r'))
+        text.lines.last().append('\r'); // the last line ends as the file's lines do once text follows it
+    return text;
+}
+
+QByteArray IniFile::Text::bytes() const
+{
+    QByteArray data = bom ? Bom : QByteArray();
+    for (const QByteArray &line : lines) {
+        data += line;
+        data += '\n';
+    }
+    return data;
+}
+
+qsizetype IniFile::Text::find(const QString &section, const QString &key) const
+{
+    const QString wantedSection = section.trimmed();
+    const QString wantedKey = key.trimmed();
+    bool inSection = false;
+    QString name;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = textOf(lines.at(i));
+        if (sectionOf(line, &name))
+            inSection = sameName(name, wantedSection);
+        else if (inSection && keyOf(line, &name) && sameName(name, wantedKey))
+            return i;
+    }
+    return -1;
+}
+
+void IniFile::Text::set(const QString &section, const QString &key, const QString &value)
+{
+    const QByteArray end = crlf ? QByteArray("\r") : QByteArray();
+    const qsizetype found = find(section, key);
+    if (found >= 0) {
+        // The key's own bytes stay, and the line's ending.
+        QByteArray &line = lines[found];
+        const bool cr = line.endsWith('\r');
+        line = line.left(line.indexOf('=') + 1) + value.toUtf8();
+        if (cr)
+            line += '\r';
+        return;
+    }
+
+    const QByteArray entry = key.toUtf8() + '=' + value.toUtf8() + end;
+    QString name;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!sectionOf(textOf(lines.at(i)), &name) || !sameName(name, section))
+            continue;
+        // After the section's last entry, so that blank lines and comments
+        // leading into the next section stay where they are.
+        qsizetype at = i + 1;
+        for (qsizetype j = i + 1; j < lines.size() && !sectionOf(textOf(lines.at(j)), &name); ++j) {
+            if (!isBlank(lines.at(j)) && !isComment(textOf(lines.at(j))))
+                at = j + 1;
+        }
+        lines.insert(at, entry);
+        return;
+    }
+
+    if (!lines.isEmpty() && !isBlank(lines.constLast()))
+        lines.append(end);
+    lines.append('[' + section.toUtf8() + ']' + end);
+    lines.append(entry);
+}
 
 QString IniFile::restrictToOwner(const QString &path)
 {
@@ -229,53 +399,27 @@ QString IniFile::restrictToOwner(const QString &path)
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {
+    int openError = 0;
+    const Descriptor file{openRegular(QFile::encodeName(path), O_RDONLY, &m_readError, &openError)};
+    if (file.fd < 0)
+        return;
+    lock(file.fd, LOCK_SH);
     QByteArray data;
-    if (!readWhole(path, &data, &m_readError))
-        return;
-    if (data.startsWith(Bom)) {
-        m_bom = true;
-        data.remove(0, Bom.size());
-    }
-    const QString text = QString::fromUtf8(data);
-    if (text.isEmpty())
-        return;
-    m_crlf = text.contains(QStringLiteral("\r\n"));
-    m_lines = text.split(u'\n');
-    if (text.endsWith(u'\n'))
-        m_lines.removeLast();
-    for (QString &line : m_lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    }
-}
-
-qsizetype IniFile::findKey(const QString &section, const QString &key) const
-{
-    const QString wantedSection = section.trimmed();
-    const QString wantedKey = key.trimmed();
-    bool inSection = false;
-    QString name;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QString &line = m_lines.at(i);
-        if (sectionOf(line, &name))
-            inSection = sameName(name, wantedSection);
-        else if (inSection && keyOf(line, &name) && sameName(name, wantedKey))
-            return i;
-    }
-    return -1;
+    if (readAll(file.fd, &data, &m_readError))
+        m_text = Text::parse(data);
 }
 
 bool IniFile::contains(const QString &section, const QString &key) const
 {
-    return findKey(section, key) >= 0;
+    return m_text.find(section, key) >= 0;
 }
 
 QString IniFile::value(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const qsizetype i = findKey(section, key);
+    const qsizetype i = m_text.find(section, key);
     if (i < 0)
         return defaultValue;
-    const QString &line = m_lines.at(i);
+    const QString line = textOf(m_text.lines.at(i));
     return line.mid(line.indexOf(u'=') + 1);
 }
 
@@ -289,61 +433,71 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
         throw std::invalid_argument("IniFile: key name cannot be stored");
     if (hasLineBreak(value))
         throw std::invalid_argument("IniFile: a value cannot hold a line break");
-
-    const qsizetype found = findKey(s, k);
-    if (found >= 0) {
-        QString &line = m_lines[found];
-        line = line.left(line.indexOf(u'=') + 1) + value;
-        return;
-    }
-
-    QString name;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (!sectionOf(m_lines.at(i), &name) || !sameName(name, s))
-            continue;
-        // After the section's last entry, so that blank lines and comments
-        // leading into the next section stay where they are.
-        qsizetype at = i + 1;
-        for (qsizetype j = i + 1; j < m_lines.size() && !sectionOf(m_lines.at(j), &name); ++j) {
-            if (!m_lines.at(j).trimmed().isEmpty() && !isComment(m_lines.at(j)))
-                at = j + 1;
-        }
-        m_lines.insert(at, k + u'=' + value);
-        return;
-    }
-
-    if (!m_lines.isEmpty() && !m_lines.constLast().trimmed().isEmpty())
-        m_lines.append(QString());
-    m_lines.append(u'[' + s + u']');
-    m_lines.append(k + u'=' + value);
+    m_text.set(s, k, value);
+    m_changes.append({s, k, value});
 }
 
-void IniFile::save(Access access) const
+void IniFile::save(Access access)
 {
-    // What could not be read would be lost.
-    if (!m_readError.isEmpty())
-        cannotWrite(m_path, QStringLiteral("nie można go odczytać (%1)").arg(m_readError));
-    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text = m_lines.join(eol);
-    if (!m_lines.isEmpty())
-        text += eol;
-    QByteArray data = text.toUtf8();
-    if (m_bom)
-        data.prepend(Bom);
-
     const QByteArray name = QFile::encodeName(m_path);
-    if (sharedFile(name)) {
-        writeInPlace(m_path, name, data);
-        return;
+    // The station's own file is replaced by another one: a save that waited
+    // for the lock on the file it opened finds it replaced, and begins again.
+    // So does a save that made a new file.
+    for (;;) {
+        struct stat st = {};
+        if (::lstat(name.constData(), &st) != 0) {
+            if (errno != ENOENT)
+                cannotWrite(m_path, errno);
+            // A new file is made empty first (it reads as no file), so that
+            // processes creating it at once take turns under its lock.
+            const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_RDONLY | O_CLOEXEC,
+                                  access == Access::OwnerOnly ? 0600 : 0666);
+            if (fd < 0 && errno != EEXIST)
+                cannotWrite(m_path, errno);
+            if (fd >= 0)
+                ::close(fd);
+            continue;
+        }
+        const bool inPlace = sharedFile(st);
+        QString why;
+        int openError = 0;
+        Descriptor file{openRegular(name, inPlace ? O_RDWR : O_RDONLY, &why, &openError)};
+        if (file.fd < 0) {
+            if (why.isEmpty())
+                continue; // gone since
+            if (inPlace && (openError == EACCES || openError == EPERM || openError == EROFS))
+                cannotWrite(m_path, openError);
+            cannotRead(m_path, why);
+        }
+        lock(file.fd, LOCK_EX);
+        struct stat opened = {};
+        if (::fstat(file.fd, &opened) != 0)
+            cannotWrite(m_path, errno);
+        if (!inPlace) {
+            struct stat now = {};
+            if (::lstat(name.constData(), &now) != 0 || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino
+                || sharedFile(now))
+                continue;
+        }
+        QByteArray old;
+        if (!readAll(file.fd, &old, &why))
+            cannotRead(m_path, why);
+        Text text = Text::parse(old);
+        for (const Change &c : std::as_const(m_changes))
+            text.set(c.section, c.key, c.value);
+        const QByteArray data = text.bytes();
+        if (inPlace) {
+            writeInPlace(m_path, file.fd, old, data);
+            const int fd = file.fd;
+            file.fd = -1;
+            if (::close(fd) != 0)
+                cannotWrite(m_path, errno);
+        } else {
+            replaceWhole(m_path, name, data, access == Access::OwnerOnly ? 0600 : opened.st_mode & 07777);
+        }
+        m_text = text;
+        break;
     }
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        cannotWrite(m_path, f.errorString());
-    if (access == Access::OwnerOnly
-        && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        cannotWrite(m_path, f.errorString()); // the unfinished temporary file goes with `f`
-    if (f.write(data) != data.size())
-        cannotWrite(m_path, f.errorString());
-    if (!f.commit())
-        cannotWrite(m_path, f.errorString());
+    m_changes.clear();
+    m_readError.clear();
 }

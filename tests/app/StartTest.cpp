@@ -1,8 +1,10 @@
 #include "core/UGlobalnyHelper.h"
+#include "tests/fixtures/Files.h"
 #include "tests/fixtures/Processes.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -48,6 +50,17 @@ Koniec uruchomDoKonca(const QString &wspolny, const QStringList &srodowisko = {}
     return k;
 }
 
+// The program's data folder below `wspolny`, made, with no new-version check
+// (no update server in ust_trasomat.ini).
+QString folderDanych(const QString &wspolny)
+{
+    const QString dane = wspolny + QStringLiteral("/Tervik/Trasomat/");
+    EXPECT_TRUE(QDir().mkpath(dane));
+    TGlobalnyHelper::WriteAllIniFilePath(dane + QStringLiteral("ust_trasomat.ini"), QStringLiteral("internet"),
+                                         QStringLiteral("serwer_aktualizacji"), QString());
+    return dane;
+}
+
 // A first start whose sql.ini is a folder: it cannot be read, and the program
 // stops with a message naming it and the reason, instead of starting as a new
 // single-station installation with an empty database of its own. Its exit
@@ -55,12 +68,10 @@ Koniec uruchomDoKonca(const QString &wspolny, const QStringList &srodowisko = {}
 TEST(Start, AnUnreadableSqlIniStopsTheStartAndCreatesNoDatabase)
 {
     const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
-    const QString dane = wspolny + QStringLiteral("/Tervik/Trasomat/");
+    const QString dane = folderDanych(wspolny);
     ASSERT_TRUE(QDir().mkpath(dane + QStringLiteral("data")));
     ASSERT_TRUE(QDir().mkpath(dane + QStringLiteral("tmp")));
     ASSERT_TRUE(QDir().mkdir(dane + QStringLiteral("sql.ini")));
-    TGlobalnyHelper::WriteAllIniFilePath(dane + QStringLiteral("ust_trasomat.ini"), QStringLiteral("internet"),
-                                         QStringLiteral("serwer_aktualizacji"), QString());
 
     const Koniec k = uruchomDoKonca(wspolny);
     EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
@@ -77,15 +88,42 @@ TEST(Start, AnUnreadableSqlIniStopsTheStartAndCreatesNoDatabase)
 TEST(Start, ACancelledLoginEndsTheProgramWithStatusZero)
 {
     const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
-    const QString dane = wspolny + QStringLiteral("/Tervik/Trasomat/");
-    ASSERT_TRUE(QDir().mkpath(dane));
-    TGlobalnyHelper::WriteAllIniFilePath(dane + QStringLiteral("ust_trasomat.ini"), QStringLiteral("internet"),
-                                         QStringLiteral("serwer_aktualizacji"), QString());
+    const QString dane = folderDanych(wspolny);
 
     const Koniec k = uruchomDoKonca(wspolny, {QStringLiteral("TRS_STEROWANIE_LOGOWANIE=anuluj")});
     EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
     EXPECT_EQ(k.status, 0);
     EXPECT_EQ(k.wyjscie.toStdString(), "logowanie\n");
+}
+
+// A first start whose own sql.ini may not be written (immutable) creates the
+// database and goes on to the login without its flag, as with a shared file
+// it may not write; the file stays as it was.
+TEST(Start, AFirstStartWhoseSqlIniMayNotBeWrittenGoesOnToTheLogin)
+{
+    const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
+    const QString dane = folderDanych(wspolny);
+    const QString sqlIni = dane + QStringLiteral("sql.ini");
+    const QByteArray tresc("[Konfiguracja]\nrodzaj_serwera=0\n");
+    {
+        QFile f(sqlIni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(tresc), tresc.size());
+    }
+    trs::test::ImmutableGuard odblokuj;
+    if (!trs::test::setImmutable(sqlIni, true)) {
+        GTEST_SKIP() << "the file system or the rights refuse chattr +i";
+    }
+    odblokuj.path = sqlIni;
+
+    const Koniec k = uruchomDoKonca(wspolny, {QStringLiteral("TRS_STEROWANIE_LOGOWANIE=anuluj")});
+    EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
+    EXPECT_EQ(k.status, 0);
+    EXPECT_EQ(k.wyjscie.toStdString(), "logowanie\n");
+    EXPECT_TRUE(QFileInfo(dane + QStringLiteral("data/TRSDB.GDB")).isFile());
+    QFile f(sqlIni);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), tresc.toStdString());
 }
 
 } // namespace

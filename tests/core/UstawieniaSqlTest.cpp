@@ -5,6 +5,7 @@
 #include "platform/ini/IniFile.h"
 
 #include "tests/fixtures/ChildLimits.h"
+#include "tests/fixtures/Files.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QDir>
@@ -14,9 +15,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
+#include <poll.h>
 #include <pwd.h>
-#include <sys/ioctl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,23 +28,6 @@ namespace {
 QFileDevice::Permissions prawa(const QString &plik)
 {
     return QFileInfo(plik).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-}
-
-// Sets or clears the immutable flag of a file (chattr +i), which keeps even
-// root from writing it; false where the file system or the rights refuse it.
-bool ustawNiezmienny(const QString &plik, bool niezmienny)
-{
-    const int fd = ::open(QFile::encodeName(plik).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flagi = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flagi) == 0;
-    if (ok) {
-        flagi = niezmienny ? flagi | FS_IMMUTABLE_FL : flagi & ~FS_IMMUTABLE_FL;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flagi) == 0;
-    }
-    ::close(fd);
-    return ok;
 }
 
 // At start a sql.ini that holds a password and that others may read is made
@@ -212,9 +197,10 @@ TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
 // The first start writes pierwsze=0 into sql.ini. A sql.ini that others may
 // share stays the same file, with its inode, owner and mode: a link to a shared
 // file, a file with a second name, another user's file get the flag written
-// into them. Where this user may not write the file, the start goes on with the
-// flag left at "1", and the database now there is not created again. The
-// station's own file is saved whole and owner-only.
+// into them. Where this user may not write the file (a shared one or the
+// station's own), the start goes on with the flag left at "1", and the
+// database now there is not created again. The station's own file is saved
+// whole and owner-only.
 TEST(UstawieniaSql, AFirstStartKeepsASharedFileTheSameFile)
 {
     enum class Rodzaj
@@ -237,6 +223,7 @@ TEST(UstawieniaSql, AFirstStartKeepsASharedFileTheSameFile)
         {"a second name", Rodzaj::DrugaNazwa},
         {"another user's file", Rodzaj::Plik, true},
         {"a link to a file that may not be written", Rodzaj::Dowiazanie, false, true},
+        {"the station's own file that may not be written", Rodzaj::Plik, false, true},
     };
     const QFileDevice::Permissions wspolny = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     const QByteArray tresc("; wspólny\n[Konfiguracja]\nhaslo=tajne\n");
@@ -269,22 +256,13 @@ TEST(UstawieniaSql, AFirstStartKeepsASharedFileTheSameFile)
             }
             ASSERT_EQ(::chown(nazwaPliku.constData(), nikt->pw_uid, nikt->pw_gid), 0);
         }
-        // Cleared again at the end of the case, so that the folder can be removed.
-        struct Odblokuj
-        {
-            QString plik;
-            ~Odblokuj()
-            {
-                if (!plik.isEmpty())
-                    ustawNiezmienny(plik, false);
-            }
-        } odblokuj;
+        trs::test::ImmutableGuard odblokuj;
         if (p.niezmienny) {
-            if (!ustawNiezmienny(plik, true)) {
+            if (!trs::test::setImmutable(plik, true)) {
                 std::printf("a file that may not be written not tried: the file system or the rights refuse chattr +i\n");
                 continue;
             }
-            odblokuj.plik = plik;
+            odblokuj.path = plik;
         }
         struct stat przed = {};
         ASSERT_EQ(::stat(nazwaPliku.constData(), &przed), 0);
@@ -303,7 +281,7 @@ TEST(UstawieniaSql, AFirstStartKeepsASharedFileTheSameFile)
         EXPECT_EQ(ini.value(TUstawieniaSql::Sekcja, QStringLiteral("haslo")), QStringLiteral("tajne"));
         EXPECT_EQ(ini.value(TUstawieniaSql::Sekcja, QStringLiteral("pierwsze"), QStringLiteral("1")),
                   p.niezmienny ? QStringLiteral("1") : QStringLiteral("0"));
-        if (p.rodzaj == Rodzaj::Plik && !p.cudzy) {
+        if (p.rodzaj == Rodzaj::Plik && !p.cudzy && !p.niezmienny) {
             EXPECT_EQ(po.st_mode & 0777, 0600u);
         } else {
             EXPECT_EQ(po.st_ino, przed.st_ino);
@@ -319,6 +297,82 @@ TEST(UstawieniaSql, AFirstStartKeepsASharedFileTheSameFile)
         }
         // The next start creates nothing: the flag says so, or the database file is there.
         EXPECT_FALSE(baza.SprawdzUtworzBazeDanych());
+    }
+}
+
+
+// The first start's flag is written into sql.ini as the file is at that
+// moment: a key another station wrote after the start read the file and
+// before the flag is written stays. The other station (a child) holds a lock
+// on the file from before the start; once the start waits for the file, it
+// writes its key, then lets the start go on. On both roads: the station's own
+// file replaced whole, a link to a shared file written in place.
+TEST(UstawieniaSql, AFirstStartKeepsAKeyAnotherStationWroteMeanwhile)
+{
+    const QByteArray tresc("; wspólny\n[Konfiguracja]\nhaslo=tajne\n");
+    const QByteArray zInnejStacji = tresc + "adres=serwer-b\n";
+    for (const bool dowiazanie : {false, true}) {
+        SCOPED_TRACE(dowiazanie ? "a link to a shared file" : "the station's own file");
+        qputenv("TRASOMAT_COMMON_APPDATA", trs::test::newTempDir(QStringLiteral("appdata")).toUtf8());
+        TAppHelper::UtworzKatalogiDanych();
+        const QString sqlIni = TAppHelper::DajSciezkeUstawienSql();
+        const QString plik =
+            dowiazanie ? trs::test::newTempDir(QStringLiteral("wspolny")) + QStringLiteral("/sql.ini") : sqlIni;
+        {
+            QFile f(plik);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(tresc), tresc.size());
+        }
+        if (dowiazanie) {
+            ASSERT_TRUE(QFile::link(plik, sqlIni));
+        }
+
+        int zablokowany[2];
+        int koniecStartu[2];
+        ASSERT_EQ(::pipe(zablokowany), 0);
+        ASSERT_EQ(::pipe(koniecStartu), 0);
+        const QByteArray nazwa = QFile::encodeName(plik);
+        const pid_t stacja = trs::test::startChild([&] {
+            ::close(zablokowany[0]);
+            ::close(koniecStartu[1]);
+            const int fd = ::open(nazwa.constData(), O_RDWR | O_CLOEXEC);
+            // Shared: the start reads beside it, and waits only to write.
+            if (fd < 0 || ::flock(fd, LOCK_SH) != 0 || ::write(zablokowany[1], "z", 1) != 1)
+                return 3;
+            // Until the start waits for the file, or is over without waiting.
+            int wynik = 0;
+            for (;;) {
+                if (trs::test::lockAwaited(plik))
+                    break;
+                pollfd koniec{koniecStartu[0], POLLIN, 0};
+                if (::poll(&koniec, 1, 5) > 0) {
+                    wynik = 2;
+                    break;
+                }
+            }
+            const bool zapisany = ::pwrite(fd, zInnejStacji.constData(), zInnejStacji.size(), 0) == zInnejStacji.size()
+                                  && ::ftruncate(fd, zInnejStacji.size()) == 0;
+            return zapisany ? wynik : 4;
+        });
+        ASSERT_GT(stacja, 0);
+        ::close(zablokowany[1]);
+        ::close(koniecStartu[0]);
+        char c;
+        ASSERT_EQ(::read(zablokowany[0], &c, 1), 1);
+        ::close(zablokowany[0]);
+
+        TDataManager baza;
+        EXPECT_TRUE(baza.SprawdzUtworzBazeDanych());
+        ::close(koniecStartu[1]);
+        const int status = trs::test::waitChild(stacja);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the other station: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status))
+            << " (2: the start wrote the flag without waiting for it)";
+
+        const IniFile ini(sqlIni);
+        EXPECT_EQ(ini.value(TUstawieniaSql::Sekcja, QStringLiteral("adres")).toStdString(), "serwer-b");
+        EXPECT_EQ(ini.value(TUstawieniaSql::Sekcja, QStringLiteral("haslo")).toStdString(), "tajne");
+        EXPECT_EQ(ini.value(TUstawieniaSql::Sekcja, QStringLiteral("pierwsze")).toStdString(), "0");
     }
 }
 
