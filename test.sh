@@ -18,4 +18,5 @@ tools/build
 # lock and temporary folders (FIREBIRD_LOCK, FIREBIRD_TMP), the server's own.
 eval "$(tools/fb-test-server)"
 
-exec ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 -j "$(nproc)" "$@"
+# The engine in the tests' processes writes its log (a validation, an error) beside the server's.
+exec tools/fb-test-server run ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 -j "$(nproc)" "$@"
