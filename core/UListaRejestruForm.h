@@ -169,8 +169,8 @@ protected:
         m_kontroler.PobierzListe(m_baza, &filtr);
     }
     // The list window owns its dialog (the dialog's Qt parent): a window
-    // closed while the dialog runs takes the dialog with it, and neither is
-    // touched after a rejected run.
+    // closed before the dialog ran, its deletion pending, takes the dialog
+    // with it, and neither is touched after a rejected run.
     int DodajRekord() override
     {
         const auto dialog = ParentOwned<D>::adopt(NowyDialog(nullptr));

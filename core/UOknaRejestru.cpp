@@ -241,10 +241,12 @@ int TListaForm::BiezacyKlucz() const
     return Grid->currentKey().toInt();
 }
 
-// Dodaj, Edytuj and Usun may run after the window closed, its deletion
-// pending (a click queued before the close): the event loop of the dialog or
-// message box they show then deletes the window, which goes on after each
-// only while it is there.
+// Dodaj, Edytuj and Usun go on after each dialog or message box only while
+// the window is there. Called on a window already closed, its deletion
+// pending, the box's event loop deletes the window. The program does not
+// call them so: its input never reaches a closed window, and a signal's
+// closing round cancels the open dialog or menu first, then closes the
+// windows and ends the event loop.
 
 void TListaForm::Dodaj()
 {

@@ -6,13 +6,15 @@
 
 // A dialog (or menu) made for one modal run and owned by its Qt parent
 // alone, in place of an object on the stack or in a std::unique_ptr, which
-// would be a second owner. While it runs, its own event loop may delete its
-// parent window (a window closed before, whose deletion was still pending),
-// and the parent takes the dialog with it: exec() then answers
-// QDialog::Rejected, this holder finds the dialog gone and deletes nothing.
-// Otherwise it deletes the dialog when it goes out of scope. Code that goes
-// on after a rejected run checks alive() before it touches the dialog or the
-// window that made it.
+// would be a second owner. A parent closed before the run, its deletion
+// still pending, is deleted by the dialog's own event loop and takes the
+// dialog with it: exec() then answers QDialog::Rejected (a menu's exec() no
+// action), and this holder finds the dialog gone and deletes nothing.
+// Otherwise it deletes the dialog when it goes out of scope. The program's
+// own input never reaches a closed window, so only a call made on one (as
+// the tests make) takes that road; callers read the dialog only after an
+// accepted run, and one that goes on with its window after the run holds a
+// QPointer of its own to it (TListaForm).
 template<class T>
 class ParentOwned
 {
@@ -29,8 +31,6 @@ public:
 
     T *operator->() const { return m_object.data(); }
     T &operator*() const { return *m_object; }
-    // False once the parent has taken the object with it.
-    bool alive() const { return !m_object.isNull(); }
 
 private:
     struct Adopt

@@ -232,9 +232,11 @@ TEST_P(ZakonczenieCzekajacego, ASecondSignalEndsTheProgramWaitingForTheDatabaseA
 {
     const int sygnal = GetParam();
     ASSERT_EQ(::kill(pid_t(program.processId()), sygnal), 0);
-    // Taken before the second is sent: two pending signals would be one.
-    ASSERT_TRUE(trs::test::waitUntilSignalTaken(program.processId(), sygnal));
-    ASSERT_FALSE(program.waitForFinished(0)) << "the first signal did not wait for the event loop";
+    // Taken, and the program waits on, before the second is sent: two
+    // pending signals would be one, and a program that the first ended would
+    // end "at once" too.
+    ASSERT_TRUE(trs::test::waitUntilSignalTaken(program.processId(), sygnal))
+        << "the first signal ended the program, or it never took the signal";
 
     QElapsedTimer czas;
     czas.start();

@@ -68,11 +68,13 @@ TEST_F(OknaPotomne, AClosedListWindowLeavesNoFrame)
             }
 }
 
-// A list window closed while an action of its own is still to come (the
-// closing round of a signal leaves a queued click so) runs that action with
-// its deletion pending: the event loop of the dialog or menu the action
-// opens deletes the window, which takes the dialog with it. Each goes once;
-// nothing deletes the dialog a second time or touches the window after.
+// An action of a list window called after the window closed, its deletion
+// pending (the program itself never calls one so: its input does not reach
+// a closed window, and a signal's closing round cancels the open dialog or
+// menu before it closes the windows): the event loop of the dialog or menu
+// the action opens deletes the window, which takes the dialog with it. Each
+// goes once; nothing deletes the dialog a second time or touches the window
+// after.
 TEST_F(OknaPotomne, AListWindowClosedBeforeItsDialogRunsTakesTheDialogWithItOnce)
 {
     // Qt's word for an object deleted a second time, when it gets as far as saying it.

@@ -4,6 +4,7 @@
 #include "core/UAppHelper.h"
 #include "documents/URaportyHelper.h"
 #include "tests/documents/EwidencjaPitFixture.h"
+#include "tests/fixtures/Pdf.h"
 
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -13,9 +14,7 @@
 #include <QFile>
 #include <QMultiHash>
 #include <QRectF>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
 
@@ -24,42 +23,12 @@ QString u8(const char *tekst)
     return QString::fromUtf8(tekst);
 }
 
-// What pdftotext prints for a PDF with the options.
-QString pdftotext(const QString &pdf, QStringList opcje)
-{
-    const QString program = QStandardPaths::findExecutable(u8("pdftotext"));
-    if (program.isEmpty()) {
-        ADD_FAILURE() << "pdftotext is missing (poppler-utils, see tools/install-deps)";
-        return {};
-    }
-    QProcess p;
-    p.start(program, opcje << pdf << u8("-"));
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        ADD_FAILURE() << "pdftotext failed: " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The pages of a PDF as pdftotext reads them, layout kept.
-QStringList stronyPdf(const QString &pdf)
-{
-    QStringList strony = pdftotext(pdf, {u8("-layout")}).split(u'\f');
-    if (!strony.isEmpty() && strony.last().trimmed().isEmpty())
-        strony.removeLast();
-    return strony;
-}
-
-// The words of the PDF's first page, each with its box (points from the page's top-left corner).
+// The words of the PDF's first page by their texts, each with its box.
 QMultiHash<QString, QRectF> slowaPierwszejStrony(const QString &pdf)
 {
-    static const QRegularExpression slowo(
-        u8(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QMultiHash<QString, QRectF> slowa;
-    const QString html = pdftotext(pdf, {u8("-bbox"), u8("-l"), u8("1")});
-    for (auto it = slowo.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        slowa.insert(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
-    }
+    for (const trs::test::PdfWord &w : trs::test::pdfWords(pdf))
+        slowa.insert(w.text, w.box);
     return slowa;
 }
 
@@ -156,7 +125,7 @@ protected:
         EXPECT_TRUE((helper.*AWypelniacz)(&raport, naglowek, &baza, kwerenda));
         const QString plik = pdf(nazwa);
         raport.exportPdf(plik);
-        return stronyPdf(plik);
+        return trs::test::pdfPages(plik);
     }
 
     TZestawienieNaglowek naglowek;

@@ -1,6 +1,7 @@
 // The print dialog: its two set-ups, the report each key runs into the
 // preview or to the printer, and a run that fails while the dialog stays.
 #include "tests/documents_gui/DokumentyOknaFixture.h"
+#include "tests/fixtures/Pdf.h"
 
 #include "core/UAppHelper.h"
 #include "documents/UDrukujForm.h"
@@ -14,9 +15,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace trs::test {
 namespace {
@@ -140,10 +139,7 @@ TEST_F(DrukujFormTest, PrintGoesToThePrinterChosen)
     EXPECT_TRUE(zapytano);
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString tekst = QString::fromUtf8(p.readAllStandardOutput());
+    const QString tekst = trs::test::pdfText(pdf);
     EXPECT_TRUE(tekst.contains(QStringLiteral("Za okres: Kwiecień 2018"))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("Żółkiewski"))) << tekst.toStdString();
 }

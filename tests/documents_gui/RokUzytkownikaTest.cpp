@@ -6,6 +6,7 @@
 // quarter runs on the single station's embedded database and, when the
 // loopback server answers, on a workstation that reaches it through the server.
 #include "tests/documents_gui/DokumentyOknaFixture.h"
+#include "tests/fixtures/Pdf.h"
 
 #include "documents/UDrukujForm.h"
 #include "documents/UEwidencjePitForm.h"
@@ -33,9 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -165,10 +164,7 @@ protected:
             ADD_FAILURE() << "no file " << pdf.toStdString();
             return {};
         }
-        QProcess pt;
-        pt.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-layout"_s, pdf, u"-"_s});
-        EXPECT_TRUE(pt.waitForFinished(60000));
-        return QString::fromUtf8(pt.readAllStandardOutput());
+        return trs::test::pdfText(pdf, {u"-layout"_s});
     }
 
     // Opens the parameters dialog by the button, presses its "Drukuj" and

@@ -6,6 +6,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportPreviewDialog.h"
+#include "tests/fixtures/Pdf.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QAction>
@@ -14,9 +15,7 @@
 #include <QFile>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -35,50 +34,9 @@ QString u8(const char *text)
     return QString::fromUtf8(text);
 }
 
-// Runs one of poppler's tools on a file and returns what it printed.
-QString runTool(const char *tool, QStringList arguments)
-{
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
-    if (program.isEmpty())
-        ADD_FAILURE() << tool << " is missing (poppler-utils, see tools/install-deps)";
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        ADD_FAILURE() << tool << " failed: " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The pages of a PDF as pdftotext reads them, layout kept.
-QStringList pdfPages(const QString &pdf)
-{
-    QStringList pages = runTool("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                            .split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-// The words of a PDF's first page with their boxes (points from the top-left corner).
-struct PdfWord
-{
-    QString text;
-    QRectF box;
-};
-std::vector<PdfWord> pdfWords(const QString &pdf)
-{
-    const QString html = runTool("pdftotext", {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
-                                               QStringLiteral("-")});
-    static const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    std::vector<PdfWord> words;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        words.push_back({m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
-                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return words;
-}
+using trs::test::pdfPages;
+using trs::test::pdfWords;
+using trs::test::PdfWord;
 
 QString pdfPath(const char *name)
 {
@@ -323,7 +281,7 @@ TEST(Report, PdfHoldsMemosAndRowsInOrderWithPolishLetters)
     }
 
     // Every font is embedded, so the letters print the same everywhere.
-    const QStringList fonts = runTool("pdffonts", {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList fonts = trs::test::popplerTool("pdffonts", {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(fonts.isEmpty());
     for (const QString &line : fonts) {
         const QStringList columns = line.split(u' ', Qt::SkipEmptyParts);
@@ -621,7 +579,7 @@ TEST(Report, PrinterPrintsTheChosenPagesOnTheTemplatesPaper)
     ASSERT_EQ(printed.size(), 2);
     EXPECT_TRUE(printed[0].contains(u8("strona 2 z %1").arg(pages)));
     EXPECT_TRUE(printed[1].contains(u8("strona 3 z %1").arg(pages)));
-    const QString info = runTool("pdfinfo", {pdf});
+    const QString info = trs::test::popplerTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(u8("842 x 595 pts (A4)"))) << info.toStdString();
 }
 
