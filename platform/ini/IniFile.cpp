@@ -4,14 +4,21 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <set>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -121,13 +128,160 @@ int openRegular(const QByteArray &name, int flags, QString *why, int *openError)
     return -1;
 }
 
-// Takes the advisory lock `operation` (LOCK_SH, LOCK_EX) on a regular file,
-// waiting for it. A file system that knows no locks is read and written
-// without.
-void lock(int fd, int operation)
+using Clock = std::chrono::steady_clock;
+
+// The moment a read or a save stops waiting for a lock.
+Clock::time_point lockDeadline()
 {
-    while (::flock(fd, operation) != 0 && errno == EINTR) {
+    return Clock::now() + std::chrono::seconds(IniFile::LockWaitSeconds);
+}
+
+const QString HeldElsewhere = QStringLiteral("plik jest zablokowany przez inny proces");
+
+// Files (device, inode) whose lock this process waited for in vain: while
+// another process holds it, a read or a save gives up at once, so that one
+// held file costs the program one wait, not one at each read.
+std::mutex heldMutex;
+std::set<std::pair<dev_t, ino_t>> heldFiles;
+
+void noteHeld(const struct stat &st, bool held)
+{
+    const std::lock_guard guard(heldMutex);
+    if (held)
+        heldFiles.insert({st.st_dev, st.st_ino});
+    else
+        heldFiles.erase({st.st_dev, st.st_ino});
+}
+
+bool knownHeld(const struct stat &st)
+{
+    const std::lock_guard guard(heldMutex);
+    return heldFiles.count({st.st_dev, st.st_ino}) > 0;
+}
+
+void wakeOnly(int) {}
+
+// Interrupts the calling thread's blocking system call (EINTR) from
+// `deadline` on: a timer sends the thread a real-time signal of its own,
+// whose handler does nothing, then again every 10 ms, so that a signal that
+// came just before the call began leaves it waiting no longer. The signal's
+// former handler and the thread's mask come back at the end, and a signal of
+// the timer still pending is taken first.
+class Alarm
+{
+public:
+    explicit Alarm(Clock::time_point deadline)
+    {
+        struct sigaction action = {};
+        action.sa_handler = wakeOnly; // no SA_RESTART: the call ends with EINTR
+        sigemptyset(&action.sa_mask);
+        if (::sigaction(m_signal, &action, &m_handler) != 0)
+            return;
+        sigevent event = {};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = m_signal;
+        event._sigev_un._tid = ::gettid();
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+        itimerspec when = {};
+        when.it_value.tv_sec = std::max<long long>(left, 1) / 1000000000;
+        when.it_value.tv_nsec = std::max<long long>(left, 1) % 1000000000;
+        when.it_interval.tv_nsec = 10000000;
+        if (::timer_create(CLOCK_MONOTONIC, &event, &m_timer) != 0) {
+            ::sigaction(m_signal, &m_handler, nullptr);
+            return;
+        }
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, m_signal);
+        ::pthread_sigmask(SIG_UNBLOCK, &set, &m_mask);
+        m_armed = ::timer_settime(m_timer, 0, &when, nullptr) == 0;
+        if (!m_armed)
+            disarm();
     }
+    ~Alarm()
+    {
+        if (m_armed)
+            disarm();
+    }
+    Alarm(const Alarm &) = delete;
+    Alarm &operator=(const Alarm &) = delete;
+
+    bool armed() const { return m_armed; }
+
+private:
+    void disarm()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, m_signal);
+        ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        ::timer_delete(m_timer);
+        const timespec now = {};
+        while (::sigtimedwait(&set, nullptr, &now) == m_signal) {
+        }
+        ::sigaction(m_signal, &m_handler, nullptr);
+        ::pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+        m_armed = false;
+    }
+
+    const int m_signal = SIGRTMAX;
+    struct sigaction m_handler = {};
+    sigset_t m_mask = {};
+    timer_t m_timer = {};
+    bool m_armed = false;
+};
+
+// One try at the advisory lock `operation` (LOCK_SH, LOCK_EX, with LOCK_NB
+// or not): 0 when taken, or when the file system knows no locks (the file is
+// read and written without); else errno, EWOULDBLOCK for a lock held.
+int tryLock(int fd, int operation)
+{
+    if (::flock(fd, operation) == 0)
+        return 0;
+    const int error = errno;
+    return error == ENOLCK || error == EOPNOTSUPP ? 0 : error;
+}
+
+// Takes the advisory lock `operation` on the regular file `fd`, waiting for
+// it until `deadline`, where a file this process found held past its wait
+// before is not waited for. Answers 0 when the lock is taken (or the file
+// system knows none), EWOULDBLOCK when another process holds it still, else
+// the errno of the failure.
+int lock(int fd, int operation, Clock::time_point deadline)
+{
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    int error;
+    while ((error = tryLock(fd, operation | LOCK_NB)) == EINTR) {
+    }
+    if (error == EWOULDBLOCK && !knownHeld(st)) {
+        const Alarm alarm(deadline);
+        while (error == EWOULDBLOCK || error == EINTR) {
+            if (Clock::now() >= deadline)
+                break;
+            if (alarm.armed()) {
+                error = tryLock(fd, operation);
+            } else {
+                // No timer to be had: a try every 10 ms.
+                const timespec pause = {0, 10000000};
+                ::nanosleep(&pause, nullptr);
+                error = tryLock(fd, operation | LOCK_NB);
+            }
+        }
+        if (error == EINTR)
+            error = EWOULDBLOCK;
+    }
+    if (error == 0 || error == EWOULDBLOCK)
+        noteHeld(st, error != 0);
+    return error;
+}
+
+QString lockFailure(int error)
+{
+    return error == EWOULDBLOCK ? HeldElsewhere
+                                : QStringLiteral("nie udało się zablokować pliku (%1)")
+                                      .arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // The whole content of the open file.
@@ -168,6 +322,15 @@ QString cannotWriteText(const QString &path, const QString &why)
         throw IniFile::NotWritable(cannotWriteText(path, why).toStdString());
     }
     cannotWrite(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The lock that lock() could not take: NotWritable where another process
+// holds it.
+[[noreturn]] void cannotLock(const QString &path, int error)
+{
+    if (error == EWOULDBLOCK)
+        throw IniFile::NotWritable(cannotWriteText(path, HeldElsewhere).toStdString());
+    cannotWrite(path, lockFailure(error));
 }
 
 [[noreturn]] void cannotRead(const QString &path, const QString &why)
@@ -216,9 +379,11 @@ bool sharedFile(const struct stat &st)
 }
 
 // Replaces the file `name` whole: `data` is written into a temporary file
-// beside it with `mode`, synced and renamed over it. What fails leaves the
-// file as it was and no temporary file.
-void replaceWhole(const QString &path, const QByteArray &name, const QByteArray &data, mode_t mode)
+// beside it, which takes the group and mode of `old` (the file there), is
+// synced and renamed over it. Where this user may not give the file the old
+// group, the group's rights go: they are never given to another group. What
+// fails leaves the file as it was and no temporary file.
+void replaceWhole(const QString &path, const QByteArray &name, const QByteArray &data, const struct stat &old)
 {
     checkSizeLimit(path, data.size());
     QByteArray temporary = name + ".XXXXXX";
@@ -234,6 +399,13 @@ void replaceWhole(const QString &path, const QByteArray &name, const QByteArray 
                 ::unlink(name);
         }
     } remove{temporary.constData()};
+    struct stat made = {};
+    if (::fstat(file.fd, &made) != 0)
+        cannotWrite(path, errno);
+    mode_t mode = old.st_mode & 07777;
+    // The group first: a change of owner or group clears the set-ID bits.
+    if (made.st_gid != old.st_gid && ::fchown(file.fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        mode &= ~(S_IRWXG | S_ISGID);
     if (::fchmod(file.fd, mode) != 0 || !writeAll(file.fd, data, 0) || ::fsync(file.fd) != 0)
         cannotWrite(path, errno);
     const int fd = file.fd;
@@ -403,7 +575,10 @@ IniFile::IniFile(const QString &path) : m_path(path)
     const Descriptor file{openRegular(QFile::encodeName(path), O_RDONLY, &m_readError, &openError)};
     if (file.fd < 0)
         return;
-    lock(file.fd, LOCK_SH);
+    if (const int error = lock(file.fd, LOCK_SH, lockDeadline())) {
+        m_readError = lockFailure(error);
+        return;
+    }
     QByteArray data;
     if (readAll(file.fd, &data, &m_readError))
         m_text = Text::parse(data);
@@ -440,9 +615,11 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
 void IniFile::save(Access access)
 {
     const QByteArray name = QFile::encodeName(m_path);
-    // The station's own file is replaced by another one: a save that waited
-    // for the lock on the file it opened finds it replaced, and begins again.
-    // So does a save that made a new file.
+    const Clock::time_point deadline = lockDeadline();
+    // Until the lock is taken on the file that the name leads to: a save by
+    // the file's own name replaces it with another one, so a save that waited
+    // for the lock of the file it opened may find it replaced, and begins
+    // again. So does a save that made a new file.
     for (;;) {
         struct stat st = {};
         if (::lstat(name.constData(), &st) != 0) {
@@ -461,24 +638,34 @@ void IniFile::save(Access access)
         const bool inPlace = sharedFile(st);
         QString why;
         int openError = 0;
-        Descriptor file{openRegular(name, inPlace ? O_RDWR : O_RDONLY, &why, &openError)};
+        // Open for writing, also the file replaced whole where the user may
+        // write it: NFS makes flock of byte-range locks, and refuses an
+        // exclusive one to a descriptor open for reading only.
+        Descriptor file{openRegular(name, O_RDWR, &why, &openError)};
+        const bool mayNotWrite = openError == EACCES || openError == EPERM || openError == EROFS;
+        if (file.fd < 0 && !inPlace && mayNotWrite) {
+            why.clear();
+            file.fd = openRegular(name, O_RDONLY, &why, &openError);
+        }
         if (file.fd < 0) {
             if (why.isEmpty())
                 continue; // gone since
-            if (inPlace && (openError == EACCES || openError == EPERM || openError == EROFS))
+            if (inPlace && mayNotWrite)
                 cannotWrite(m_path, openError);
             cannotRead(m_path, why);
         }
-        lock(file.fd, LOCK_EX);
+        if (const int error = lock(file.fd, LOCK_EX, deadline))
+            cannotLock(m_path, error);
+        // The name must still lead to the file locked: the file itself for a
+        // file written in place (through a link), the user's own file with
+        // one name for one replaced whole.
         struct stat opened = {};
+        struct stat now = {};
         if (::fstat(file.fd, &opened) != 0)
             cannotWrite(m_path, errno);
-        if (!inPlace) {
-            struct stat now = {};
-            if (::lstat(name.constData(), &now) != 0 || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino
-                || sharedFile(now))
-                continue;
-        }
+        if ((inPlace ? ::stat(name.constData(), &now) : ::lstat(name.constData(), &now)) != 0
+            || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino || (!inPlace && sharedFile(now)))
+            continue;
         QByteArray old;
         if (!readAll(file.fd, &old, &why))
             cannotRead(m_path, why);
@@ -493,7 +680,7 @@ void IniFile::save(Access access)
             if (::close(fd) != 0)
                 cannotWrite(m_path, errno);
         } else {
-            replaceWhole(m_path, name, data, access == Access::OwnerOnly ? 0600 : opened.st_mode & 07777);
+            replaceWhole(m_path, name, data, opened);
         }
         m_text = text;
         break;

@@ -24,24 +24,36 @@
 //   ends in CR LF where the file has such a line, else in LF.
 // - A missing file reads as an empty file. A file that is there but cannot
 //   be read (a folder of that name, no right to read it, a link to nothing,
-//   what is not a regular file: a named pipe, a device) reads as empty too,
-//   and readError() says why; save() then refuses to write over what it
-//   cannot read. Reading never waits on a pipe.
-// - A regular file is read under a shared lock (flock), and written under an
-//   exclusive one, so that a reader never sees a write half done.
+//   what is not a regular file: a named pipe, a device; a file whose lock
+//   another process holds past LockWaitSeconds) reads as empty too, and
+//   readError() says why; save() then refuses to write over what it cannot
+//   read. Reading never waits on a pipe.
+// - A regular file is read under a shared lock (flock) and saved under an
+//   exclusive one, so that a reader that takes the lock (every IniFile does)
+//   never sees a save half done, nor the file empty or cut. A reader that
+//   takes no lock may, while a file others share is written in place.
+// - A lock is waited for at most LockWaitSeconds; a file whose lock this
+//   process waited for in vain is not waited for again while another process
+//   holds it. A file system without locks (flock answers ENOLCK or
+//   EOPNOTSUPP) is read and written without them; any other failure of the
+//   lock fails the read or the save with its reason.
 class IniFile
 {
 public:
     enum class Access {
-        Default,   // a new file gets the process's usual permissions; a rewritten one keeps its own
-        OwnerOnly, // the station's own file is saved readable and writable by its owner only (0600)
+        Default,   // a new file gets the process's usual permissions
+        OwnerOnly, // a new file is made readable and writable by its owner only (0600)
     };
+
+    // How long a read or a save waits for a lock that another process holds.
+    static constexpr int LockWaitSeconds = 5;
 
     explicit IniFile(const QString &path);
 
     // The error save() throws where this user may not write the file or,
     // for a file replaced whole, its folder: no right to write it, an
-    // immutable file, a read-only disk (EACCES, EPERM, EROFS). The file is
+    // immutable file, a read-only disk (EACCES, EPERM, EROFS); and where
+    // another process holds the file's lock past LockWaitSeconds. The file is
     // left as it was.
     class NotWritable : public std::runtime_error
     {
@@ -72,31 +84,45 @@ public:
     // Writes the values set since the file was read or last saved into the
     // file as it is now: under an exclusive lock the file is read anew, the
     // values are set in that text and the text is written, so that what
-    // another process wrote meanwhile stays. This object then holds the text
-    // written. The folder must exist. A failure, or the process killed at any
-    // moment, leaves the old text whole or the new one; no reader ever sees
-    // the file empty or cut.
+    // another process wrote meanwhile stays. Once the lock is held, the name
+    // must still lead to the file locked (a save by the file's own name may
+    // have replaced it meanwhile), else the save begins again: the text lands
+    // in the file that the name holds. This object then holds the text
+    // written. The folder must exist. A save keeps the file's mode and group;
+    // `access` is for a new file only.
     //
     // - The user's own regular file with one name is replaced whole: a
-    //   temporary file beside it, written and synced, renamed over it, with
-    //   `access` applied (Default keeps the mode of the file there). A new
-    //   file is made empty first (it reads as no file), with the process's
-    //   usual permissions or owner-only, then replaced so.
-    // - A file that others may share stays the same file with its owner and
-    //   mode, `access` aside: a link (the file it names is written), another
-    //   user's file, a file with more than one name. Room for a longer text
-    //   is reserved first, so that a full disk fails before anything changes;
+    //   temporary file beside it, given the old file's group (where this user
+    //   may give it; else the group loses its rights) and mode, written and
+    //   synced, renamed over it. A reader sees the old text or the new one; a
+    //   failure leaves the old one; a kill leaves the old or the new, and may
+    //   leave the temporary file ("name.XXXXXX") beside it. The file is opened
+    //   for writing where the user may: a file system that makes flock of
+    //   byte-range locks (NFS) refuses an exclusive lock to a descriptor open
+    //   for reading only. A new file is made empty first (it reads as no
+    //   file), with the process's usual permissions or owner-only, then
+    //   replaced so.
+    // - A file that others may share stays the same file with its owner,
+    //   group and mode: a link (the file it names is written), another user's
+    //   file, a file with more than one name. Room for a longer text is
+    //   reserved first, so that a full disk fails before anything changes;
     //   the new text is written over the old from its start in one write,
     //   line ends (read as nothing) making it as long as the old one, then
     //   the file is cut to its length; a short or failed write puts the old
-    //   text back. A kill cannot cut a write within one page (4 KiB), so a
-    //   longer file may be left part new, part old by a kill mid-write.
+    //   text back. A failure leaves the old text. A kill leaves the old text
+    //   or the new one where the text fits in one page (4 KiB): the kernel
+    //   finishes a write within a page, not one across pages, so a kill
+    //   mid-write may leave a longer file part new, part old. Where the file
+    //   system cannot reserve room (no fallocate, as on network shares) and
+    //   the disk is full, a kill between the short write and the put-back may
+    //   leave the file cut.
     // - A text longer than the process's file-size limit (RLIMIT_FSIZE) is
     //   refused before anything is written.
     //
-    // Throws NotWritable where this user may not write (nothing changed),
-    // std::runtime_error with a Polish text for any other failure, a file
-    // that cannot be read or is not a regular file among them.
+    // Throws NotWritable where this user may not write (nothing changed) or
+    // the lock stays held by another process, std::runtime_error with a
+    // Polish text for any other failure, a file that cannot be read or is
+    // not a regular file among them.
     void save(Access access = Access::Default);
 
 private:

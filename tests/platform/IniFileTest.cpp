@@ -1,18 +1,28 @@
 #include "platform/ini/IniFile.h"
 #include "tests/fixtures/ChildLimits.h"
+#include "tests/fixtures/Files.h"
 #include "tests/fixtures/TestDatabase.h"
+#include "tests/platform/EmulatedFileSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -56,11 +66,12 @@ const char *nameOf(Road road)
     return road == Road::InPlace ? "written in place" : "replaced whole";
 }
 
-// A file in a folder of its own holding `content`, reached by the road: the
-// name to read and write it by.
-QString fileOnRoad(Road road, const QByteArray &content)
+// A file in the folder `dir` (one of its own unless given) holding
+// `content`, reached by the road: the name to read and write it by.
+QString fileOnRoad(Road road, const QByteArray &content, QString dir = {})
 {
-    const QString dir = trs::test::newTempDir();
+    if (dir.isEmpty())
+        dir = trs::test::newTempDir();
     const QString path = writeFile(dir + QStringLiteral("/a.ini"), content);
     if (road == Road::ReplacedWhole)
         return path;
@@ -93,6 +104,185 @@ bool oneOf(QByteArray data, std::initializer_list<QByteArray> texts)
     while (data.endsWith("\n\n"))
         data.chop(1);
     return std::find(texts.begin(), texts.end(), data) != texts.end();
+}
+
+// Runs `body` in a child process bounded in time and memory, with the test's
+// assertions: what fails in it is printed as it fails, and the child's
+// status says whether it passed (0), failed (1) or skipped (77).
+pid_t startTestChild(const std::function<void()> &body)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return trs::test::startChild([&] {
+        body();
+        std::fflush(stdout);
+        return testing::Test::HasFailure() ? 1 : testing::Test::IsSkipped() ? 77 : 0;
+    });
+}
+
+// Waits for a child of startTestChild(); one that failed or died fails the
+// test. Answers whether it skipped.
+bool skippedInChild(pid_t child)
+{
+    if (child <= 0) {
+        ADD_FAILURE() << "no child process";
+        return false;
+    }
+    const int status = trs::test::waitChild(child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        return true;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child " << (WIFEXITED(status) ? "failed" : "was ended by signal ")
+        << (WIFEXITED(status) ? "" : std::to_string(WTERMSIG(status)));
+    return false;
+}
+
+// In a child process: a folder of its own on a disk of four pages of its own,
+// empty; the child skips where the system gives it no disk.
+QString smallDisk()
+{
+    const QString dir = trs::test::newTempDir(QStringLiteral("disk"));
+    const QString why = trs::test::mountSmallDisk(dir, 4);
+    if (!why.isEmpty()) {
+        [&] { GTEST_SKIP() << "no disk of the test's own (mount namespace): " << why.toStdString(); }();
+        return QString();
+    }
+    return dir;
+}
+
+// The file on the road in the folder `dir` of a small disk, alone there but
+// for a file that fills the disk to its last page.
+QString fileOnFullDisk(Road road, const QByteArray &content, const QString &dir)
+{
+    const QDir folder(dir);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder.filePath(name));
+    const QString path = fileOnRoad(road, content, dir);
+    trs::test::fillDisk(dir);
+    return path;
+}
+
+// Whether a process holds the lock of the file that `path` leads to
+// exclusively: a shared lock is refused.
+bool lockedExclusively(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// A child that saves once, traced, held before its save, for a test to stop
+// it at any moment of the save: at the entry to or the exit from one of its
+// system calls, where a kill takes effect (a write within one page is not
+// cut). A signal that the child takes on the way is passed on to it. The
+// child ends with 0 when its save ran through, 3 when the save failed.
+class TracedSave
+{
+public:
+    explicit TracedSave(const std::function<void()> &save)
+    {
+        std::fflush(stdout);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            trs::test::limitChild();
+            if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                std::_Exit(77);
+            ::raise(SIGSTOP);
+            try {
+                save();
+            } catch (const std::runtime_error &) {
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        }
+        if (m_pid > 0 && ::waitpid(m_pid, &m_status, 0) == m_pid && WIFSTOPPED(m_status))
+            ::ptrace(PTRACE_SETOPTIONS, m_pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    }
+    ~TracedSave()
+    {
+        if (stopped())
+            kill();
+    }
+    TracedSave(const TracedSave &) = delete;
+    TracedSave &operator=(const TracedSave &) = delete;
+
+    // Whether the system lets the child be traced (ptrace).
+    bool traced() const { return m_pid > 0 && !(WIFEXITED(m_status) && WEXITSTATUS(m_status) == 77); }
+    // Whether the child is held at a stop; else it ended with status().
+    bool stopped() const { return m_pid > 0 && WIFSTOPPED(m_status); }
+    int status() const { return m_status; }
+
+    // Runs the child on to its stop `moment` (0: held before its save).
+    // False when it ended before.
+    bool runTo(int moment)
+    {
+        int signal = 0;
+        while (m_stops < moment && stopped()) {
+            ::ptrace(PTRACE_SYSCALL, m_pid, nullptr, reinterpret_cast<void *>(static_cast<intptr_t>(signal)));
+            if (::waitpid(m_pid, &m_status, 0) != m_pid)
+                m_status = -1;
+            signal = WIFSTOPPED(m_status) && WSTOPSIG(m_status) != (SIGTRAP | 0x80) ? WSTOPSIG(m_status) : 0;
+            if (stopped() && signal == 0)
+                ++m_stops;
+        }
+        return stopped();
+    }
+    // Lets the child run to its end untraced.
+    void finish()
+    {
+        if (stopped()) {
+            ::ptrace(PTRACE_DETACH, m_pid, nullptr, nullptr);
+            m_status = trs::test::waitChild(m_pid);
+        }
+    }
+    void kill()
+    {
+        ::kill(m_pid, SIGKILL);
+        m_status = trs::test::waitChild(m_pid);
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_status = -1;
+    int m_stops = 0;
+};
+
+// A child saves `value` as key "k" into the file that `makeFile()` makes,
+// holding `from`, and is killed (SIGKILL) at one moment of its save. The
+// moments are taken one after another, each in a child of its own, until a
+// save runs through: after each kill the file holds `from` or `to` whole;
+// the save that runs through leaves `to`, or, where it `fails`, fails and
+// leaves `from`.
+void killAtEveryMoment(const std::function<QString()> &makeFile, const QByteArray &from, const QByteArray &value,
+                       const QByteArray &to, bool fails)
+{
+    for (int moment = 0;; ++moment) {
+        const QString path = makeFile();
+        TracedSave writer([&] {
+            IniFile ini(path);
+            ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QString::fromLatin1(value));
+            ini.save();
+        });
+        if (!writer.traced())
+            GTEST_SKIP() << "the system refuses to trace a child (ptrace)";
+        ASSERT_TRUE(writer.stopped()) << writer.status();
+        const bool killed = writer.runTo(moment);
+        if (killed)
+            writer.kill();
+        const QByteArray data = readFile(path);
+        ASSERT_TRUE(oneOf(data, {from, to}))
+            << "killed at stop " << moment << ": " << data.size() << " bytes: " << data.left(80).toStdString();
+        if (!killed) {
+            const int status = writer.status();
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (fails ? 3 : 0))
+                << "the save " << (fails ? "was to fail: " : "failed: ") << status;
+            EXPECT_EQ(data.toStdString(), (fails ? from : to).toStdString());
+            return;
+        }
+    }
 }
 
 TEST(IniFile, NamesIgnoreCaseAndValuesStayAsWritten)
@@ -251,48 +441,57 @@ TEST(IniFile, WritingKeepsEveryOtherLine)
     }
 }
 
-// A write that the file-size limit would cut short, as a full disk or a quota
-// would, changes nothing: the save fails before anything is written, and the
-// file keeps its old text whole, on both roads, with no temporary file left.
-// (A 4,090-byte file growing by a line; the save runs in a child bounded to
-// 4,096 bytes per file.)
-TEST(IniFile, AWriteBeyondTheFileSizeLimitLeavesTheOldTextWhole)
+// A write that does not fit changes nothing: the save fails, and the file
+// keeps its old text whole, on both roads, with no temporary file left. A
+// 4,090-byte file grows by a line past its page, in a child bounded to 4,096
+// bytes per file (the file-size limit, refused before anything is written),
+// or on a full disk of its own: where room is reserved first, and where the
+// file system refuses to reserve it (fallocate: EOPNOTSUPP, as on network
+// shares), so that the write comes out short and the old text is put back.
+TEST(IniFile, AWriteThatDoesNotFitLeavesTheOldTextWhole)
 {
+    enum class Limit
+    {
+        FileSize,
+        FullDisk,
+        FullDiskWithoutFallocate,
+    };
+    const char *const names[] = {"the file-size limit", "a full disk", "a full disk without fallocate"};
     const QByteArray head = "[Konfiguracja]\nadres=serwer\n; ";
     const QByteArray old = head + QByteArray(4090 - head.size() - 1, 'x') + "\n";
     ASSERT_EQ(old.size(), 4090);
-    for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
-        SCOPED_TRACE(nameOf(road));
-        const QString path = fileOnRoad(road, old);
-        const QStringList names = QDir(QFileInfo(path).path()).entryList(QDir::Files);
-        EXPECT_EXIT(
-            {
-                trs::test::limitChild();
-                limitFileSize(4096);
+    for (const Limit limit : {Limit::FileSize, Limit::FullDisk, Limit::FullDiskWithoutFallocate}) {
+        for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
+            SCOPED_TRACE(std::string(names[static_cast<int>(limit)]) + ", " + nameOf(road));
+            const pid_t child = startTestChild([&] {
+                QString path;
+                if (limit == Limit::FileSize) {
+                    path = fileOnRoad(road, old);
+                    limitFileSize(4096);
+                } else {
+                    const QString disk = smallDisk();
+                    if (disk.isEmpty())
+                        return;
+                    path = fileOnFullDisk(road, old, disk);
+                }
+                const trs::test::EmulatedFileSystem fs(
+                    {.fallocateError = limit == Limit::FullDiskWithoutFallocate ? EOPNOTSUPP : 0});
+                const QStringList files = QDir(QFileInfo(path).path()).entryList(QDir::Files);
                 IniFile ini(path);
                 ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("pierwsze"), QStringLiteral("0"));
-                try {
-                    ini.save();
-                } catch (const std::runtime_error &e) {
-                    std::fputs(e.what(), stderr);
-                    std::_Exit(0);
-                }
-                std::_Exit(1);
-            },
-            testing::ExitedWithCode(0), "")
-            << "the save did not fail with an error";
-        EXPECT_EQ(readFile(path).toStdString(), old.toStdString());
-        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), names);
+                EXPECT_THROW(ini.save(), std::runtime_error);
+                EXPECT_EQ(readFile(path).toStdString(), old.toStdString());
+                EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), files);
+            });
+            if (skippedInChild(child))
+                GTEST_SKIP() << "no disk of the test's own";
+        }
     }
 }
 
-// A writer killed at any moment leaves the old or the new text, never less. A
-// child saves once, traced, and is killed (SIGKILL) at one moment of its save:
-// at the entry to or the exit from one of its system calls, where a kill takes
-// effect (a write within one page is not cut). The moments are taken one after
-// another, each in a child of its own, until a save runs through; after each
-// kill the file holds the old or the new text whole. Both roads, the text
-// growing and shrinking.
+// A writer killed at any moment leaves the old or the new text, never less
+// (killAtEveryMoment): both roads, the text growing and shrinking, and a text
+// growing past its page on a full disk of its own, where the save fails.
 TEST(IniFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewText)
 {
     const QByteArray shortValue("k");
@@ -302,91 +501,82 @@ TEST(IniFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewText)
             SCOPED_TRACE(std::string(nameOf(road)) + (growing ? ", growing" : ", shrinking"));
             const QByteArray from = textWith(growing ? shortValue : longValue);
             const QByteArray &value = growing ? longValue : shortValue;
-            const QByteArray to = textWith(value);
-            for (int moment = 0;; ++moment) {
-                const QString path = fileOnRoad(road, from);
-                const pid_t writer = ::fork();
-                ASSERT_GE(writer, 0);
-                if (writer == 0) {
-                    trs::test::limitChild();
-                    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-                        std::_Exit(77);
-                    ::raise(SIGSTOP);
-                    IniFile ini(path);
-                    ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QString::fromLatin1(value));
-                    ini.save();
-                    std::_Exit(0);
-                }
-                int status = 0;
-                ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-                if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
-                    GTEST_SKIP() << "the system refuses to trace a child (ptrace)";
-                ASSERT_TRUE(WIFSTOPPED(status)) << status;
-                ::ptrace(PTRACE_SETOPTIONS, writer, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-                // The writer runs from stop to stop at its system calls' entries and
-                // exits, any signal it takes on the way passed on to it.
-                int stops = 0;
-                int signal = 0;
-                while (stops < moment) {
-                    ::ptrace(PTRACE_SYSCALL, writer, nullptr, reinterpret_cast<void *>(static_cast<intptr_t>(signal)));
-                    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-                    if (!WIFSTOPPED(status))
-                        break;
-                    signal = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
-                    if (signal == 0)
-                        ++stops;
-                }
-                if (WIFSTOPPED(status)) {
-                    ::kill(writer, SIGKILL);
-                    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-                }
-                const QByteArray data = readFile(path);
-                ASSERT_TRUE(oneOf(data, {from, to}))
-                    << "killed at stop " << moment << ": " << data.size() << " bytes: " << data.left(80).toStdString();
-                if (!WIFSIGNALED(status)) {
-                    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed: " << status;
-                    EXPECT_EQ(data.toStdString(), to.toStdString());
-                    break;
-                }
-            }
+            killAtEveryMoment([&] { return fileOnRoad(road, from); }, from, value, textWith(value), false);
+            if (HasFatalFailure() || IsSkipped())
+                return;
         }
+    }
+    const QByteArray pastAPage(5000, 'd');
+    for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
+        SCOPED_TRACE(std::string(nameOf(road)) + ", growing on a full disk");
+        const pid_t child = startTestChild([&] {
+            const QString disk = smallDisk();
+            if (disk.isEmpty())
+                return;
+            const QByteArray from = textWith(shortValue);
+            killAtEveryMoment([&] { return fileOnFullDisk(road, from, disk); }, from, pastAPage, textWith(pastAPage),
+                              true);
+        });
+        if (skippedInChild(child))
+            GTEST_SKIP() << "no disk of the test's own";
     }
 }
 
-// A reader beside a writer never reads the file empty or cut: a child saves a
-// long and a short value in turn while this process reads the file through
-// IniFile again and again, until the child is done; every read holds every key.
+// A reader beside a writer reads every text whole, for it takes the lock. A
+// child saves once, and is stopped at one moment of its save (as in
+// killAtEveryMoment), then a second child reads the file through IniFile.
+// Where the writer holds the lock of the file the name leads to at that
+// moment, in the middle of its save, the reader must wait, until it is seen
+// waiting for the lock and the writer is let go; elsewhere it reads at once.
+// Either way it reads the old or the new text whole. Each moment in turn,
+// until a save runs through; both roads.
 TEST(IniFile, AReaderBesideAWriterReadsEveryTextWhole)
 {
     const QString longValue(3000, u'd');
     const QString shortValue(QStringLiteral("k"));
     for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
         SCOPED_TRACE(nameOf(road));
-        const QString path = fileOnRoad(road, textWith(shortValue.toLatin1()));
-        const pid_t writer = trs::test::startChild([&] {
-            for (int i = 0; i < 300; ++i) {
+        int held = 0;
+        for (int moment = 0;; ++moment) {
+            const QString path = fileOnRoad(road, textWith(shortValue.toLatin1()));
+            TracedSave writer([&] {
                 IniFile ini(path);
-                ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), i % 2 ? shortValue : longValue);
+                ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), longValue);
                 ini.save();
-            }
-            return 0;
-        });
-        ASSERT_GT(writer, 0);
-        int reads = 0;
-        int status = 0;
-        while (::waitpid(writer, &status, WNOHANG) == 0) {
-            const IniFile ini(path);
-            ++reads;
-            const QString k = ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("k"));
-            if (ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("koniec")) != u"1"
-                || (k != longValue && k != shortValue) || !ini.readError().isEmpty()) {
-                ADD_FAILURE() << "read " << reads << " found the file cut: " << QFileInfo(path).size() << " bytes";
-                ::kill(writer, SIGKILL);
-                trs::test::waitChild(writer);
+            });
+            if (!writer.traced())
+                GTEST_SKIP() << "the system refuses to trace a child (ptrace)";
+            ASSERT_TRUE(writer.stopped()) << writer.status();
+            if (!writer.runTo(moment)) {
+                EXPECT_TRUE(WIFEXITED(writer.status()) && WEXITSTATUS(writer.status()) == 0) << writer.status();
                 break;
             }
+            const bool writing = lockedExclusively(path);
+            held += writing;
+            const pid_t reader = trs::test::startChild([&] {
+                const IniFile ini(path);
+                const QString k = ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("k"));
+                return ini.readError().isEmpty() && (k == longValue || k == shortValue)
+                               && ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("koniec")) == u"1"
+                           ? 0
+                           : 1;
+            });
+            ASSERT_GT(reader, 0);
+            // Until the reader is done, or waits for the lock.
+            int status = 0;
+            bool waits = false;
+            while (::waitpid(reader, &status, WNOHANG) == 0 && !(waits = trs::test::lockAwaited(path)))
+                ::poll(nullptr, 0, 1);
+            EXPECT_EQ(waits, writing) << "at stop " << moment << " the reader "
+                                      << (writing ? "read while the writer held the file" : "waited for nothing");
+            writer.finish();
+            if (waits)
+                status = trs::test::waitChild(reader);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "at stop " << moment << " the reader found the file cut: " << status;
+            EXPECT_TRUE(WIFEXITED(writer.status()) && WEXITSTATUS(writer.status()) == 0) << writer.status();
         }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer failed: " << status;
+        EXPECT_GT(held, 0) << "no moment found the writer holding the file";
     }
 }
 
@@ -415,30 +605,62 @@ TEST(IniFile, CreatesFileAndRefusesWhatCannotBeWritten)
     EXPECT_THROW(ini.setValue(QStringLiteral("s]"), QStringLiteral("k"), QStringLiteral("v")), std::invalid_argument);
 }
 
-TEST(IniFile, OwnerOnlyFileIsReadableByItsOwnerOnly)
+// A save keeps the file's mode and group, whatever access the caller asks
+// for: the user's own file is replaced whole by one given the old one's group
+// and mode (a group other than the process's own, here). Only a new file is
+// made owner-only where asked, as sql.ini; otherwise with the process's usual
+// permissions (CreatesFileAndRefusesWhatCannotBeWritten).
+TEST(IniFile, ASaveKeepsTheModeAndGroupAndANewFileAskedOwnerOnlyIsSo)
 {
     const QString dir = trs::test::newTempDir();
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
     IniFile created(dir + QStringLiteral("/sql.ini"));
     created.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("haslo"), QStringLiteral("x"));
     created.save(IniFile::Access::OwnerOnly);
-    EXPECT_EQ(modeOf(created.path()), ownerOnly);
+    EXPECT_EQ(modeOf(created.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    // An existing file that others could read is narrowed when rewritten.
-    const QString wide = writeFile(dir + QStringLiteral("/wide.ini"), "[a]\nb=c\n");
-    QFile::setPermissions(wide, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    IniFile rewritten(wide);
-    rewritten.setValue(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"));
-    rewritten.save(IniFile::Access::OwnerOnly);
-    EXPECT_EQ(modeOf(wide), ownerOnly);
+    // A group of the user's other than the process's own: root may give any.
+    gid_t group = ::getegid();
+    if (::geteuid() == 0) {
+        const ::group *users = ::getgrnam("users");
+        group = users ? users->gr_gid : 100;
+    } else {
+        gid_t groups[64];
+        const int n = ::getgroups(64, groups);
+        for (int i = 0; i < n; ++i)
+            if (groups[i] != ::getegid())
+                group = groups[i];
+    }
+    if (group == ::getegid())
+        std::printf("the group is not tried: the user has no group but the process's own\n");
+    for (const mode_t mode : {mode_t{0664}, mode_t{0644}, mode_t{0600}}) {
+        for (const IniFile::Access access : {IniFile::Access::Default, IniFile::Access::OwnerOnly}) {
+            SCOPED_TRACE(std::to_string(mode) + (access == IniFile::Access::OwnerOnly ? ", owner-only" : ""));
+            const QString path = writeFile(trs::test::newTempDir() + QStringLiteral("/sql.ini"), "[a]\nb=c\n");
+            const QByteArray name = QFile::encodeName(path);
+            ASSERT_EQ(::chown(name.constData(), static_cast<uid_t>(-1), group), 0);
+            ASSERT_EQ(::chmod(name.constData(), mode), 0);
+            struct stat before = {};
+            ASSERT_EQ(::stat(name.constData(), &before), 0);
+
+            IniFile ini(path);
+            ini.setValue(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"));
+            ini.save(access);
+
+            struct stat after = {};
+            ASSERT_EQ(::stat(name.constData(), &after), 0);
+            EXPECT_NE(after.st_ino, before.st_ino) << "replaced whole";
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_gid, group);
+            EXPECT_EQ(readFile(path).toStdString(), "[a]\nb=d\n");
+        }
+    }
 }
 
 // A file that others may share stays the same file when it is written: a link
 // (the file it names is written and the link stays), a file with a second name
 // and another user's file keep their inode, owner and mode, whatever access the
 // caller asked for, and hold the new text, a shorter one cut to its length.
-// The user's own file is replaced whole (OwnerOnlyFileIsReadableByItsOwnerOnly).
+// The user's own file is replaced whole (ASaveKeepsTheModeAndGroupAndANewFileAskedOwnerOnlyIsSo).
 TEST(IniFile, AFileOthersMayShareIsWrittenInPlace)
 {
     enum class Kind
@@ -500,6 +722,240 @@ TEST(IniFile, AFileOthersMayShareIsWrittenInPlace)
         EXPECT_EQ(readFile(path).toStdString(), written.toStdString());
         if (c.kind == Kind::Link) {
             EXPECT_TRUE(QFileInfo(path).isSymLink());
+        }
+    }
+}
+
+// Saves at once keep every key: several processes save keys of their own
+// into one file at the same time, each key in a save of its own (read, set,
+// save, as the program writes a value): by the file's own name (replaced
+// whole), through links (written in place), both mixed; and where flock is
+// made of byte-range locks, as on NFS (an exclusive lock wants a descriptor
+// open for writing). Every key is in the file at the end.
+TEST(IniFile, SavesAtOnceKeepEveryKey)
+{
+    struct Case
+    {
+        const char *name;
+        int byOwnName;
+        int throughLinks;
+        bool nfsLocks = false;
+    };
+    const Case cases[] = {
+        {"by the own name", 8, 0},
+        {"through links", 0, 8},
+        {"by the own name and through links", 4, 4},
+        {"by the own name, NFS locks", 8, 0, true},
+        {"by the own name and through links, NFS locks", 4, 4, true},
+    };
+    constexpr int keys = 20;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = trs::test::newTempDir();
+        const QString path = writeFile(dir + QStringLiteral("/a.ini"), "[Konfiguracja]\nadres=serwer\n");
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> savers;
+        for (int i = 0; i < c.byOwnName + c.throughLinks; ++i) {
+            QString name = path;
+            if (i >= c.byOwnName) {
+                name = dir + QStringLiteral("/link%1.ini").arg(i);
+                ASSERT_TRUE(QFile::link(path, name));
+            }
+            savers.push_back(trs::test::startChild([&, i, name] {
+                ::close(start[1]);
+                char go;
+                if (::read(start[0], &go, 1) != 0) // until every saver is there
+                    return 2;
+                const trs::test::EmulatedFileSystem fs({.nfsLocks = c.nfsLocks});
+                for (int k = 0; k < keys; ++k) {
+                    IniFile ini(name);
+                    ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("p%1_%2").arg(i).arg(k),
+                                 QString::number(k));
+                    try {
+                        ini.save();
+                    } catch (const std::exception &e) {
+                        std::fprintf(stderr, "%s\n", e.what());
+                        return 1;
+                    }
+                }
+                return 0;
+            }));
+            ASSERT_GT(savers.back(), 0);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t saver : savers) {
+            const int status = trs::test::waitChild(saver);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a saver failed: " << status;
+        }
+        const IniFile ini(path);
+        int lost = 0;
+        for (int i = 0; i < c.byOwnName + c.throughLinks; ++i)
+            for (int k = 0; k < keys; ++k)
+                lost += ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("p%1_%2").arg(i).arg(k)) != QString::number(k);
+        EXPECT_EQ(lost, 0) << "of " << (c.byOwnName + c.throughLinks) * keys << " keys";
+        EXPECT_EQ(ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("adres")), QStringLiteral("serwer"));
+    }
+}
+
+// A save that waited for the lock while the file's owner replaced the file
+// (a save by the file's own name renames a new file over the name) writes
+// into the file that the name holds now, not into the one replaced: the
+// owner's key and the waiting save's key are both there. The waiting save,
+// through a link or of another user's file by its name (both written in
+// place), runs in a child. This process holds the file's lock shared (so the
+// child reads, and waits to write), sees the child waiting for it, replaces
+// the file as the owner's save does, and lets the lock go.
+TEST(IniFile, ASaveThatWaitedLandsInTheFileTheNameHoldsNow)
+{
+    const passwd *nobody = ::getpwnam("nobody");
+    for (const bool throughALink : {true, false}) {
+        SCOPED_TRACE(throughALink ? "through a link" : "another user's file");
+        if (!throughALink && (::geteuid() != 0 || !nobody)) {
+            std::printf("another user's file not tried: the test runs without root or user nobody\n");
+            continue;
+        }
+        const QString dir = trs::test::newTempDir();
+        const QString file = writeFile(dir + QStringLiteral("/a.ini"), "[Konfiguracja]\nadres=serwer\n");
+        const QByteArray fileName = QFile::encodeName(file);
+        QString path = file;
+        if (throughALink) {
+            path = dir + QStringLiteral("/link.ini");
+            ASSERT_TRUE(QFile::link(file, path));
+        } else {
+            ASSERT_EQ(::chown(fileName.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        int holder = ::open(fileName.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+
+        const pid_t saver = trs::test::startChild([&] {
+            ::close(holder);
+            IniFile ini(path);
+            ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("stacja"), QStringLiteral("b"));
+            ini.save();
+            return 0;
+        });
+        ASSERT_GT(saver, 0);
+        int status = 0;
+        while (::waitpid(saver, &status, WNOHANG) == 0 && !trs::test::lockAwaited(file))
+            ::poll(nullptr, 0, 1);
+        const QString replacement = writeFile(dir + QStringLiteral("/a.ini.new"),
+                                              "[Konfiguracja]\nadres=serwer\nwlasciciel=a\n");
+        if (!throughALink) {
+            ASSERT_EQ(::chown(QFile::encodeName(replacement).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), fileName.constData()), 0);
+        ::close(holder);
+        status = trs::test::waitChild(saver);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed: " << status;
+
+        EXPECT_EQ(readFile(file).toStdString(), "[Konfiguracja]\nadres=serwer\nwlasciciel=a\nstacja=b\n");
+        if (throughALink) {
+            EXPECT_TRUE(QFileInfo(path).isSymLink());
+        }
+    }
+}
+
+// A file whose lock another process holds is given up after a wait of
+// LockWaitSeconds, naming the file. Held exclusively, a read says so
+// (readError) and a save fails with NotWritable; held shared (a reader that
+// does not end), the read goes on and the save fails so. A file given up is
+// not waited for again while it is held. Both roads; each case in a child of
+// its own, all at once.
+TEST(IniFile, AFileHeldByAnotherProcessIsGivenUpAfterAWait)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto wait = std::chrono::seconds(IniFile::LockWaitSeconds);
+    const QByteArray old = textWith("k");
+    struct Running
+    {
+        std::string name;
+        QString path;
+        int holder;
+        pid_t child;
+    };
+    std::vector<Running> running;
+    for (const int held : {LOCK_EX, LOCK_SH}) {
+        for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
+            Running r{std::string(held == LOCK_EX ? "held exclusively, " : "held shared, ") + nameOf(road),
+                      fileOnRoad(road, old), -1, -1};
+            r.holder = ::open(QFile::encodeName(r.path).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(r.holder, 0);
+            ASSERT_EQ(::flock(r.holder, held), 0);
+            const QString path = r.path;
+            r.child = startTestChild([path, held, wait] {
+                const Clock::time_point began = Clock::now();
+                IniFile ini(path);
+                const Clock::duration read = Clock::now() - began;
+                if (held == LOCK_EX) {
+                    EXPECT_EQ(ini.readError(), QStringLiteral("plik jest zablokowany przez inny proces"));
+                    EXPECT_GE(read, wait) << "given up without waiting";
+                } else {
+                    EXPECT_EQ(ini.readError(), QString());
+                    EXPECT_EQ(ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("k")), QStringLiteral("k"));
+                }
+                ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QStringLiteral("nowa"));
+                const Clock::time_point saving = Clock::now();
+                try {
+                    ini.save();
+                    ADD_FAILURE() << "the save went on";
+                } catch (const IniFile::NotWritable &e) {
+                    const QString text = QString::fromUtf8(e.what());
+                    EXPECT_TRUE(text.contains(path) && text.contains(QStringLiteral("zablokowany przez inny proces")))
+                        << e.what();
+                }
+                const Clock::duration saved = Clock::now() - saving;
+                if (held == LOCK_EX)
+                    EXPECT_LT(saved, wait) << "waited for again";
+                else
+                    EXPECT_GE(saved, wait) << "given up without waiting";
+            });
+            running.push_back(r);
+        }
+    }
+    for (const Running &r : running) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(skippedInChild(r.child));
+        ::close(r.holder);
+        EXPECT_EQ(readFile(r.path).toStdString(), old.toStdString());
+    }
+}
+
+// A lock that the file system refuses: where it has no locks (ENOLCK,
+// EOPNOTSUPP) the file is read and saved without; any other failure (EIO
+// here) fails the read, which says why, and the save, with its reason, the
+// file left as it was. Both roads.
+TEST(IniFile, ALockTheFileSystemRefusesFailsUnlessItHasNoLocks)
+{
+    const QByteArray from = textWith("k");
+    const QByteArray to = textWith("nowa");
+    for (const int error : {ENOLCK, EOPNOTSUPP, EIO}) {
+        for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
+            SCOPED_TRACE(std::string(std::strerror(error)) + ", " + nameOf(road));
+            const QString path = fileOnRoad(road, from);
+            const trs::test::EmulatedFileSystem fs({.flockError = error});
+            IniFile ini(path);
+            ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QStringLiteral("nowa"));
+            if (error != EIO) {
+                EXPECT_EQ(ini.readError(), QString());
+                EXPECT_NO_THROW(ini.save());
+                EXPECT_EQ(readFile(path).toStdString(), to.toStdString());
+                continue;
+            }
+            const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+            EXPECT_TRUE(ini.readError().contains(reason)) << ini.readError().toStdString();
+            try {
+                ini.save();
+                ADD_FAILURE() << "the save went on";
+            } catch (const IniFile::NotWritable &e) {
+                ADD_FAILURE() << "a failed lock taken for one held: " << e.what();
+            } catch (const std::runtime_error &e) {
+                const QString text = QString::fromUtf8(e.what());
+                EXPECT_TRUE(text.contains(path) && text.contains(reason)) << e.what();
+            }
+            EXPECT_EQ(readFile(path).toStdString(), from.toStdString());
         }
     }
 }
