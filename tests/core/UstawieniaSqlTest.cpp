@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
@@ -123,15 +124,17 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
 // is created, with a message naming the file and the reason; the login's
 // connect fails with it too. What is not a regular file is refused at once: a
 // named pipe would hold the start in open() until someone writes to it, a link
-// to a device be read without end. (No sql.ini at all keeps the defaults and
-// creates the database: DataManagerTest.)
+// to a device be read without end. A file whose lock another process holds is
+// given up after a bounded wait, once: the start waits no more. (No sql.ini at
+// all keeps the defaults and creates the database: DataManagerTest.)
 TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
 {
     struct Przypadek
     {
         const char *nazwa;
         void (*przygotuj)(const QString &sqlIni);
-        const char *powod; // a word of the reason
+        const char *powod;       // a word of the reason
+        bool zablokowany = false; // another process holds the file's lock
     };
     const Przypadek przypadki[] = {
         {"a folder named sql.ini", [](const QString &sqlIni) { ASSERT_TRUE(QDir().mkdir(sqlIni)); }, "katalog"},
@@ -147,6 +150,13 @@ TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
          "zwykły plik"},
         {"a link to a device without end",
          [](const QString &sqlIni) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), sqlIni)); }, "zwykły plik"},
+        {"a file another process holds locked",
+         [](const QString &sqlIni) {
+             QFile f(sqlIni);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_GT(f.write("[Konfiguracja]\nhaslo=tajne\n"), 0);
+         },
+         "zablokowany przez inny proces", true},
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.nazwa);
@@ -154,6 +164,21 @@ TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
         TAppHelper::UtworzKatalogiDanych();
         const QString sqlIni = TAppHelper::DajSciezkeUstawienSql();
         p.przygotuj(sqlIni);
+        // Held by this process through a descriptor of its own: the lock of
+        // another open file, as another process would hold it.
+        struct Blokada
+        {
+            int fd = -1;
+            ~Blokada()
+            {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        } blokada;
+        if (p.zablokowany) {
+            blokada.fd = ::open(QFile::encodeName(sqlIni).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(blokada.fd, LOCK_EX), 0);
+        }
         const QString cel = QFileInfo(sqlIni).symLinkTarget();
         const bool celJest = !cel.isEmpty() && QFileInfo::exists(cel);
         const QString poczatek = QStringLiteral("Nie można odczytać pliku ") + sqlIni;
@@ -178,12 +203,15 @@ TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
         EXPECT_EQ(TUstawieniaSql::ZabezpieczPlik(), QString());
         TDataManager baza;
         QString tekst;
+        QElapsedTimer czas;
         try {
+            czas.start();
             baza.SprawdzUtworzBazeDanych();
             ADD_FAILURE() << "the start went on";
         } catch (const std::exception &e) {
             tekst = QString::fromUtf8(e.what());
         }
+        EXPECT_LT(czas.elapsed(), IniFile::LockWaitSeconds * 1000) << "the start waited for the file again";
         EXPECT_TRUE(tekst.startsWith(poczatek)) << tekst.toStdString();
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(p.powod))) << tekst.toStdString();
         EXPECT_FALSE(QFileInfo::exists(TAppHelper::DajSciezkeBazyDanych()));
