@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 // The real program (TRS_PROGRAM) at its start, driven by the library
 // TRS_STEROWANIE loaded into it (tests/driver), which prints and closes any
@@ -61,27 +62,40 @@ QString folderDanych(const QString &wspolny)
     return dane;
 }
 
-// A first start whose sql.ini is a folder: it cannot be read, and the program
-// stops with a message naming it and the reason, instead of starting as a new
-// single-station installation with an empty database of its own. Its exit
-// status says that the start failed.
+// A first start whose sql.ini cannot be read stops with a message naming it
+// and the reason, instead of starting as a new single-station installation
+// with an empty database of its own: a folder of that name, and a file whose
+// lock another process holds (this test), which the program waits for a
+// bounded time, once. Its exit status says that the start failed.
 TEST(Start, AnUnreadableSqlIniStopsTheStartAndCreatesNoDatabase)
 {
-    const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
-    const QString dane = folderDanych(wspolny);
-    ASSERT_TRUE(QDir().mkpath(dane + QStringLiteral("data")));
-    ASSERT_TRUE(QDir().mkpath(dane + QStringLiteral("tmp")));
-    ASSERT_TRUE(QDir().mkdir(dane + QStringLiteral("sql.ini")));
+    for (const bool zablokowany : {false, true}) {
+        SCOPED_TRACE(zablokowany ? "held by another process" : "a folder");
+        const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
+        const QString dane = folderDanych(wspolny);
+        ASSERT_TRUE(QDir().mkpath(dane + QStringLiteral("data")));
+        ASSERT_TRUE(QDir().mkpath(dane + QStringLiteral("tmp")));
+        const QString sqlIni = dane + QStringLiteral("sql.ini");
+        QFile blokada(sqlIni);
+        if (zablokowany) {
+            ASSERT_TRUE(blokada.open(QIODevice::WriteOnly));
+            ASSERT_GT(blokada.write("[Konfiguracja]\nrodzaj_serwera=0\n"), 0);
+            ASSERT_TRUE(blokada.flush());
+            ASSERT_EQ(::flock(blokada.handle(), LOCK_EX), 0);
+        } else {
+            ASSERT_TRUE(QDir().mkdir(sqlIni));
+        }
 
-    const Koniec k = uruchomDoKonca(wspolny);
-    EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
-    EXPECT_EQ(k.status, 1);
-    EXPECT_EQ(k.wyjscie.toStdString(),
-              QStringLiteral("komunikat: Nie można odczytać pliku %1sql.ini z ustawieniami połączenia z bazą danych: "
-                             "to katalog, a nie plik.\n")
-                  .arg(dane)
-                  .toStdString());
-    EXPECT_FALSE(QFileInfo::exists(dane + QStringLiteral("data/TRSDB.GDB")));
+        const Koniec k = uruchomDoKonca(wspolny);
+        EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
+        EXPECT_EQ(k.status, 1);
+        EXPECT_EQ(k.wyjscie.toStdString(),
+                  QStringLiteral("komunikat: Nie można odczytać pliku %1 z ustawieniami połączenia z bazą danych: %2.\n")
+                      .arg(sqlIni, zablokowany ? QStringLiteral("plik jest zablokowany przez inny proces")
+                                               : QStringLiteral("to katalog, a nie plik"))
+                      .toStdString());
+        EXPECT_FALSE(QFileInfo::exists(dane + QStringLiteral("data/TRSDB.GDB")));
+    }
 }
 
 // A cancelled login is no failure: the program ends with status 0.
