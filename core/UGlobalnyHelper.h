@@ -78,10 +78,11 @@ public:
     // Writes one value, creating file, section or key, into the file as it is
     // at that moment (read anew under an exclusive lock, so that what another
     // station wrote meanwhile stays); throws on a write error, IniFile::NotWritable
-    // where this user may not write the file. A file named sql.ini (any letter
-    // case) of this user's own is saved readable by its owner only (0600). A
-    // link, another user's file or a file with more than one name is written
-    // in place and keeps its owner and mode (IniFile::save).
+    // where this user may not write the file or another process holds its
+    // lock. A new file named sql.ini (any letter case) is made readable by its
+    // owner only (0600); a file there keeps its mode and group. A link,
+    // another user's file or a file with more than one name is written in
+    // place and keeps its owner too (IniFile::save).
     static bool WriteAllIniFilePath(const QString &IniFileName, const QString &klucz, const QString &podklucz,
                                     const QString &wartosc);
 };
