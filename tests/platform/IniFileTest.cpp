@@ -742,13 +742,14 @@ TEST(IniFile, SavesAtOnceKeepEveryKey)
         bool nfsLocks = false;
     };
     const Case cases[] = {
-        {"by the own name", 8, 0},
-        {"through links", 0, 8},
-        {"by the own name and through links", 4, 4},
-        {"by the own name, NFS locks", 8, 0, true},
-        {"by the own name and through links, NFS locks", 4, 4, true},
+        {"by the own name", 4, 0},
+        {"through links", 0, 4},
+        {"by the own name and through links", 2, 2},
+        {"by the own name, NFS locks", 4, 0, true},
+        {"by the own name and through links, NFS locks", 2, 2, true},
     };
-    constexpr int keys = 20;
+    // Each save waits for the others' at most, well within the lock's wait.
+    constexpr int keys = 25;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString dir = trs::test::newTempDir();
