@@ -426,9 +426,24 @@ void writeInPlace(const QString &path, int fd, const QByteArray &old, const QByt
     const qsizetype length = std::max(old.size(), data.size());
     checkSizeLimit(path, length);
     // Room first: a full disk or a quota fails here, before anything changed.
-    if (data.size() > old.size() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, data.size()) != 0
-        && errno != EOPNOTSUPP && errno != ENOSYS)
-        cannotWrite(path, errno);
+    if (data.size() > old.size() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, data.size()) != 0) {
+        if (errno != EOPNOTSUPP && errno != ENOSYS)
+            cannotWrite(path, errno);
+        // A file system that reserves no room (a network share): the file
+        // grows by line ends after the old text, read as nothing, and is
+        // synced, for a share may report a full disk only then. What fails
+        // cuts it back to the old text.
+        const QByteArray ends(data.size() - old.size(), '\n');
+        const ssize_t grown = ::pwrite(fd, ends.constData(), static_cast<size_t>(ends.size()), old.size());
+        const int error = grown < 0 ? errno : grown != ends.size() ? ENOSPC : ::fsync(fd) != 0 ? errno : 0;
+        if (error != 0) {
+            if (::ftruncate(fd, old.size()) != 0)
+                cannotWrite(path, QStringLiteral("%1; nie udało się przywrócić poprzedniej treści: %2")
+                                      .arg(QString::fromLocal8Bit(std::strerror(error)),
+                                           QString::fromLocal8Bit(std::strerror(errno))));
+            cannotWrite(path, error);
+        }
+    }
     // One write from the start, as long as the old text: a kill after it
     // leaves the whole new text, whether the file was cut to length or not.
     const QByteArray padded = data + QByteArray(length - data.size(), '\n');

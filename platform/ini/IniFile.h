@@ -105,17 +105,18 @@ public:
     // - A file that others may share stays the same file with its owner,
     //   group and mode: a link (the file it names is written), another user's
     //   file, a file with more than one name. Room for a longer text is
-    //   reserved first, so that a full disk fails before anything changes;
+    //   reserved first, so that a full disk fails before anything changes
+    //   (where the file system reserves none, as network shares, the file
+    //   grows first by line ends after the old text, synced, and is cut back
+    //   where that fails);
     //   the new text is written over the old from its start in one write,
     //   line ends (read as nothing) making it as long as the old one, then
     //   the file is cut to its length; a short or failed write puts the old
     //   text back. A failure leaves the old text. A kill leaves the old text
     //   or the new one where the text fits in one page (4 KiB): the kernel
     //   finishes a write within a page, not one across pages, so a kill
-    //   mid-write may leave a longer file part new, part old. Where the file
-    //   system cannot reserve room (no fallocate, as on network shares) and
-    //   the disk is full, a kill between the short write and the put-back may
-    //   leave the file cut.
+    //   mid-write may leave a longer file part new, part old. A kill may
+    //   leave line ends after the text, read as nothing.
     // - A text longer than the process's file-size limit (RLIMIT_FSIZE) is
     //   refused before anything is written.
     //

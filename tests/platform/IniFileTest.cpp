@@ -506,16 +506,36 @@ TEST(IniFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewText)
                 return;
         }
     }
+    {
+        // A share that reserves no room grows the file before it writes.
+        SCOPED_TRACE("written in place, growing without fallocate");
+        const pid_t child = startTestChild([&] {
+            const trs::test::EmulatedFileSystem share({.fallocateError = EOPNOTSUPP});
+            const QByteArray from = textWith(shortValue);
+            killAtEveryMoment([&] { return fileOnRoad(Road::InPlace, from); }, from, longValue, textWith(longValue),
+                              false);
+        });
+        if (skippedInChild(child))
+            GTEST_SKIP() << "the system refuses to trace a child (ptrace)";
+    }
     const QByteArray pastAPage(5000, 'd');
-    for (const Road road : {Road::ReplacedWhole, Road::InPlace}) {
-        SCOPED_TRACE(std::string(nameOf(road)) + ", growing on a full disk");
+    struct FullDisk
+    {
+        Road road;
+        bool fallocate;
+    };
+    for (const FullDisk row : {FullDisk{Road::ReplacedWhole, true}, FullDisk{Road::InPlace, true},
+                               FullDisk{Road::InPlace, false}}) {
+        SCOPED_TRACE(std::string(nameOf(row.road)) + ", growing on a full disk"
+                     + (row.fallocate ? "" : " without fallocate"));
         const pid_t child = startTestChild([&] {
             const QString disk = smallDisk();
             if (disk.isEmpty())
                 return;
+            const trs::test::EmulatedFileSystem share({.fallocateError = row.fallocate ? 0 : EOPNOTSUPP});
             const QByteArray from = textWith(shortValue);
-            killAtEveryMoment([&] { return fileOnFullDisk(road, from, disk); }, from, pastAPage, textWith(pastAPage),
-                              true);
+            killAtEveryMoment([&] { return fileOnFullDisk(row.road, from, disk); }, from, pastAPage,
+                              textWith(pastAPage), true);
         });
         if (skippedInChild(child))
             GTEST_SKIP() << "no disk of the test's own";
