@@ -95,7 +95,6 @@ bool TWersjaBazyHelper::UstawDoWersji(int AWersjaWymagana)
     if (AWersjaWymagana < 1 || AWersjaWymagana > WersjaProgramu)
         return true;
     try {
-        UtworzTabele(AWersjaWymagana);
         ZapiszKrok(AWersjaWymagana);
     } catch (const TBlad &e) {
         throw TBlad(BladAktualizacji.arg(AWersjaWymagana) + u'\n' + e.Tekst(), e.Przyczyna(), e.Kod());
@@ -129,12 +128,12 @@ void TWersjaBazyHelper::WykonajSkrypt(const QString &ANazwaSkryptu, const QStrin
     }
 }
 
-void TWersjaBazyHelper::UtworzTabele(int AKrok)
+void TWersjaBazyHelper::UtworzTabele(int AKrok, fbdb::Transaction &ARezerwacja)
 {
     fbdb::Connection &c = m_baza->Polaczenie();
     for (const auto &t : TSchematBazy::Tabele())
         if (t.Krok == AKrok)
-            TSchematBazy::UtworzTabele(c, t);
+            TSchematBazy::UtworzTabele(c, t, t.Nazwa == TabelaWersji ? &ARezerwacja : nullptr);
 }
 
 void TWersjaBazyHelper::WykonajSkrypty(int AKrok)
@@ -168,6 +167,11 @@ void TWersjaBazyHelper::Klucze()
 void TWersjaBazyHelper::ZapiszKrok(int AKrok)
 {
     fbdb::Connection &c = m_baza->Polaczenie();
+    // The stations take turns by the version table; the first step's turn
+    // needs it first. Made alone, with its keys, in one statement, it is one
+    // whole table however many stations make it at once.
+    if (AKrok == 1)
+        TSchematBazy::UtworzSamaTabele(c, TSchematBazy::Tabela(TabelaWersji));
     c.clearStatementCache();
     const std::unique_ptr<TTransakcjaZapisu> tr = ZarezerwujWersje(c);
 
@@ -177,9 +181,12 @@ void TWersjaBazyHelper::ZapiszKrok(int AKrok)
     if (!wiersze.isEmpty() && wiersze.front().NumerAktualny >= AKrok)
         return; // written meanwhile by another station; the transaction rolls back
 
-    // The scripts commit on their own, while this station still holds the
-    // version table: another station running them at the same moment would
-    // meet this one's changes of the same objects.
+    // The step's tables and scripts commit on their own, while this station
+    // still holds the version table: another station making the same tables
+    // or running the same scripts at the same moment would meet this one's
+    // changes of the same objects (a table's key made twice at once breaks
+    // its index for good).
+    UtworzTabele(AKrok, tr->Transakcja());
     WykonajSkrypty(AKrok);
     c.clearStatementCache();
 
