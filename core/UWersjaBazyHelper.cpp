@@ -64,9 +64,15 @@ int TWersjaBazyHelper::OdczytajWersje(TDataManager *ABaza)
 {
     fbdb::Connection &c = ABaza->Polaczenie();
     try {
-        QList<TWersjaBazy> wiersze;
-        if (TSchematBazy::IstniejeTabela(c, TabelaWersji))
-            wiersze = wierszeWersji(ABaza);
+        const auto wczytaj = [&] {
+            return TSchematBazy::IstniejeTabela(c, TabelaWersji) ? wierszeWersji(ABaza) : QList<TWersjaBazy>();
+        };
+        QList<TWersjaBazy> wiersze = wczytaj();
+        // A station upgrading the database at this moment commits a step's
+        // version before it makes the next step's tables: tables found after
+        // no row was read mean that the row is there now.
+        if (wiersze.isEmpty() && saTabeleProgramu(c))
+            wiersze = wczytaj();
         // -999 marks a version that is not known: like no row at all.
         if (wiersze.size() == 1 && wiersze.front().NumerAktualny != -999)
             return wiersze.front().NumerAktualny;
