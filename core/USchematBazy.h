@@ -42,8 +42,8 @@ public:
     // given, the transaction that holds the table reserved (a reserved table
     // takes no key in another transaction): the key stands once it commits.
     // Stations must not run this for one table at once: the engine may then
-    // fail a station's key, or leave the index broken for good ("too many
-    // keys defined for index"); the upgrade runs it in the station's turn.
+    // fail one of them ("too many keys defined for index" of the table's
+    // key); the upgrade runs it in the station's turn.
     static void UtworzTabele(fbdb::Connection &APolaczenie, const TDefinicjaTabeli &ATabela,
                              fbdb::Transaction *ARezerwacja = nullptr);
     // Creates the table with its keys in one statement when it is missing

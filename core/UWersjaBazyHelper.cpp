@@ -190,8 +190,8 @@ void TWersjaBazyHelper::ZapiszKrok(int AKrok)
     // The step's tables and scripts commit on their own, while this station
     // still holds the version table: another station making the same tables
     // or running the same scripts at the same moment would meet this one's
-    // changes of the same objects (a table's key made twice at once breaks
-    // its index for good).
+    // changes of the same objects (a table's key made by two stations at
+    // once fails one of them: "too many keys defined for index").
     UtworzTabele(AKrok, tr->Transakcja());
     WykonajSkrypty(AKrok);
     c.clearStatementCache();

@@ -210,7 +210,7 @@ TEST_F(OczekiwanieNaKrok, TheStationWaitsPastItsLockTimeOutAndUpgradesOnceTheOth
 // makes nothing of that step: on a new database whose version table the
 // other station has just made, not the first step's generator; on one at
 // version 1, not the second step's table. Two stations making one table's
-// key at once may break its index for good.
+// key at once may fail ("too many keys defined for index").
 TEST_F(OczekiwanieNaKrok, AStationMakesNothingOfAStepBeforeItsTurn)
 {
     struct Przypadek
