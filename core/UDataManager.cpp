@@ -5,8 +5,10 @@
 #include "core/UUstawieniaSql.h"
 #include "core/UWersjaBazyHelper.h"
 
-#include "platform/ini/IniFile.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/DatabaseFile.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
 namespace {
@@ -64,7 +66,17 @@ bool TDataManager::PolaczZBaza()
             if (!s.port.trimmed().isEmpty() && (!ok || port <= 0 || port > 65535))
                 throw TBlad(QStringLiteral("Nieprawidłowy numer portu w pliku sql.ini: \"%1\".").arg(s.port));
         }
-        m_polaczenie.open(s);
+        try {
+            m_polaczenie.open(s);
+        } catch (const fbdb::DatabaseError &e) {
+            // A file that a first start cut short while creating it (with an
+            // earlier program, which made it at its name) is told as such.
+            const bool lokalna = ustawienia.RodzajSerwera == u"0" || ustawienia.RodzajSerwera == u"1";
+            const QFileInfo plik(s.database);
+            if (lokalna && ustawienia.Pierwsze == u"1" && plik.isFile() && (plik.size() == 0 || e.isIncompleteDatabase()))
+                throw TBlad(KomunikatNiepelnaBaza.arg(s.database));
+            throw;
+        }
         TWersjaBazyHelper wersja;
         wersja.SprawdzWersjeBazy(this);
         return true;
@@ -107,20 +119,30 @@ bool TDataManager::SprawdzUtworzBazeDanych()
     s.database = plik;
     s.user = ustawienia.UzytkownikTworzenia;
     s.password = ustawienia.HasloTworzenia;
+    // Also the station holding the database for others (kind "1") makes it
+    // in this process: the path is on this machine.
     s.embedded = true;
     fbdb::CreateOptions opcje;
     opcje.pageSize = 4096;
     opcje.defaultCharset = QStringLiteral("WIN1250");
-    fbdb::Connection::createDatabase(s, opcje);
+    // The file stands at its name whole or not at all; a first start that
+    // finds it made meanwhile by another one goes on to the login.
+    const fbdb::DatabaseFileCreation tworzenie =
+        fbdb::createDatabaseFile(s, opcje, std::chrono::seconds(CzasOczekiwaniaNaFolder));
+    if (!tworzenie.warning.isEmpty())
+        qWarning().noquote() << tworzenie.warning;
+    if (!tworzenie.created)
+        return false;
 
+    // Whatever keeps the flag from being written (a sql.ini this user may not
+    // write, a full disk, the file-size limit), the database is whole now
+    // and the file there keeps every later start from creating it again:
+    // the start goes on, and says why the flag stays "1".
+    const QString ini = TAppHelper::DajSciezkeUstawienSql();
     try {
-        TGlobalnyHelper::WriteAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), TUstawieniaSql::Sekcja,
-                                             QStringLiteral("pierwsze"), QStringLiteral("0"));
-    } catch (const IniFile::NotWritable &) {
-        // A sql.ini that this user may not write (a shared one, or the
-        // station's own on a read-only disk or made immutable) keeps
-        // "pierwsze" at "1": the database file now there keeps every later
-        // start from creating it again.
+        TGlobalnyHelper::WriteAllIniFilePath(ini, TUstawieniaSql::Sekcja, QStringLiteral("pierwsze"), QStringLiteral("0"));
+    } catch (const std::exception &e) {
+        qWarning().noquote() << KomunikatFlagaNiezapisana.arg(ini, QString::fromUtf8(e.what()));
     }
     return true;
 }

@@ -32,11 +32,16 @@ public:
     bool RozlaczZBaza();
     // Creates the database file on the first start of a local installation
     // (kinds "0" and "1", key pierwsze "1", no file yet) and records
-    // pierwsze=0. True when it created one; errors propagate. A sql.ini that
-    // others may share (a link, another user's file, a file with more than
-    // one name) stays the same file with its owner and mode: the flag is
-    // written into it, or, where this user may not write it, left at "1".
-    // The station's own file is saved owner-only.
+    // pierwsze=0. True when it created one; errors of the creation propagate.
+    // The file stands at its name whole or not at all (made under another
+    // name beside it; what a creation cut short left there is removed by the
+    // next one); when another first start has made it meanwhile, nothing is
+    // created and the result is false. A sql.ini that others may share (a
+    // link, another user's file, a file with more than one name) stays the
+    // same file with its owner and mode; the station's own file is saved
+    // owner-only. A flag that cannot be written (no right to, no room, the
+    // file-size limit, any other failure) stays "1": the start goes on, with
+    // a warning on stderr naming the file and the reason.
     bool SprawdzUtworzBazeDanych();
 
     QString OstatniBlad() const { return m_ostatniBlad; }
@@ -51,6 +56,18 @@ public:
     static inline const QString KomunikatBrakPolaczenia = QStringLiteral("Nie udało się nawiązać połączenia");
     static inline const QString KomunikatBladRozlaczenia =
         QStringLiteral("Wystąpił błąd podczas próby rozłączenia z bazą danych.");
+    // A local database file that is empty or not a whole database while the
+    // first start's creation is not recorded: what an earlier program left
+    // when its first start was cut while it made the file.
+    static inline const QString KomunikatNiepelnaBaza = QStringLiteral(
+        "Plik bazy danych %1 jest pusty lub nie jest pełną bazą danych - najpewniej jego tworzenie przy pierwszym "
+        "uruchomieniu programu zostało przerwane. Jeśli baza danych nie zawierała jeszcze żadnych danych, usuń ten plik "
+        "i uruchom program ponownie: baza danych zostanie utworzona od nowa. W przeciwnym razie odtwórz bazę danych "
+        "z kopii zapasowej.");
+    static inline const QString KomunikatFlagaNiezapisana = QStringLiteral(
+        "Baza danych została utworzona, ale nie udało się zapisać tego w pliku %1 (pierwsze=0): %2");
+    // How long a first start waits while another one creates the database in the same folder, in seconds.
+    static constexpr int CzasOczekiwaniaNaFolder = 30;
 
 private:
     fbdb::Connection m_polaczenie;

@@ -202,21 +202,36 @@ bool maKluczGlowny(fbdb::Connection &c, const QString &tabela)
                     tabela);
 }
 
-// Runs one DDL statement in a transaction of its own. When it fails, the
-// object may have been created meanwhile by another station: `jest` says
-// whether it is there now, and only then the failure is forgotten.
+// Runs one DDL statement, in `tr` when given, else in a transaction of its
+// own. When it fails, the object may have been created meanwhile by another
+// station: `jest` says whether it is there now, and only then the failure is
+// forgotten.
 template<class Jest>
-void wykonajDdl(fbdb::Connection &c, const QString &ddl, Jest &&jest)
+void wykonajDdl(fbdb::Connection &c, const QString &ddl, Jest &&jest, fbdb::Transaction *tr = nullptr)
 {
     c.clearStatementCache();
     try {
-        fbdb::Transaction tr(c);
-        fbdb::Statement(c, ddl).execute(tr);
-        tr.commit();
+        if (tr) {
+            fbdb::Statement(c, ddl).execute(*tr);
+        } else {
+            fbdb::Transaction wlasna(c);
+            fbdb::Statement(c, ddl).execute(wlasna);
+            wlasna.commit();
+        }
     } catch (const fbdb::DatabaseError &) {
         if (!jest())
             throw;
     }
+}
+
+// "PRIMARY KEY (k) USING INDEX i[, <prefix>UNIQUE (u) USING INDEX j]": the
+// table's keys as CREATE TABLE (prefix "") or ALTER TABLE (prefix "ADD ") names them.
+QString klucze(const TDefinicjaTabeli &t, const QString &przedrostek)
+{
+    QString k = przedrostek + u"PRIMARY KEY (%1) USING INDEX %2"_s.arg(t.Klucz, t.IndeksKlucza);
+    if (!t.KolumnaUnikalna.isEmpty())
+        k += u", "_s + przedrostek + u"UNIQUE (%1) USING INDEX %2"_s.arg(t.KolumnaUnikalna, t.IndeksUnikalny);
+    return k;
 }
 
 } // namespace
@@ -239,16 +254,21 @@ bool TSchematBazy::IstniejeTabela(fbdb::Connection &c, const QString &nazwa)
     return istnieje(c, u"SELECT 1 FROM rdb$relations WHERE rdb$relation_name = :nazwa"_s, nazwa);
 }
 
-void TSchematBazy::UtworzTabele(fbdb::Connection &c, const TDefinicjaTabeli &t)
+void TSchematBazy::UtworzSamaTabele(fbdb::Connection &c, const TDefinicjaTabeli &t)
 {
-    if (!IstniejeTabela(c, t.Nazwa))
-        wykonajDdl(c, t.Ddl, [&] { return IstniejeTabela(c, t.Nazwa); });
-    if (!maKluczGlowny(c, t.Nazwa)) {
-        QString ddl = u"ALTER TABLE %1 ADD PRIMARY KEY (%2) USING INDEX %3"_s.arg(t.Nazwa, t.Klucz, t.IndeksKlucza);
-        if (!t.KolumnaUnikalna.isEmpty())
-            ddl += u", ADD UNIQUE (%1) USING INDEX %2"_s.arg(t.KolumnaUnikalna, t.IndeksUnikalny);
-        wykonajDdl(c, ddl, [&] { return maKluczGlowny(c, t.Nazwa); });
-    }
+    if (IstniejeTabela(c, t.Nazwa))
+        return;
+    // The column list's closing bracket gives way to the keys.
+    Q_ASSERT(t.Ddl.endsWith(u')'));
+    wykonajDdl(c, t.Ddl.chopped(1) + u", "_s + klucze(t, QString()) + u')', [&] { return IstniejeTabela(c, t.Nazwa); });
+}
+
+void TSchematBazy::UtworzTabele(fbdb::Connection &c, const TDefinicjaTabeli &t, fbdb::Transaction *ARezerwacja)
+{
+    UtworzSamaTabele(c, t);
+    if (!maKluczGlowny(c, t.Nazwa))
+        wykonajDdl(c, u"ALTER TABLE %1 "_s.arg(t.Nazwa) + klucze(t, u"ADD "_s), [&] { return maKluczGlowny(c, t.Nazwa); },
+                   ARezerwacja);
     const QString generator = t.Generator();
     if (!istniejeGenerator(c, generator))
         // A new generator starts at 0; an existing one keeps its value.

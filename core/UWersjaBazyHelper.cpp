@@ -64,9 +64,15 @@ int TWersjaBazyHelper::OdczytajWersje(TDataManager *ABaza)
 {
     fbdb::Connection &c = ABaza->Polaczenie();
     try {
-        QList<TWersjaBazy> wiersze;
-        if (TSchematBazy::IstniejeTabela(c, TabelaWersji))
-            wiersze = wierszeWersji(ABaza);
+        const auto wczytaj = [&] {
+            return TSchematBazy::IstniejeTabela(c, TabelaWersji) ? wierszeWersji(ABaza) : QList<TWersjaBazy>();
+        };
+        QList<TWersjaBazy> wiersze = wczytaj();
+        // A station upgrading the database at this moment commits a step's
+        // version before it makes the next step's tables: tables found after
+        // no row was read mean that the row is there now.
+        if (wiersze.isEmpty() && saTabeleProgramu(c))
+            wiersze = wczytaj();
         // -999 marks a version that is not known: like no row at all.
         if (wiersze.size() == 1 && wiersze.front().NumerAktualny != -999)
             return wiersze.front().NumerAktualny;
@@ -95,7 +101,6 @@ bool TWersjaBazyHelper::UstawDoWersji(int AWersjaWymagana)
     if (AWersjaWymagana < 1 || AWersjaWymagana > WersjaProgramu)
         return true;
     try {
-        UtworzTabele(AWersjaWymagana);
         ZapiszKrok(AWersjaWymagana);
     } catch (const TBlad &e) {
         throw TBlad(BladAktualizacji.arg(AWersjaWymagana) + u'\n' + e.Tekst(), e.Przyczyna(), e.Kod());
@@ -129,12 +134,12 @@ void TWersjaBazyHelper::WykonajSkrypt(const QString &ANazwaSkryptu, const QStrin
     }
 }
 
-void TWersjaBazyHelper::UtworzTabele(int AKrok)
+void TWersjaBazyHelper::UtworzTabele(int AKrok, fbdb::Transaction &ARezerwacja)
 {
     fbdb::Connection &c = m_baza->Polaczenie();
     for (const auto &t : TSchematBazy::Tabele())
         if (t.Krok == AKrok)
-            TSchematBazy::UtworzTabele(c, t);
+            TSchematBazy::UtworzTabele(c, t, t.Nazwa == TabelaWersji ? &ARezerwacja : nullptr);
 }
 
 void TWersjaBazyHelper::WykonajSkrypty(int AKrok)
@@ -168,6 +173,11 @@ void TWersjaBazyHelper::Klucze()
 void TWersjaBazyHelper::ZapiszKrok(int AKrok)
 {
     fbdb::Connection &c = m_baza->Polaczenie();
+    // The stations take turns by the version table; the first step's turn
+    // needs it first. Made alone, with its keys, in one statement, it is one
+    // whole table however many stations make it at once.
+    if (AKrok == 1)
+        TSchematBazy::UtworzSamaTabele(c, TSchematBazy::Tabela(TabelaWersji));
     c.clearStatementCache();
     const std::unique_ptr<TTransakcjaZapisu> tr = ZarezerwujWersje(c);
 
@@ -177,9 +187,12 @@ void TWersjaBazyHelper::ZapiszKrok(int AKrok)
     if (!wiersze.isEmpty() && wiersze.front().NumerAktualny >= AKrok)
         return; // written meanwhile by another station; the transaction rolls back
 
-    // The scripts commit on their own, while this station still holds the
-    // version table: another station running them at the same moment would
-    // meet this one's changes of the same objects.
+    // The step's tables and scripts commit on their own, while this station
+    // still holds the version table: another station making the same tables
+    // or running the same scripts at the same moment would meet this one's
+    // changes of the same objects (a table's key made by two stations at
+    // once fails one of them: "too many keys defined for index").
+    UtworzTabele(AKrok, tr->Transakcja());
     WykonajSkrypty(AKrok);
     c.clearStatementCache();
 

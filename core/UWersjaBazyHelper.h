@@ -8,17 +8,20 @@ class TDataManager;
 class TTransakcjaZapisu;
 namespace fbdb {
 class Connection;
+class Transaction;
 }
 
 // Brings the database schema up to the program's version on every connect.
 //
-// Each step first creates what is missing of its tables (each object
-// committed on its own; what another station has just created counts as
-// present). Then it reserves the version table and, unless another station
-// has written the step meanwhile, runs its scripts (each statement committed
+// Each step reserves the version table and, unless another station has
+// written the step meanwhile, creates what is missing of its tables (each
+// object committed on its own), runs its scripts (each statement committed
 // on its own) and writes its seed rows and its version number in that
-// transaction, so that two stations upgrading at once never run a step's
-// scripts together nor write a step twice. A failure stops the upgrade
+// transaction, so that stations upgrading at once never make a step's tables
+// or run its scripts together nor write a step twice: one station runs the
+// step while the others wait. The version table itself, which the first
+// step's turn needs, is made before it, alone and with its keys in one
+// statement (stations making it at once leave one whole table). A failure stops the upgrade
 // with a message and leaves the version at the last completed step, so the
 // step runs again at the next connect. The scripts of steps 19 (stored
 // procedures) and 20 (keys) are read from the program's "sql/" folder; a
@@ -63,7 +66,8 @@ public:
 private:
     bool WyrownajWersje(int AWersjaWBazie, int AWersjaDocelowa = WersjaProgramu);
     bool UstawDoWersji(int AWersjaWymagana);
-    void UtworzTabele(int AKrok);
+    // The step's tables; the version table's missing key goes into ARezerwacja.
+    void UtworzTabele(int AKrok, fbdb::Transaction &ARezerwacja);
     void WykonajSkrypty(int AKrok);
     void Procedury();
     void Klucze();

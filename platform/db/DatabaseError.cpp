@@ -23,5 +23,13 @@ bool DatabaseError::isLockConflict() const
 bool DatabaseError::isLockTimeout() const { return hasCode(codes::LockTimeout); }
 bool DatabaseError::isStringTruncation() const { return hasCode(codes::StringTruncation); }
 bool DatabaseError::isTransliteration() const { return hasCode(codes::Transliteration); }
+bool DatabaseError::isIncompleteDatabase() const
+{
+    // An error the system gave (a file that cannot be opened or read) says nothing of the file's content.
+    const bool systemError = std::any_of(m_codes.begin(), m_codes.end(),
+                                         [](long c) { return c >= codes::IoSystemFirst && c <= codes::IoSystemLast; });
+    const bool shortFile = hasCode(codes::IoError) && !systemError;
+    return hasCode(codes::NotADatabase) || hasCode(codes::CharsetNotDefined) || shortFile;
+}
 
 } // namespace fbdb

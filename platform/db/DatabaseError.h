@@ -28,6 +28,11 @@ public:
     // waiting again may succeed.
     bool isLockTimeout() const;         // 335544510 lock time-out on wait transaction
     bool isStringTruncation() const;    // 335544914 string right truncation
+    // The file opened is not a whole database: not one at all (335544323),
+    // shorter than its pages say (335544344 with no system error of its
+    // own), or without the character sets every database holds (335544509),
+    // as a creation cut short leaves it.
+    bool isIncompleteDatabase() const;
     bool isTransliteration() const;     // 335544565 character missing in the target character set
 
 private:
@@ -53,6 +58,12 @@ constexpr long LockTimeout = 335544510;
 constexpr long StringTruncation = 335544914;
 constexpr long Transliteration = 335544565;
 constexpr long ArithmeticOverflow = 335544321;
+constexpr long NotADatabase = 335544323;
+constexpr long IoError = 335544344;
+// The system's own input and output errors under IoError: create, open, close, read, write, delete, access.
+constexpr long IoSystemFirst = 335544733;
+constexpr long IoSystemLast = 335544739;
+constexpr long CharsetNotDefined = 335544509;
 } // namespace codes
 
 } // namespace fbdb

@@ -1,14 +1,24 @@
 #include "core/UGlobalnyHelper.h"
+#include "core/UDataManager.h"
 #include "tests/fixtures/Files.h"
+#include "tests/fixtures/DatabaseChecks.h"
 #include "tests/fixtures/Processes.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 // The real program (TRS_PROGRAM) at its start, driven by the library
 // TRS_STEROWANIE loaded into it (tests/driver), which prints and closes any
@@ -16,39 +26,90 @@
 
 namespace {
 
-// How a run of the program ended: what the driver printed, and its status.
+// How a run of the program ended: what the driver printed, what the program
+// wrote on stderr, and its status.
 struct Koniec
 {
     bool zakonczony = false;
     QByteArray wyjscie;
+    QByteArray bledy;
     QProcess::ExitStatus rodzaj = QProcess::CrashExit;
     int status = -1;
 };
 
-// Runs the program on the data folders below `wspolny` until it ends, or
-// until it reaches the list of a login that was not to happen (the driver
-// prints "gotowe"), where it is ended by force.
-Koniec uruchomDoKonca(const QString &wspolny, const QStringList &srodowisko = {})
+// Starts the program on the data folders below `wspolny`, driven by the
+// library; `limitPliku`, when given, is the largest file its process may
+// write (RLIMIT_FSIZE, no core file).
+bool uruchom(QProcess &program, const QString &wspolny, const QStringList &srodowisko = {},
+             rlim_t limitPliku = RLIM_INFINITY)
 {
-    QProcess program;
+    if (limitPliku != RLIM_INFINITY)
+        program.setChildProcessModifier([limitPliku] {
+            const rlimit plik{limitPliku, limitPliku};
+            const rlimit rdzen{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &plik);
+            ::setrlimit(RLIMIT_CORE, &rdzen);
+        });
+    return trs::test::startProcess(program, QStringLiteral(TRS_PROGRAM), {},
+                                   QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                                               QStringLiteral("TRASOMAT_COMMON_APPDATA=") + wspolny,
+                                               QStringLiteral("LD_PRELOAD=" TRS_STEROWANIE)}
+                                       + srodowisko);
+}
+
+// Waits for the end of a run, or ends it by force when it has not ended
+// after printing `wiersz` (a login that was not to happen: "gotowe"; a
+// login that was: "glowne", ended then by SIGTERM as a user's kill does).
+Koniec czekajNaKoniec(QProcess &program, const char *wiersz = "gotowe\n", bool spodziewany = false)
+{
     Koniec k;
-    if (!trs::test::startProcess(program, QStringLiteral(TRS_PROGRAM), {},
-                                 QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-                                             QStringLiteral("TRASOMAT_COMMON_APPDATA=") + wspolny,
-                                             QStringLiteral("LD_PRELOAD=" TRS_STEROWANIE)}
-                                     + srodowisko))
-        return k;
-    trs::test::readOutputUntil(program, k.wyjscie, "gotowe\n");
-    k.zakonczony = program.state() == QProcess::NotRunning || program.waitForFinished(1000);
+    // A login that was to happen has failed at its first message.
+    trs::test::readOutputUntil(program, k.wyjscie, [&](const QByteArray &o) {
+        return o.contains(wiersz) || (spodziewany && o.contains("komunikat: "));
+    });
+    if (spodziewany && program.state() == QProcess::Running)
+        program.terminate();
+    k.zakonczony = program.state() == QProcess::NotRunning || program.waitForFinished(spodziewany ? 30000 : 1000);
     if (!k.zakonczony) {
         program.kill();
         program.waitForFinished(30000);
     }
     k.wyjscie += program.readAllStandardOutput();
-    EXPECT_TRUE(k.zakonczony) << k.wyjscie.toStdString() << program.readAllStandardError().toStdString();
+    k.bledy = program.readAllStandardError();
+    EXPECT_TRUE(k.zakonczony) << k.wyjscie.toStdString() << k.bledy.toStdString();
     k.rodzaj = program.exitStatus();
     k.status = program.exitCode();
     return k;
+}
+
+// Runs the program on the data folders below `wspolny` until it ends, or
+// until it reaches the list of a login that was not to happen (the driver
+// prints "gotowe"), where it is ended by force.
+Koniec uruchomDoKonca(const QString &wspolny, const QStringList &srodowisko = {}, rlim_t limitPliku = RLIM_INFINITY)
+{
+    QProcess program;
+    if (!uruchom(program, wspolny, srodowisko, limitPliku))
+        return Koniec();
+    return czekajNaKoniec(program);
+}
+
+// A start that logs in (the driver's login as Admin with no password) and
+// reaches the main window; then ended as a user's kill does.
+void oczekujLogowania(QProcess &program)
+{
+    const Koniec k = czekajNaKoniec(program, "glowne\n", true);
+    EXPECT_TRUE(k.wyjscie.startsWith("logowanie\nglowne\n")) << k.wyjscie.toStdString() << k.bledy.toStdString();
+    EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
+    EXPECT_EQ(k.status, 0);
+}
+
+// The files of the database in the data folder, at its name and beside it, with their sizes.
+QStringList plikiBazy(const QString &dane)
+{
+    QStringList pliki;
+    for (const QFileInfo &f : QDir(dane + QStringLiteral("data")).entryInfoList({QStringLiteral("TRSDB.GDB*")}, QDir::Files))
+        pliki << f.fileName() + u' ' + QString::number(f.size());
+    return pliki;
 }
 
 // The program's data folder below `wspolny`, made, with no new-version check
@@ -110,34 +171,147 @@ TEST(Start, ACancelledLoginEndsTheProgramWithStatusZero)
     EXPECT_EQ(k.wyjscie.toStdString(), "logowanie\n");
 }
 
-// A first start whose own sql.ini may not be written (immutable) creates the
-// database and goes on to the login without its flag, as with a shared file
-// it may not write; the file stays as it was.
-TEST(Start, AFirstStartWhoseSqlIniMayNotBeWrittenGoesOnToTheLogin)
+// A first start whose flag cannot be written into sql.ini creates the
+// database and goes on to the login with the flag left at "1", saying on
+// stderr which file and why: a file this user may not write (immutable),
+// and a text longer than the process may write (the file-size limit, which
+// the database's own files keep within). The file stays as it was.
+TEST(Start, AFirstStartWhoseFlagCannotBeWrittenGoesOnToTheLogin)
+{
+    const QByteArray ustawienia("[Konfiguracja]\nrodzaj_serwera=0\n");
+    // Longer than the limit below, which the engine's files of a new database keep within.
+    const QByteArray komentarz = "; " + QByteArray(98, 'x') + '\n';
+    constexpr rlim_t limitPliku = 4 << 20;
+    const struct
+    {
+        const char *opis;
+        QByteArray tresc;
+        bool niezmienny; // chattr +i
+        rlim_t limitPliku;
+        QString powod;
+    } przypadki[] = {
+        {"a file that may not be written", ustawienia, true, RLIM_INFINITY, QStringLiteral("brak uprawnień do zapisu")},
+        {"the file-size limit", ustawienia + komentarz.repeated((6 << 20) / komentarz.size()), false, limitPliku,
+         QString::fromLocal8Bit(std::strerror(EFBIG))},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
+        const QString dane = folderDanych(wspolny);
+        const QString sqlIni = dane + QStringLiteral("sql.ini");
+        {
+            QFile f(sqlIni);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(p.tresc), p.tresc.size());
+        }
+        trs::test::ImmutableGuard odblokuj;
+        if (p.niezmienny) {
+            if (!trs::test::setImmutable(sqlIni, true)) {
+                std::printf("%s: skipped, the file system or the rights refuse chattr +i\n", p.opis);
+                continue;
+            }
+            odblokuj.path = sqlIni;
+        }
+
+        const Koniec k = uruchomDoKonca(wspolny, {QStringLiteral("TRS_STEROWANIE_LOGOWANIE=anuluj")}, p.limitPliku);
+        EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
+        EXPECT_EQ(k.status, 0) << k.bledy.toStdString();
+        EXPECT_EQ(k.wyjscie.toStdString(), "logowanie\n");
+        EXPECT_TRUE(QFileInfo(dane + QStringLiteral("data/TRSDB.GDB")).isFile());
+        const QString bledy = QString::fromUtf8(k.bledy);
+        EXPECT_TRUE(bledy.contains(TDataManager::KomunikatFlagaNiezapisana.arg(sqlIni, QString()))) << k.bledy.toStdString();
+        EXPECT_TRUE(bledy.contains(p.powod)) << k.bledy.toStdString();
+        QFile f(sqlIni);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == p.tresc);
+    }
+}
+
+// A first start cut while it creates the database, by the file-size limit
+// (the engine ends with SIGXFSZ) or killed once the database's file holds
+// its first bytes, leaves no database at its name that is not whole. The
+// next start removes what the cut one left beside it, creates the database
+// and logs in.
+TEST(Start, AFirstStartCutWhileItCreatesTheDatabaseLeavesTheNextStartToMakeItAndLogIn)
+{
+    const struct
+    {
+        const char *opis;
+        rlim_t limitPliku; // else killed
+    } przypadki[] = {
+        {"the file-size limit", 64 << 10},
+        {"killed", RLIM_INFINITY},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
+        const QString dane = folderDanych(wspolny);
+        const QString baza = dane + QStringLiteral("data/TRSDB.GDB");
+        {
+            QProcess program;
+            trs::test::ProcessGuard sprzatanie{program};
+            ASSERT_TRUE(uruchom(program, wspolny, {}, p.limitPliku));
+            if (p.limitPliku == RLIM_INFINITY) {
+                // Killed at the first bytes of the database's file, at its name or beside it.
+                const auto piszeBaze = [&] {
+                    for (const QString &plik : plikiBazy(dane))
+                        if (!plik.endsWith(QStringLiteral(" 0")))
+                            return true;
+                    return false;
+                };
+                while (program.state() == QProcess::Running && !piszeBaze())
+                    program.waitForFinished(1);
+                program.kill();
+            }
+            ASSERT_TRUE(program.waitForFinished(60000));
+            EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << program.readAllStandardOutput().toStdString();
+            const QStringList pliki = plikiBazy(dane);
+            // Cut while the file was made: what is at the name, if anything, is the whole database.
+            if (QFileInfo::exists(baza))
+                EXPECT_NO_THROW(trs::test::rowsOf(baza, QStringLiteral("SELECT 1 FROM rdb$database"))) << pliki.join(u", ").toStdString();
+            else
+                EXPECT_EQ(pliki.size(), 1) << pliki.join(u", ").toStdString();
+        }
+
+        QProcess program;
+        trs::test::ProcessGuard sprzatanie{program};
+        ASSERT_TRUE(uruchom(program, wspolny));
+        oczekujLogowania(program);
+        const QStringList pliki = plikiBazy(dane);
+        ASSERT_EQ(pliki.size(), 1) << pliki.join(u", ").toStdString();
+        EXPECT_TRUE(pliki.front().startsWith(QStringLiteral("TRSDB.GDB "))) << pliki.front().toStdString();
+    }
+}
+
+// Two first starts on one data folder: the one that found no database and
+// waits for the other's creation to end finds the database made and goes on
+// to log in, with no message.
+TEST(Start, AFirstStartThatFindsTheDatabaseMadeMeanwhileLogsIn)
 {
     const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
     const QString dane = folderDanych(wspolny);
-    const QString sqlIni = dane + QStringLiteral("sql.ini");
-    const QByteArray tresc("[Konfiguracja]\nrodzaj_serwera=0\n");
-    {
-        QFile f(sqlIni);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(tresc), tresc.size());
-    }
-    trs::test::ImmutableGuard odblokuj;
-    if (!trs::test::setImmutable(sqlIni, true)) {
-        GTEST_SKIP() << "the file system or the rights refuse chattr +i";
-    }
-    odblokuj.path = sqlIni;
+    const QString folder = dane + QStringLiteral("data");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The other first start's turn in the folder.
+    const int drugi = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(drugi, 0);
+    ASSERT_EQ(::flock(drugi, LOCK_EX), 0);
 
-    const Koniec k = uruchomDoKonca(wspolny, {QStringLiteral("TRS_STEROWANIE_LOGOWANIE=anuluj")});
-    EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
-    EXPECT_EQ(k.status, 0);
-    EXPECT_EQ(k.wyjscie.toStdString(), "logowanie\n");
-    EXPECT_TRUE(QFileInfo(dane + QStringLiteral("data/TRSDB.GDB")).isFile());
-    QFile f(sqlIni);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().toStdString(), tresc.toStdString());
+    QProcess program;
+    trs::test::ProcessGuard sprzatanie{program};
+    ASSERT_TRUE(uruchom(program, wspolny));
+    // It has found no database and waits for its turn.
+    const QDeadlineTimer limit(120000);
+    const QString baza = folder + QStringLiteral("/TRSDB.GDB");
+    while (program.state() == QProcess::Running && !trs::test::lockAwaited(folder) && !QFileInfo::exists(baza)
+           && !limit.hasExpired())
+        program.waitForFinished(10);
+    ASSERT_TRUE(trs::test::lockAwaited(folder)) << program.readAllStandardOutput().toStdString()
+                                                << program.readAllStandardError().toStdString();
+    trs::test::DatabaseTemplate(QStringLiteral("pusta")).copyTo(baza);
+    ::close(drugi);
+
+    oczekujLogowania(program);
 }
 
 } // namespace

@@ -102,6 +102,46 @@ TEST_F(DataManager, CreationHappensOnlyOnTheFirstStartOfALocalInstallation)
     }
 }
 
+// What an earlier program's first start left at the database's name when it
+// was cut while it made the file (the flag still "1"): the login says so in
+// the program's words, and what to do. The file is left as it is, and no
+// start creates a database over it.
+TEST_F(DataManager, ADatabaseFileLeftByACutCreationIsToldAndKept)
+{
+    const QString wzor = trs::test::DatabaseTemplate(QStringLiteral("pusta")).templatePath();
+    QFile w(wzor);
+    ASSERT_TRUE(w.open(QIODevice::ReadOnly));
+    const QByteArray cala = w.readAll();
+    const struct
+    {
+        const char *opis;
+        QByteArray tresc;
+    } przypadki[] = {
+        {"an empty file", QByteArray()},
+        {"a database cut short", cala.left(200 * 4096)},
+        {"no database at all", QByteArray(cala.size(), '\0')},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        qputenv("TRASOMAT_COMMON_APPDATA", trs::test::newTempDir(QStringLiteral("appdata")).toUtf8());
+        komunikaty.clear();
+        TAppHelper::UtworzKatalogiDanych();
+        const QString plik = TAppHelper::DajSciezkeBazyDanych();
+        {
+            QFile f(plik);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(p.tresc), p.tresc.size());
+        }
+        TDataManager baza;
+        EXPECT_FALSE(baza.SprawdzUtworzBazeDanych());
+        EXPECT_FALSE(baza.PolaczZBaza());
+        EXPECT_EQ(baza.OstatniBlad(), TDataManager::KomunikatNiepelnaBaza.arg(plik));
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == p.tresc);
+    }
+}
+
 TEST_F(DataManager, FailedConnectIsReportedAndTheProgramGoesOn)
 {
     TDataManager baza; // no database file

@@ -1,8 +1,10 @@
-// Two stations connecting at the same moment to a database of an earlier
-// schema version, each in a process of its own through the loopback server:
-// both log in at the program's version, and each step is written once. A
-// station waits for another station's step for as long as it promises.
+// Stations connecting at the same moment to a database of an earlier schema
+// version or to a new, empty one, each in a process of its own through the
+// loopback server: all log in at the program's version, and each step is
+// written once. A station waits for another station's step for as long as
+// it promises, and makes nothing of the step before its turn.
 #include "core/UDataManager.h"
+#include "core/USchematBazy.h"
 #include "core/UWersjaBazyHelper.h"
 
 #include "platform/db/Transaction.h"
@@ -12,8 +14,10 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +39,12 @@ QString bazaWersji20()
     return sciezka;
 }
 
+// A new database, empty as the first start makes it.
+QString nowaBaza()
+{
+    return trs::test::DatabaseTemplate(u"pusta"_s).copy();
+}
+
 QString programStacji()
 {
     return QFileInfo(QFileInfo(u"/proc/self/exe"_s).symLinkTarget()).absolutePath() + u"/trs_test_aktualizacja"_s;
@@ -48,49 +58,72 @@ std::string zapisaneKroki(fbdb::Connection &c)
         .toStdString();
 }
 
-TEST(WersjaBazyStanowiska, TwoStationsUpgradingAtOnceBothLogInAndEachStepIsWrittenOnce)
+// Stations started together on one database: every one ends at the
+// program's version. On a database of an earlier version every step is
+// written once (the noting trigger); on a new, empty one the version row is
+// added once, and no station fails making a table another one makes.
+TEST(WersjaBazyStanowiska, StationsUpgradingAtOnceAllLogInAndEachStepIsWrittenOnce)
 {
     TRS_REQUIRE_SERVER();
     const QString program = programStacji();
-    for (int runda = 1; runda <= 10; ++runda) {
-        SCOPED_TRACE(runda);
-        const QString sciezka = bazaWersji20();
+    struct Przypadek
+    {
+        const char *opis;
+        std::function<QString()> baza;
+        bool notujeKroki; // made by bazaWersji20()
+        int stacje;
+        int rundy;
+    };
+    const Przypadek przypadki[] = {
+        {"a database at version 20", bazaWersji20, true, 2, 10},
+        {"a new, empty database", nowaBaza, false, 4, 5},
+    };
+    for (const Przypadek &p : przypadki)
+        for (int runda = 1; runda <= p.rundy; ++runda) {
+            SCOPED_TRACE(p.opis);
+            SCOPED_TRACE(runda);
+            const QString sciezka = p.baza();
 
-        // Both stations connect first, then both upgrade at one signal.
-        std::unique_ptr<QProcess> stacje[2];
-        for (auto &s : stacje) {
-            s = std::make_unique<QProcess>();
-            ASSERT_TRUE(trs::test::startProcess(*s, program, {sciezka}));
-        }
-        QByteArray wyjscie[2];
-        for (int i = 0; i < 2; ++i)
-            ASSERT_TRUE(trs::test::readOutputUntil(*stacje[i], wyjscie[i], "gotowy\n", 120000))
-                << stacje[i]->readAllStandardError().toStdString();
-        for (auto &s : stacje)
-            s->write("start\n");
-        for (auto &s : stacje)
-            ASSERT_TRUE(s->waitForBytesWritten(30000)); // sent now, not when the other has finished
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(stacje[i]->waitForFinished(300000));
-            wyjscie[i] += stacje[i]->readAllStandardOutput();
-            EXPECT_EQ(stacje[i]->exitCode(), 0) << "station " << i + 1 << ": " << stacje[i]->readAllStandardError().toStdString();
-            EXPECT_TRUE(wyjscie[i].endsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8()))
-                << "station " << i + 1 << ": " << wyjscie[i].toStdString();
-        }
+            // All stations connect first, then all upgrade at one signal.
+            std::vector<std::unique_ptr<QProcess>> stacje;
+            std::vector<QByteArray> wyjscie(p.stacje);
+            for (int i = 0; i < p.stacje; ++i) {
+                stacje.push_back(std::make_unique<QProcess>());
+                ASSERT_TRUE(trs::test::startProcess(*stacje.back(), program, {sciezka}));
+            }
+            for (int i = 0; i < p.stacje; ++i)
+                ASSERT_TRUE(trs::test::readOutputUntil(*stacje[i], wyjscie[i], "gotowy\n", 120000))
+                    << stacje[i]->readAllStandardError().toStdString();
+            for (auto &s : stacje)
+                s->write("start\n");
+            for (auto &s : stacje)
+                ASSERT_TRUE(s->waitForBytesWritten(30000)); // sent now, not when the other has finished
+            for (int i = 0; i < p.stacje; ++i) {
+                ASSERT_TRUE(stacje[i]->waitForFinished(300000));
+                wyjscie[i] += stacje[i]->readAllStandardOutput();
+                EXPECT_EQ(stacje[i]->exitCode(), 0) << "station " << i + 1 << ": " << stacje[i]->readAllStandardError().toStdString();
+                EXPECT_TRUE(wyjscie[i].endsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8()))
+                    << "station " << i + 1 << ": " << wyjscie[i].toStdString();
+            }
 
-        TDataManager baza;
-        baza.Polaczenie().open(trs::test::serverSettings(sciezka));
-        auto &c = baza.Polaczenie();
-        EXPECT_EQ(TWersjaBazyHelper::OdczytajWersje(&baza), TWersjaBazyHelper::WersjaProgramu);
-        // Every step from 21 on written once, in order.
-        QStringList kroki;
-        for (int k = 21; k <= TWersjaBazyHelper::WersjaProgramu; ++k)
-            kroki << QString::number(k);
-        EXPECT_EQ(zapisaneKroki(c), kroki.join(u',').toStdString());
-        EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'"_s)
-                      .toInt(),
-                  1);
-    }
+            TDataManager baza;
+            baza.Polaczenie().open(trs::test::serverSettings(sciezka));
+            auto &c = baza.Polaczenie();
+            EXPECT_EQ(TWersjaBazyHelper::OdczytajWersje(&baza), TWersjaBazyHelper::WersjaProgramu);
+            if (p.notujeKroki) {
+                // Every step from 21 on written once, in order.
+                QStringList kroki;
+                for (int k = 21; k <= TWersjaBazyHelper::WersjaProgramu; ++k)
+                    kroki << QString::number(k);
+                EXPECT_EQ(zapisaneKroki(c), kroki.join(u',').toStdString());
+            } else {
+                EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM wersjabazy"_s).toInt(), 1);
+                EXPECT_EQ(trs::test::scalar(c, u"SELECT GEN_ID(WERSJABAZY_WER_ID_GEN, 0) FROM rdb$database"_s).toInt(), 1);
+            }
+            EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'"_s)
+                          .toInt(),
+                      1);
+        }
 }
 
 // Another station holds the version table (as while it applies a long step)
@@ -101,10 +134,14 @@ class OczekiwanieNaKrok : public ::testing::Test
 protected:
     static constexpr int CzasBlokady = 1;
 
-    void SetUp() override
+    void SetUp() override { TRS_REQUIRE_SERVER(); }
+
+    // Holds the version table of the database as the other station does.
+    void zarezerwuj(const QString &ASciezka)
     {
-        TRS_REQUIRE_SERVER();
-        sciezka = bazaWersji20();
+        sciezka = ASciezka;
+        rezerwacja.reset();
+        druga.close();
         druga.open(trs::test::serverSettings(sciezka));
         rezerwacja = std::make_unique<fbdb::Transaction>(druga);
         rezerwacja->reserveForWrite(u"wersjabazy"_s);
@@ -114,12 +151,34 @@ protected:
     // Starts the station with the limit of its wait and lets it begin its upgrade.
     void uruchomStacje(int ALimit)
     {
+        wyjscie.clear();
         ASSERT_TRUE(trs::test::startProcess(stacja, programStacji(),
                                             {sciezka, QString::number(CzasBlokady), QString::number(ALimit)}));
         ASSERT_TRUE(trs::test::readOutputUntil(stacja, wyjscie, "gotowy\n", 120000))
             << stacja.readAllStandardError().toStdString();
         stacja.write("start\n");
         ASSERT_TRUE(stacja.waitForBytesWritten(30000));
+    }
+
+    // Waits until the server has refused the station the version table
+    // `AOdmowy` times more than `APrzed`, at its lock time-outs; false when
+    // the station ended first.
+    bool czekajNaOdmowy(int APrzed, int AOdmowy)
+    {
+        while (stacja.state() == QProcess::Running && trs::test::lockRequestsRefused(sciezka) < APrzed + AOdmowy)
+            stacja.waitForFinished(100);
+        return stacja.state() == QProcess::Running;
+    }
+
+    // Lets the other station's step end; the station then upgrades to the program's version.
+    void zwolnijIZakoncz()
+    {
+        rezerwacja->commit();
+        ASSERT_TRUE(stacja.waitForFinished(300000));
+        wyjscie += stacja.readAllStandardOutput();
+        EXPECT_EQ(stacja.exitCode(), 0) << stacja.readAllStandardError().toStdString();
+        EXPECT_TRUE(wyjscie.endsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8()))
+            << wyjscie.toStdString();
     }
 
     QString sciezka;
@@ -132,6 +191,7 @@ protected:
 
 TEST_F(OczekiwanieNaKrok, TheStationWaitsPastItsLockTimeOutAndUpgradesOnceTheOtherStationCommits)
 {
+    zarezerwuj(bazaWersji20());
     // Only the station asks for the version table from here on.
     QString dlaczego;
     const int odmowyPrzed = trs::test::lockRequestsRefused(sciezka, &dlaczego);
@@ -140,24 +200,56 @@ TEST_F(OczekiwanieNaKrok, TheStationWaitsPastItsLockTimeOutAndUpgradesOnceTheOth
     uruchomStacje(120);
     // Held until the server has refused the station the version table
     // several times, at its lock time-outs: it is still waiting.
-    constexpr int odmowy = 4;
-    while (stacja.state() == QProcess::Running && trs::test::lockRequestsRefused(sciezka) < odmowyPrzed + odmowy)
-        stacja.waitForFinished(100);
-    ASSERT_EQ(stacja.state(), QProcess::Running) << "gave up while the other station held the version table: "
-                                                 << stacja.readAllStandardError().toStdString();
-    rezerwacja->commit();
-
-    ASSERT_TRUE(stacja.waitForFinished(300000));
-    wyjscie += stacja.readAllStandardOutput();
-    EXPECT_EQ(stacja.exitCode(), 0) << stacja.readAllStandardError().toStdString();
-    EXPECT_TRUE(wyjscie.endsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8()))
-        << wyjscie.toStdString();
+    ASSERT_TRUE(czekajNaOdmowy(odmowyPrzed, 4)) << "gave up while the other station held the version table: "
+                                                << stacja.readAllStandardError().toStdString();
+    zwolnijIZakoncz();
     EXPECT_EQ(zapisaneKroki(druga), "21,22");
+}
+
+// While another station applies a step, a station starting its upgrade
+// makes nothing of that step: on a new database whose version table the
+// other station has just made, not the first step's generator; on one at
+// version 1, not the second step's table. Two stations making one table's
+// key at once may fail ("too many keys defined for index").
+TEST_F(OczekiwanieNaKrok, AStationMakesNothingOfAStepBeforeItsTurn)
+{
+    struct Przypadek
+    {
+        const char *opis;
+        int wersja; // where the other station has brought the new database
+        QString nieMa;
+    };
+    const Przypadek przypadki[] = {
+        {"the version table made", 0, u"SELECT COUNT(*) FROM rdb$generators WHERE rdb$generator_name = 'WERSJABAZY_WER_ID_GEN'"_s},
+        {"at version 1", 1, u"SELECT COUNT(*) FROM rdb$relations WHERE rdb$relation_name = 'KONTRAHENT'"_s},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString nowa = nowaBaza();
+        {
+            TDataManager baza;
+            baza.Polaczenie().open(trs::test::serverSettings(nowa));
+            if (p.wersja == 0)
+                TSchematBazy::UtworzSamaTabele(baza.Polaczenie(), TSchematBazy::Tabela(u"wersjabazy"_s));
+            else
+                TWersjaBazyHelper().DoWersji(&baza, p.wersja);
+        }
+        zarezerwuj(nowa);
+        QString dlaczego;
+        const int odmowyPrzed = trs::test::lockRequestsRefused(sciezka, &dlaczego);
+        if (odmowyPrzed < 0)
+            GTEST_SKIP() << "the server's lock table cannot be read: " << dlaczego.toStdString();
+        ASSERT_NO_FATAL_FAILURE(uruchomStacje(120));
+        ASSERT_TRUE(czekajNaOdmowy(odmowyPrzed, 1)) << stacja.readAllStandardError().toStdString();
+        EXPECT_EQ(trs::test::scalar(druga, p.nieMa).toInt(), 0);
+        ASSERT_NO_FATAL_FAILURE(zwolnijIZakoncz());
+    }
 }
 
 TEST_F(OczekiwanieNaKrok, AStepHeldLongerThanTheLimitEndsInAMessageOfItsOwn)
 {
     constexpr int limitOczekiwania = 3;
+    zarezerwuj(bazaWersji20());
     uruchomStacje(limitOczekiwania);
     ASSERT_TRUE(stacja.waitForFinished(120000)) << "still waiting long after its limit";
     EXPECT_EQ(stacja.exitCode(), 1);

@@ -192,6 +192,23 @@ TEST(WersjaBazy, ADatabaseStoppedAtAnEarlierVersionIsUpgradedWithoutDuplicates)
     EXPECT_EQ(stan(baza.Polaczenie()), stan(wzor.Polaczenie()));
 }
 
+// A start of an earlier program cut between making the version table and
+// its key left the table without one: the upgrade adds it in its turn,
+// while it holds the table, and goes on to the program's version.
+TEST(WersjaBazy, AVersionTableLeftWithoutItsKeyGetsIt)
+{
+    TDataManager baza;
+    baza.Polaczenie().open(trs::test::embeddedSettings(trs::test::DatabaseTemplate(QStringLiteral("pusta")).copy()));
+    auto &c = baza.Polaczenie();
+    wykonaj(c, TSchematBazy::Tabela(QStringLiteral("wersjabazy")).Ddl);
+    c.clearStatementCache();
+    TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+    EXPECT_EQ(wersja(baza), TWersjaBazyHelper::WersjaProgramu);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM rdb$relation_constraints WHERE rdb$relation_name = 'WERSJABAZY'"
+                                       " AND rdb$constraint_type = 'PRIMARY KEY' AND rdb$index_name = 'IDX_WER_ID'")).toInt(),
+              1);
+}
+
 // Keys refuse to delete what entries and bills still use; 0 refers to nothing.
 TEST_F(UpgradedDatabaseTest, ReferencedRowsCannotBeDeleted)
 {

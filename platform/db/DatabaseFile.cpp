@@ -1,0 +1,188 @@
+#include "platform/db/DatabaseFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fbdb {
+
+namespace {
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void cannotCreate(const QString &path, const QString &why)
+{
+    throw std::runtime_error(QStringLiteral("Nie można utworzyć bazy danych %1: %2").arg(path, why).toStdString());
+}
+
+// A descriptor closed when it goes.
+struct Fd
+{
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+};
+
+// Takes an exclusive flock on the open file `fd`, waiting up to `limit`.
+// Answers 0 when taken, else why not (errno; EWOULDBLOCK at the limit). The
+// wait runs in a thread of its own: a lock that is never let go costs only
+// that thread, which lets the lock go should it get it too late.
+int lockExclusive(int fd, std::chrono::milliseconds limit)
+{
+    int r;
+    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r == 0 || errno != EWOULDBLOCK)
+        return r == 0 ? 0 : errno;
+
+    struct Wait
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool abandoned = false;
+        int result = 0;
+        int fd = -1; // a second descriptor of the same open folder: the lock is the folder's
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (wait->fd < 0)
+        return errno;
+    std::thread([wait] {
+        int r;
+        while ((r = ::flock(wait->fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        const int why = r == 0 ? 0 : errno;
+        const std::lock_guard<std::mutex> guard(wait->mutex);
+        if (wait->abandoned && why == 0)
+            ::flock(wait->fd, LOCK_UN);
+        ::close(wait->fd);
+        wait->finished = true;
+        wait->result = why;
+        wait->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> guard(wait->mutex);
+    if (!wait->done.wait_for(guard, limit, [&] { return wait->finished; })) {
+        wait->abandoned = true;
+        return EWOULDBLOCK;
+    }
+    return wait->result;
+}
+
+// Removes what creations of `name` cut short left in the folder under their temporary names.
+void removeLeftovers(const QString &folder, const QString &name)
+{
+    const QRegularExpression temporary(QStringLiteral("^%1\\.[0-9]+\\.[0-9a-f]{8}\\.tmp$").arg(QRegularExpression::escape(name)));
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (temporary.match(entry).hasMatch())
+            ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
+}
+
+// Gives `temporary` the name `path` unless a file stands there: 0, EEXIST, or why it could not.
+int placeWithoutReplacing(const QByteArray &temporary, const QByteArray &path)
+{
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system without that rename: a second name, then the first one goes.
+    if (::link(temporary.constData(), path.constData()) != 0)
+        return errno;
+    ::unlink(temporary.constData());
+    return 0;
+}
+
+bool exists(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 || errno != ENOENT;
+}
+
+} // namespace
+
+DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, const CreateOptions &options,
+                                        std::chrono::milliseconds lockWait)
+{
+    DatabaseFileCreation result;
+    const QString path = settings.database;
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const QByteArray pathName = QFile::encodeName(path);
+
+    const Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0)
+        cannotCreate(path, QStringLiteral("nie można otworzyć folderu %1 (%2)").arg(folder, reasonOf(errno)));
+    const int lockError = lockExclusive(dir.fd, lockWait);
+    if (lockError == EWOULDBLOCK)
+        result.warning = QStringLiteral("Inny proces blokuje folder %1 dłużej niż %2 s; baza danych %3 jest tworzona bez czekania na niego.")
+                             .arg(folder)
+                             .arg(std::chrono::duration_cast<std::chrono::seconds>(lockWait).count())
+                             .arg(path);
+    // Another first start may have made it while this one waited.
+    if (exists(pathName))
+        return result;
+    if (lockError == 0)
+        removeLeftovers(folder, info.fileName());
+
+    const QString temporary = QStringLiteral("%1.%2.%3.tmp")
+                                  .arg(path)
+                                  .arg(::getpid())
+                                  .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    ConnectionSettings made = settings;
+    made.database = temporary;
+    made.host.clear();
+    made.embedded = true;
+    try {
+        Connection::createDatabase(made, options);
+    } catch (...) {
+        ::unlink(temporaryName.constData());
+        throw;
+    }
+    // The file whole on the disk before it has its name.
+    int error = 0;
+    {
+        const Fd file(::open(temporaryName.constData(), O_RDONLY | O_CLOEXEC));
+        if (file.fd < 0 || ::fsync(file.fd) != 0)
+            error = errno;
+    }
+    if (error == 0)
+        error = placeWithoutReplacing(temporaryName, pathName);
+    if (error != 0) {
+        ::unlink(temporaryName.constData());
+        if (error == EEXIST)
+            return result;
+        cannotCreate(path, reasonOf(error));
+    }
+    // The name on the disk too; the database stands at it already, so a
+    // folder that cannot be synced (a file system that refuses it) fails nothing.
+    ::fsync(dir.fd);
+    result.created = true;
+    return result;
+}
+
+} // namespace fbdb
