@@ -1,8 +1,8 @@
 // The print dialog: its two set-ups, the report each key runs into the
 // preview or to the printer, and a run that fails while the dialog stays.
 #include "tests/documents_gui/DokumentyOknaFixture.h"
-#include "tests/fixtures/DocumentsFolder.h"
 #include "tests/fixtures/Pdf.h"
+#include "tests/fixtures/PdfFiles.h"
 
 #include "core/UAppHelper.h"
 #include "documents/UDrukujForm.h"
@@ -138,7 +138,7 @@ TEST_F(DrukujFormTest, PrintGoesToThePrinterChosen)
     const auto drukuj = [&](const QString &plik) {
         QString proponowany = QStringLiteral("(no print dialog)");
         gdyDialog<QPrintDialog>([&](QPrintDialog *d) {
-            auto *pole = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+            QLineEdit *pole = printToFileField(d);
             ASSERT_NE(pole, nullptr);
             proponowany = pole->text();
             if (plik.isEmpty())

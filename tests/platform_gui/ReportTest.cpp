@@ -7,8 +7,8 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportPreviewDialog.h"
-#include "tests/fixtures/DocumentsFolder.h"
 #include "tests/fixtures/Pdf.h"
+#include "tests/fixtures/PdfFiles.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QAction>
@@ -651,7 +651,7 @@ private:
 // The file that the print dialog's print to a file proposes, as its field shows it.
 QString printDialogFile(QPrintDialog *dialog)
 {
-    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+    const QLineEdit *field = trs::test::printToFileField(dialog);
     return field ? field->text() : QStringLiteral("(no file field)");
 }
 
