@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <stdexcept>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -473,5 +472,5 @@ void TMainForm::OtworzStrone(const QString &ASciezka)
     QString adres = TAdresyInternetowe::Wczytaj().StronaProgramu.trimmed();
     while (adres.endsWith(u'/'))
         adres.chop(1);
-    QDesktopServices::openUrl(QUrl(adres + ASciezka));
+    TKomunikat::OtworzAdres(this, QUrl(adres + ASciezka));
 }

@@ -88,6 +88,7 @@ private:
     void RysujPrzelacznikMenu();
     void UtworzMenu();
     void UtworzPasekStanu();
+    // Opens the product's page at the path; with no browser, a message gives its address.
     void OtworzStrone(const QString &ASciezka);
     // Moves (and if need be shrinks) a child window into the visible area.
     void UmiescWObszarze(QMdiSubWindow *AOkno);

@@ -1,10 +1,10 @@
 #include "core/UOProgramieForm.h"
 #include "core/UGlobalnyHelper.h"
 #include "core/UNowaWersja.h"
+#include "core/UOknaKomunikaty.h"
 #include "core/UOknaObrazy.h"
 #include "core/UUstawieniaSql.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,7 +44,7 @@ TOProgramieForm::TOProgramieForm(QWidget *parent)
     auto link = [this](const QString &podpis, const QString &adres) {
         auto *l = new QLabel(QStringLiteral("<a href=\"%2\"><b>%1%2</b></a>").arg(podpis.toHtmlEscaped(), adres.toHtmlEscaped()), this);
         l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        connect(l, &QLabel::linkActivated, this, [](const QString &a) { QDesktopServices::openUrl(QUrl(a)); });
+        connect(l, &QLabel::linkActivated, this, [this](const QString &a) { TKomunikat::OtworzAdres(this, QUrl(a)); });
         return l;
     };
     LabelStronaProgramu = link(QStringLiteral("Strona programu: "), adresy.StronaProgramu);

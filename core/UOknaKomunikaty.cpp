@@ -2,6 +2,9 @@
 
 #include "platform/widgets/ParentOwned.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 namespace TKomunikat {
 
 namespace {
@@ -44,6 +47,15 @@ bool Pokaz(QWidget *rodzic, Rodzaj rodzaj, const QString &tytul, const QString &
     }
     box->exec();
     return true;
+}
+
+void OtworzAdres(QWidget *rodzic, const QUrl &adres)
+{
+    if (QDesktopServices::openUrl(adres))
+        return;
+    Ostrzezenie(rodzic, QStringLiteral("Trasomat"),
+                QStringLiteral("Nie można otworzyć strony w przeglądarce internetowej.\nAdres strony: %1")
+                    .arg(adres.toString()));
 }
 
 } // namespace TKomunikat

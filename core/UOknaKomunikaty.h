@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QUrl;
 class QWidget;
 
 // The message boxes of the windows. Every window shows its messages through
@@ -22,6 +23,10 @@ inline bool Pytanie(QWidget *r, const QString &tekst, const QString &tytul = QSt
 {
     return Pokaz(r, Rodzaj::Pytanie, tytul, tekst);
 }
+
+// Opens the address in the user's web browser; when none can open it (no
+// browser, no desktop to ask), says so in a message that gives the address.
+void OtworzAdres(QWidget *rodzic, const QUrl &adres);
 
 // A test's stand-in for the boxes: gets what would be shown and answers.
 using Odpowiadacz = std::function<bool(Rodzaj, const QString &tytul, const QString &tekst)>;

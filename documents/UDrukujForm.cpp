@@ -4,6 +4,7 @@
 #include "core/UOknaRejestru.h"
 #include "documents/URaportyHelper.h"
 
+#include "platform/report/PdfLocation.h"
 #include "platform/report/Report.h"
 #include "platform/widgets/ParentOwned.h"
 
@@ -126,6 +127,7 @@ void TDrukujForm::WykonajRaport(bool APodglad)
                 return;
             }
             QPrinter &drukarka = Drukarka();
+            PdfLocation::propose(drukarka, raport.reportTemplate().title);
             const ParentOwned<QPrintDialog> dialog(&drukarka, this);
             dialog->setOption(QAbstractPrintDialog::PrintToFile);
             dialog->setMinMax(1, raport.pageCount());

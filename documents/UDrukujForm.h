@@ -17,9 +17,10 @@ class TDataManager;
 // The print dialog of a statement: the reports of one kind in a list, run as
 // often as the user likes with "Podgląd [F8]" (Qt's preview, which also
 // prints and saves PDF) or "Drukuj [F9]" (the print dialog, then the
-// printer), until "Anuluj" or Esc. Each run fills a new report from the
-// statement header (not owned; it must outlive the runs) with the report
-// filler and the dialog's query of that report. Any failure of a run (a
+// printer; printing to a file proposes the file where PdfLocation says),
+// until "Anuluj" or Esc. Each run fills a new report from the statement
+// header (not owned; it must outlive the runs) with the report filler and
+// the dialog's query of that report. Any failure of a run (a
 // missing template or memo, a database error, the engine's) is shown as
 // "Wystąpił błąd" and the dialog stays open.
 class TDrukujForm : public QDialog

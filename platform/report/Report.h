@@ -47,8 +47,9 @@ public:
     // The paper of the template, without printer margins (the template has its own).
     QPageLayout pageLayout() const;
 
-    // Writes the report as PDF, its fonts embedded. Throws ReportError when the
-    // file cannot be written.
+    // Writes the report as PDF, its fonts embedded; the file is replaced whole
+    // once written. Throws ReportError naming the file and the reason when it
+    // cannot be written. Its folder becomes the one PdfLocation proposes.
     void exportPdf(const QString &fileName);
     // Prints on the printer as set up (its page range honoured), on the template's paper.
     void print(QPrinter &printer);
@@ -57,10 +58,19 @@ public:
 
     // Paints the prepared pages, first to last (1-based, 0 = to the end), on a
     // device already set up with its paper; the device's origin must be the
-    // paper's corner.
+    // paper's corner. A printer that prints to a PDF file: a failure names
+    // the file and the reason, and the folder of a file written becomes the
+    // one PdfLocation proposes.
     void paint(QPagedPaintDevice &device, int firstPage = 1, int lastPage = 0);
 
+    static inline const QString BeginFailure = QStringLiteral("Nie można rozpocząć zapisu raportu %1.");
+    static inline const QString EndFailure = QStringLiteral("Nie można zakończyć zapisu raportu %1.");
+
 private:
+    // A failure message of the template (BeginFailure, EndFailure) followed
+    // by the file's path and the reason, when there is one.
+    QString fileFailure(const QString &message, const QString &fileName, const QString &reason) const;
+
     ReportTemplate m_template;
     QHash<QString, std::shared_ptr<const ReportTable>> m_datasets; // by lower-cased name
     QHash<QString, QString> m_memos;                                // by lower-cased name

@@ -1,5 +1,6 @@
 #include "platform/report/ReportPreviewDialog.h"
 
+#include "platform/report/PdfLocation.h"
 #include "platform/report/Report.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, QWidget *parent)
     printer()->setFullPage(true);
     printer()->setPageLayout(report.pageLayout());
     printer()->setDocName(report.reportTemplate().title);
+    PdfLocation::propose(*printer(), report.reportTemplate().title);
     setWindowTitle(report.reportTemplate().title);
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
         if (p->printRange() == QPrinter::PageRange)
@@ -44,12 +46,15 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, QWidget *parent)
 
 void ReportPreviewDialog::savePdf()
 {
+    const QString title = m_report.reportTemplate().title;
     QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako PDF"),
-                                                    m_report.reportTemplate().title + QStringLiteral(".pdf"),
+                                                    PdfLocation::proposedFile(title),
                                                     QStringLiteral("Pliki PDF (*.pdf)"));
     if (fileName.isEmpty())
         return;
     if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         fileName += QStringLiteral(".pdf");
     m_report.exportPdf(fileName);
+    // The print dialog, made at its first use, proposes the new folder too.
+    PdfLocation::propose(*printer(), title);
 }

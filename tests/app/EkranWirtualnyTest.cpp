@@ -15,7 +15,8 @@
 
 namespace {
 
-// The processes whose command line holds `tekst`, each as "pid: command line".
+// The processes whose command line or environment holds `tekst`, each as
+// "pid: command line".
 QStringList procesyZ(const QString &tekst)
 {
     QStringList procesy;
@@ -26,20 +27,41 @@ QStringList procesyZ(const QString &tekst)
         if (!cmdline.open(QIODevice::ReadOnly))
             continue;
         const QString wiersz = QString::fromLocal8Bit(cmdline.readAll().replace('\0', ' '));
-        if (wiersz.contains(tekst))
+        QFile zmienne(QStringLiteral("/proc/%1/environ").arg(pid));
+        const QString srodowisko =
+            zmienne.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(zmienne.readAll()) : QString();
+        if (wiersz.contains(tekst) || srodowisko.contains(tekst))
             procesy << pid + QStringLiteral(": ") + wiersz;
     }
     return procesy;
 }
 
-// Ctrl+C in the terminal of `run.sh` without a display: SIGINT to the whole
-// foreground process group, the script's and the program's. The program
-// alone takes it and ends as at a close, with its screen still there (it
-// does not end with "The X11 connection broke"); the script stops its X
-// server, ends with the program's status 0 and leaves nothing running. The
-// script's files (the auth file, the server's log) lie in the test's folder
-// by TMPDIR, so any process left holds that folder in its command line.
-TEST(EkranWirtualny, CtrlCEndsTheProgramInOrderAndLeavesNothingRunning)
+// A signal that stops `run.sh` without a display, sent as a user sends it.
+struct Zatrzymanie
+{
+    const char *nazwa;
+    int sygnal;
+    bool grupie; // to the whole foreground process group, as a terminal sends it; else to the script alone
+};
+
+void PrintTo(const Zatrzymanie &z, std::ostream *os)
+{
+    *os << z.nazwa;
+}
+
+class EkranWirtualny : public ::testing::TestWithParam<Zatrzymanie>
+{
+};
+
+// Ctrl+C in the terminal: SIGINT to the whole foreground process group; a
+// `kill` of the script (or a closed terminal): SIGTERM to the script alone.
+// Each time the program takes one signal and ends as at a close, with its
+// screen still there (it does not end with "The X11 connection broke"); the
+// script then stops its X server, ends with the program's status 0 and
+// leaves nothing running. The script's files (the auth file, the server's
+// log) lie in the test's folder by TMPDIR, so any process left holds that
+// folder in its command line or its environment.
+TEST_P(EkranWirtualny, AStopSignalEndsTheProgramInOrderAndLeavesNothingRunning)
 {
     for (const char *narzedzie : {"Xvfb", "xauth", "mcookie", "setsid"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(narzedzie)).isEmpty())
@@ -91,8 +113,9 @@ TEST(EkranWirtualny, CtrlCEndsTheProgramInOrderAndLeavesNothingRunning)
     ASSERT_TRUE(trs::test::readOutputUntil(skrypt, wyjscie, "logowanie\n"))
         << wyjscie.toStdString() << skrypt.readAllStandardError().toStdString();
 
-    ASSERT_EQ(::kill(-grupa, SIGINT), 0);
-    ASSERT_TRUE(skrypt.waitForFinished(60000)) << "still running after Ctrl+C";
+    const Zatrzymanie &z = GetParam();
+    ASSERT_EQ(::kill(z.grupie ? -grupa : grupa, z.sygnal), 0);
+    ASSERT_TRUE(skrypt.waitForFinished(60000)) << "still running after " << z.nazwa;
     const QString bledy = QString::fromLocal8Bit(skrypt.readAllStandardError());
     EXPECT_EQ(skrypt.exitStatus(), QProcess::NormalExit) << "ended by the signal: " << skrypt.exitCode() << "\n"
                                                          << bledy.toStdString();
@@ -100,5 +123,10 @@ TEST(EkranWirtualny, CtrlCEndsTheProgramInOrderAndLeavesNothingRunning)
     const QStringList pozostale = procesyZ(folder);
     EXPECT_TRUE(pozostale.isEmpty()) << pozostale.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Zatrzymania, EkranWirtualny,
+                         ::testing::Values(Zatrzymanie{"CtrlC", SIGINT, true},
+                                           Zatrzymanie{"SigtermToTheScriptAlone", SIGTERM, false}),
+                         [](const ::testing::TestParamInfo<Zatrzymanie> &i) { return std::string(i.param.nazwa); });
 
 } // namespace

@@ -1,14 +1,18 @@
 #include "tests/core_gui/ShellFixture.h"
 
 #include "core/UMainForm.h"
+#include "core/UOProgramieForm.h"
 #include "core/UOknaRejestrow.h"
 #include "core/UOknaRejestru.h"
 #include "core/UUstawieniaForm.h"
 
+#include "platform/widgets/LinkLabel.h"
 #include "platform/widgets/VisualStyles.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
 #include <QHeaderView>
 #include <QImage>
 #include <QMdiArea>
@@ -19,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <algorithm>
 #include <functional>
 
@@ -224,6 +229,59 @@ TEST_F(OknaPotomne, TheSideMenusToggleStandsOutOnItsPanelInEveryLook)
     qApp->setStyleSheet(arkusz);
 }
 
+// A web browser as the desktop offers it: takes the https addresses it is
+// asked to open while it lives.
+class Przegladarka : public QObject
+{
+    Q_OBJECT
+public:
+    Przegladarka() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "otworz"); }
+    ~Przegladarka() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> otwarte;
+
+public slots:
+    void otworz(const QUrl &adres) { otwarte << adres; }
+};
+
+// "Pomoc programu" and the about box's links open the product's pages in the
+// browser; with none to open them (here the offscreen platform, which opens
+// nothing), a message gives the address instead of nothing on the screen.
+TEST_F(OknaPotomne, TheProductsLinksGiveTheirAddressWhenNoBrowserOpensThem)
+{
+    TOProgramieForm oProgramie(okno.get());
+    oProgramie.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&oProgramie));
+    auto *pomoc = okno->findChild<LinkLabel *>(QStringLiteral("LabelPomocProgramu"));
+    ASSERT_NE(pomoc, nullptr);
+    ASSERT_TRUE(pomoc->isVisible());
+    struct Link
+    {
+        QWidget *etykieta;
+        const char *adres;
+    };
+    const Link linki[] = {{pomoc, "https://www.trasomat.pl/pomoc"},
+                          {oProgramie.LabelStronaProgramu, "https://www.trasomat.pl"},
+                          {oProgramie.LabelFirma, "https://www.tervik.pl"}};
+    for (const Link &l : linki) {
+        for (const bool przegladarka : {false, true}) {
+            SCOPED_TRACE(std::string(l.adres) + (przegladarka ? ", a browser" : ", no browser"));
+            komunikaty.clear();
+            std::unique_ptr<Przegladarka> p(przegladarka ? new Przegladarka : nullptr);
+            // On the text's first letters, which the link (the whole text) covers.
+            const QRect tekst = l.etykieta->contentsRect();
+            QTest::mouseClick(l.etykieta, Qt::LeftButton, {}, tekst.topLeft() + QPoint(4, tekst.height() / 2));
+            if (przegladarka) {
+                EXPECT_EQ(p->otwarte, QList<QUrl>{QUrl(QString::fromLatin1(l.adres))});
+                EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
+            } else {
+                EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Nie można otworzyć strony w przeglądarce internetowej.\n"
+                                                                 "Adres strony: ")
+                                                  + QString::fromLatin1(l.adres)});
+            }
+        }
+    }
+}
+
 } // namespace
 
 // A window opened while the active one is maximised opens maximised too, as
@@ -243,3 +301,5 @@ TEST_F(OknaPotomne, AWindowOpenedOverAMaximisedOneOpensMaximised)
     EXPECT_TRUE(pierwsze->isMaximized());
     EXPECT_EQ(pierwsze->geometry(), QRect(QPoint(0, 0), obszar()->viewport()->size()));
 }
+
+#include "OknaPotomneTest.moc"

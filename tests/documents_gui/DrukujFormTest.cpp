@@ -2,6 +2,7 @@
 // preview or to the printer, and a run that fails while the dialog stays.
 #include "tests/documents_gui/DokumentyOknaFixture.h"
 #include "tests/fixtures/Pdf.h"
+#include "tests/fixtures/PdfFiles.h"
 
 #include "core/UAppHelper.h"
 #include "documents/UDrukujForm.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -121,27 +123,40 @@ TEST_F(DrukujFormTest, PreviewShowsTheChosenReport)
     EXPECT_EQ(forma->result(), QDialog::Rejected);
 }
 
-// F9 asks for the printer and prints there: here a PDF file.
+// F9 asks for the printer and prints there: here a PDF file. Printing to a
+// file proposes the report's name in the user's documents folder, and once
+// the user printed into another folder, in that one.
 TEST_F(DrukujFormTest, PrintGoesToThePrinterChosen)
 {
+    const OwnDocumentsFolder dokumenty;
     forma->SetRaportKilometrowka();
     forma->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(forma.get()));
-    const QString pdf = QDir(newTempDir(QStringLiteral("druk"))).filePath(QStringLiteral("raport.pdf"));
-    forma->Drukarka().setOutputFormat(QPrinter::PdfFormat);
-    forma->Drukarka().setOutputFileName(pdf);
-    bool zapytano = false;
-    gdyDialog<QPrintDialog>([&](QPrintDialog *d) {
-        zapytano = true;
-        d->accept();
-    });
-    QTest::keyClick(forma->ListBoxRaport, Qt::Key_F9);
-    EXPECT_TRUE(zapytano);
+    const QString katalog = newTempDir(QStringLiteral("druk"));
+    const QString pdf = QDir(katalog).filePath(QStringLiteral("raport.pdf"));
+    // The file the print dialog proposes, as its field shows it, before the step prints there.
+    const auto drukuj = [&](const QString &plik) {
+        QString proponowany = QStringLiteral("(no print dialog)");
+        gdyDialog<QPrintDialog>([&](QPrintDialog *d) {
+            QLineEdit *pole = printToFileField(d);
+            ASSERT_NE(pole, nullptr);
+            proponowany = pole->text();
+            if (plik.isEmpty())
+                return;
+            pole->setText(plik);
+            d->accept();
+        });
+        QTest::keyClick(forma->ListBoxRaport, Qt::Key_F9);
+        return proponowany;
+    };
+    EXPECT_EQ(drukuj(pdf), QDir(dokumenty.folder).filePath(QStringLiteral("Raport kilometrówka.pdf")));
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     const QString tekst = trs::test::pdfText(pdf);
     EXPECT_TRUE(tekst.contains(QStringLiteral("Za okres: Kwiecień 2018"))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("Żółkiewski"))) << tekst.toStdString();
+
+    EXPECT_EQ(drukuj(QString()), QDir(katalog).filePath(QStringLiteral("Raport kilometrówka.pdf")));
 }
 
 // A template without one of its memos, or a closed connection: the run says

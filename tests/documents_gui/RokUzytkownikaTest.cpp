@@ -7,6 +7,7 @@
 // loopback server answers, on a workstation that reaches it through the server.
 #include "tests/documents_gui/DokumentyOknaFixture.h"
 #include "tests/fixtures/Pdf.h"
+#include "tests/fixtures/PdfFiles.h"
 
 #include "documents/UDrukujForm.h"
 #include "documents/UEwidencjePitForm.h"
@@ -146,16 +147,19 @@ protected:
     }
 
     // Prints the report of the print dialog's current item to a PDF file
-    // through the printer dialog, and returns the file's text.
+    // through the printer dialog, the file typed in its field, and returns
+    // the file's text.
     QString doPdf(TDrukujForm *p, int pozycja, const QString &nazwa)
     {
         p->ListBoxRaport->setCurrentRow(pozycja);
         const QString pdf = folder.filePath(nazwa);
         p->Drukarka().setOutputFormat(QPrinter::PdfFormat);
-        p->Drukarka().setOutputFileName(pdf);
         bool zapytano = false;
         gdyDialog<QPrintDialog>([&](QPrintDialog *d) {
             zapytano = true;
+            QLineEdit *plik = printToFileField(d);
+            ASSERT_NE(plik, nullptr);
+            plik->setText(pdf);
             d->accept();
         });
         QTest::keyClick(p->ListBoxRaport, Qt::Key_F9);

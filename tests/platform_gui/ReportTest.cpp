@@ -2,24 +2,36 @@
 // Polish way, pages laid out with their sums, and reports written as PDF and
 // read back with pdftotext.
 #include "platform/money/Money.h"
+#include "platform/report/PdfLocation.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportPreviewDialog.h"
 #include "tests/fixtures/Pdf.h"
+#include "tests/fixtures/PdfFiles.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -37,6 +49,7 @@ QString u8(const char *text)
 using trs::test::pdfPages;
 using trs::test::pdfWords;
 using trs::test::PdfWord;
+using trs::test::OwnDocumentsFolder;
 
 QString pdfPath(const char *name)
 {
@@ -598,6 +611,147 @@ TEST(Report, PreviewShowsEveryPageAndOffersPdf)
     ASSERT_NE(toolBar, nullptr);
     EXPECT_TRUE(toolBar->actions().contains(dialog.savePdfAction()));
     EXPECT_EQ(dialog.savePdfAction()->text(), u8("Zapisz jako PDF"));
+}
+
+// Runs `step` on the next modal dialog of type T once it is shown, then
+// closes it if the step left it open; `came` tells whether it came.
+template<class T>
+class NextDialog : public QObject
+{
+public:
+    explicit NextDialog(std::function<void(T *)> step) : m_step(std::move(step)) { qApp->installEventFilter(this); }
+    bool came() const { return m_came; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *d = qobject_cast<T *>(o);
+        if (e->type() == QEvent::Show && d && d->isModal() && !m_came) {
+            m_came = true;
+            qApp->removeEventFilter(this);
+            // Once exec() runs the dialog's own event loop.
+            QMetaObject::invokeMethod(
+                this,
+                [this, d = QPointer<T>(d)] {
+                    if (d)
+                        m_step(d);
+                    if (d && d->isVisible())
+                        d->reject();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(T *)> m_step;
+    bool m_came = false;
+};
+
+// The file that the print dialog's print to a file proposes, as its field shows it.
+QString printDialogFile(QPrintDialog *dialog)
+{
+    const QLineEdit *field = trs::test::printToFileField(dialog);
+    return field ? field->text() : QStringLiteral("(no file field)");
+}
+
+// The preview's action of Qt's print dialog.
+QAction *printAction(ReportPreviewDialog &preview)
+{
+    for (QAction *a : preview.findChild<QToolBar *>()->actions())
+        if (a->text() == QStringLiteral("Print"))
+            return a;
+    return nullptr;
+}
+
+// Opens the preview's dialog of type T with `action` and expects it to propose `file`.
+template<class T>
+void expectProposal(QAction *action, const QString &file, const std::function<QString(T *)> &proposed)
+{
+    NextDialog<T> dialog([&](T *d) { EXPECT_EQ(proposed(d), file); });
+    action->trigger();
+    EXPECT_TRUE(dialog.came());
+}
+
+// "Zapisz jako PDF" and the print dialog's print to a file propose the
+// report's title as the file name in the user's documents folder, and after
+// a PDF was saved elsewhere, in that folder (never a bare name that would go
+// to the working folder).
+TEST(Report, PdfFilesAreProposedInTheDocumentsFolderThenWhereTheLastWent)
+{
+    const OwnDocumentsFolder documents;
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents.folder);
+    Report report;
+    pagedReport(report, 3);
+    const std::function<QString(QFileDialog *)> saveDialogFile = [](QFileDialog *d) {
+        return d->selectedFiles().value(0);
+    };
+    const QString inDocuments = QDir(documents.folder).filePath(u8("Próba.pdf"));
+    {
+        ReportPreviewDialog preview(report);
+        preview.show();
+        ASSERT_NE(printAction(preview), nullptr);
+        expectProposal<QPrintDialog>(printAction(preview), inDocuments, printDialogFile);
+    }
+
+    ReportPreviewDialog preview(report);
+    preview.show();
+    expectProposal(preview.savePdfAction(), inDocuments, saveDialogFile);
+    const QString elsewhere = trs::test::newTempDir(QStringLiteral("gdzie-indziej"));
+    const QString chosen = QDir(elsewhere).filePath(u8("wybrany.pdf"));
+    NextDialog<QFileDialog> save([&](QFileDialog *d) {
+        d->selectFile(chosen);
+        static_cast<QDialog *>(d)->accept(); // QFileDialog::accept(), as its button runs it
+    });
+    preview.savePdfAction()->trigger();
+    ASSERT_TRUE(save.came());
+    EXPECT_EQ(pdfPages(chosen).size(), 1);
+
+    const QString inElsewhere = QDir(elsewhere).filePath(u8("Próba.pdf"));
+    expectProposal(preview.savePdfAction(), inElsewhere, saveDialogFile);
+    expectProposal<QPrintDialog>(printAction(preview), inElsewhere, printDialogFile);
+}
+
+// A PDF file that cannot be written: saved ("Zapisz jako PDF") or printed to
+// (the print dialog's print to a file), the message names the file and the
+// system's reason after its own first sentence.
+TEST(Report, APdfFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    const QString folder = trs::test::newTempDir(QStringLiteral("niezapisywalny"));
+    QFile file(folder + u8("/plik"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case
+    {
+        const char *name;
+        QString path;
+        int error;
+    };
+    const Case cases[] = {{"a folder that is not there", folder + u8("/brak/Raport.pdf"), ENOENT},
+                          {"a file where a folder should be", folder + u8("/plik/Raport.pdf"), ENOTDIR}};
+    const std::function<void(Report &, const QString &)> roads[] = {
+        [](Report &r, const QString &path) { r.exportPdf(path); },
+        [](Report &r, const QString &path) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            r.print(printer);
+        }};
+    Report report;
+    pagedReport(report, 3);
+    for (const Case &c : cases) {
+        for (std::size_t road = 0; road < std::size(roads); ++road) {
+            SCOPED_TRACE(std::string(c.name) + (road == 0 ? ", saved" : ", printed to"));
+            try {
+                roads[road](report, c.path);
+                ADD_FAILURE() << "no error";
+            } catch (const ReportError &e) {
+                EXPECT_EQ(e.message(), u8("Nie można rozpocząć zapisu raportu Próba.\nPlik: %1\nPrzyczyna: %2")
+                                           .arg(c.path, QString::fromLocal8Bit(std::strerror(c.error))));
+            }
+            EXPECT_FALSE(QFileInfo::exists(c.path));
+        }
+    }
 }
 
 } // namespace
