@@ -1,4 +1,5 @@
 #include "platform/db/DatabaseFile.h"
+#include "platform/ini/FileLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,16 +7,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fbdb {
@@ -45,52 +42,6 @@ struct Fd
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
 };
-
-// Takes an exclusive flock on the open file `fd`, waiting up to `limit`.
-// Answers 0 when taken, else why not (errno; EWOULDBLOCK at the limit). The
-// wait runs in a thread of its own: a lock that is never let go costs only
-// that thread, which lets the lock go should it get it too late.
-int lockExclusive(int fd, std::chrono::milliseconds limit)
-{
-    int r;
-    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (r == 0 || errno != EWOULDBLOCK)
-        return r == 0 ? 0 : errno;
-
-    struct Wait
-    {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        bool abandoned = false;
-        int result = 0;
-        int fd = -1; // a second descriptor of the same open folder: the lock is the folder's
-    };
-    auto wait = std::make_shared<Wait>();
-    wait->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (wait->fd < 0)
-        return errno;
-    std::thread([wait] {
-        int r;
-        while ((r = ::flock(wait->fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        const int why = r == 0 ? 0 : errno;
-        const std::lock_guard<std::mutex> guard(wait->mutex);
-        if (wait->abandoned && why == 0)
-            ::flock(wait->fd, LOCK_UN);
-        ::close(wait->fd);
-        wait->finished = true;
-        wait->result = why;
-        wait->done.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> guard(wait->mutex);
-    if (!wait->done.wait_for(guard, limit, [&] { return wait->finished; })) {
-        wait->abandoned = true;
-        return EWOULDBLOCK;
-    }
-    return wait->result;
-}
 
 // Removes what creations of `name` cut short left in the folder under their temporary names.
 void removeLeftovers(const QString &folder, const QString &name)
@@ -136,7 +87,7 @@ DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, cons
     const Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0)
         cannotCreate(path, QStringLiteral("nie można otworzyć folderu %1 (%2)").arg(folder, reasonOf(errno)));
-    const int lockError = lockExclusive(dir.fd, lockWait);
+    const int lockError = filelock::lockUntil(dir.fd, LOCK_EX, filelock::Clock::now() + lockWait);
     if (lockError == EWOULDBLOCK)
         result.warning = QStringLiteral("Inny proces blokuje folder %1 dłużej niż %2 s; baza danych %3 jest tworzona bez czekania na niego.")
                              .arg(folder)

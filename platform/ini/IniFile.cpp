@@ -1,17 +1,15 @@
 #include "platform/ini/IniFile.h"
+#include "platform/ini/FileLock.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <mutex>
-#include <pthread.h>
 #include <set>
 #include <stdexcept>
 #include <sys/file.h>
@@ -128,7 +126,7 @@ int openRegular(const QByteArray &name, int flags, QString *why, int *openError)
     return -1;
 }
 
-using Clock = std::chrono::steady_clock;
+using Clock = filelock::Clock;
 
 // The moment a read or a save stops waiting for a lock.
 Clock::time_point lockDeadline()
@@ -159,89 +157,6 @@ bool knownHeld(const struct stat &st)
     return heldFiles.count({st.st_dev, st.st_ino}) > 0;
 }
 
-void wakeOnly(int) {}
-
-// Interrupts the calling thread's blocking system call (EINTR) from
-// `deadline` on: a timer sends the thread a real-time signal of its own,
-// whose handler does nothing, then again every 10 ms, so that a signal that
-// came just before the call began leaves it waiting no longer. The signal's
-// former handler and the thread's mask come back at the end, and a signal of
-// the timer still pending is taken first.
-class Alarm
-{
-public:
-    explicit Alarm(Clock::time_point deadline)
-    {
-        struct sigaction action = {};
-        action.sa_handler = wakeOnly; // no SA_RESTART: the call ends with EINTR
-        sigemptyset(&action.sa_mask);
-        if (::sigaction(m_signal, &action, &m_handler) != 0)
-            return;
-        sigevent event = {};
-        event.sigev_notify = SIGEV_THREAD_ID;
-        event.sigev_signo = m_signal;
-        event._sigev_un._tid = ::gettid();
-        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
-        itimerspec when = {};
-        when.it_value.tv_sec = std::max<long long>(left, 1) / 1000000000;
-        when.it_value.tv_nsec = std::max<long long>(left, 1) % 1000000000;
-        when.it_interval.tv_nsec = 10000000;
-        if (::timer_create(CLOCK_MONOTONIC, &event, &m_timer) != 0) {
-            ::sigaction(m_signal, &m_handler, nullptr);
-            return;
-        }
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, m_signal);
-        ::pthread_sigmask(SIG_UNBLOCK, &set, &m_mask);
-        m_armed = ::timer_settime(m_timer, 0, &when, nullptr) == 0;
-        if (!m_armed)
-            disarm();
-    }
-    ~Alarm()
-    {
-        if (m_armed)
-            disarm();
-    }
-    Alarm(const Alarm &) = delete;
-    Alarm &operator=(const Alarm &) = delete;
-
-    bool armed() const { return m_armed; }
-
-private:
-    void disarm()
-    {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, m_signal);
-        ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
-        ::timer_delete(m_timer);
-        const timespec now = {};
-        while (::sigtimedwait(&set, nullptr, &now) == m_signal) {
-        }
-        ::sigaction(m_signal, &m_handler, nullptr);
-        ::pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
-        m_armed = false;
-    }
-
-    const int m_signal = SIGRTMAX;
-    struct sigaction m_handler = {};
-    sigset_t m_mask = {};
-    timer_t m_timer = {};
-    bool m_armed = false;
-};
-
-// One try at the advisory lock `operation` (LOCK_SH, LOCK_EX, with LOCK_NB
-// or not): 0 when taken, or when the file system knows no locks (the file is
-// read and written without); else errno, EWOULDBLOCK for a lock held.
-int tryLock(int fd, int operation)
-{
-    if (::flock(fd, operation) == 0)
-        return 0;
-    const int error = errno;
-    return error == ENOLCK || error == EOPNOTSUPP ? 0 : error;
-}
-
 // Takes the advisory lock `operation` on the regular file `fd`, waiting for
 // it until `deadline`, where a file this process found held past its wait
 // before is not waited for. Answers 0 when the lock is taken (or the file
@@ -252,26 +167,9 @@ int lock(int fd, int operation, Clock::time_point deadline)
     struct stat st = {};
     if (::fstat(fd, &st) != 0)
         return errno;
-    int error;
-    while ((error = tryLock(fd, operation | LOCK_NB)) == EINTR) {
-    }
-    if (error == EWOULDBLOCK && !knownHeld(st)) {
-        const Alarm alarm(deadline);
-        while (error == EWOULDBLOCK || error == EINTR) {
-            if (Clock::now() >= deadline)
-                break;
-            if (alarm.armed()) {
-                error = tryLock(fd, operation);
-            } else {
-                // No timer to be had: a try every 10 ms.
-                const timespec pause = {0, 10000000};
-                ::nanosleep(&pause, nullptr);
-                error = tryLock(fd, operation | LOCK_NB);
-            }
-        }
-        if (error == EINTR)
-            error = EWOULDBLOCK;
-    }
+    const int error = filelock::lockUntil(fd, operation, knownHeld(st) ? Clock::now() : deadline);
+    if (error == ENOLCK || error == EOPNOTSUPP)
+        return 0;
     if (error == 0 || error == EWOULDBLOCK)
         noteHeld(st, error != 0);
     return error;
