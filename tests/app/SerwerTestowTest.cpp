@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 // tools/fb-test-server (TRS_NARZEDZIA), the tests' own Firebird server that test.sh starts, run in a
 // checkout of the test's own (a folder holding a copy of the tool), so that its server is not the one the
@@ -30,9 +31,8 @@ struct Wynik
 class Kopia
 {
 public:
-    Kopia()
+    explicit Kopia(QString gdzie = trs::test::newTempDir(QStringLiteral("kopia"))) : folder(std::move(gdzie))
     {
-        folder = trs::test::newTempDir(QStringLiteral("kopia"));
         QDir().mkpath(folder + QStringLiteral("/tools"));
         narzedzie = folder + QStringLiteral("/tools/fb-test-server");
         QFile::copy(QStringLiteral(TRS_NARZEDZIA "/fb-test-server"), narzedzie);
@@ -244,22 +244,34 @@ TEST(SerwerTestow, RootWithoutCapSysAdminAndAnotherUsersFolderStillGetAServer)
         EXPECT_FALSE(w.bledy.contains(QStringLiteral("skipped"))) << w.bledy.toStdString();
         EXPECT_TRUE(kopia.serwery().isEmpty());
     }
+    // An ordinary user (nobody) after a run of root's in the user's checkout: build/fb-test is root's and
+    // root's server runs on.
     const passwd *nikt = ::getpwnam("nobody");
-    if (!nikt) {
-        std::printf("another user's folder not tried: no user nobody\n");
+    if (!nikt || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+        std::printf("another user's folder not tried: no user nobody or no setpriv\n");
         return;
     }
-    Kopia kopia;
-    const QString cudzy = kopia.folder + QStringLiteral("/build/fb-test");
-    ASSERT_TRUE(QDir().mkpath(cudzy));
-    ASSERT_EQ(::chown(QFile::encodeName(cudzy).constData(), nikt->pw_uid, nikt->pw_gid), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(cudzy).constData(), 0700), 0);
-    const Wynik w = kopia.uruchom({QStringLiteral("test"), QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(polecenie)});
+    QByteArray wzor = QFile::encodeName(QDir::tempPath() + QStringLiteral("/trasomat-kopia-XXXXXX"));
+    ASSERT_TRUE(::mkdtemp(wzor.data()));
+    struct Usun
+    {
+        QString folder;
+        ~Usun() { QDir(folder).removeRecursively(); }
+    } usun{QFile::decodeName(wzor)};
+    Kopia kopia(usun.folder);
+    const Wynik roota = kopia.uruchom({});
+    ASSERT_FALSE(zmienna(roota.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << roota.bledy.toStdString();
+    for (const QString &f : {QString(), QStringLiteral("/tools"), QStringLiteral("/tools/fb-test-server"), QStringLiteral("/build")})
+        ASSERT_EQ(::chown(QFile::encodeName(kopia.folder + f).constData(), nikt->pw_uid, nikt->pw_gid), 0);
+    const QString jakoNikt = QStringLiteral("setpriv --reuid=%1 --regid=%2 --clear-groups").arg(nikt->pw_uid).arg(nikt->pw_gid);
+    const Wynik w = kopia.uruchom({QStringLiteral("test"), QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(polecenie)}, jakoNikt);
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_FALSE(zmienna(w.wyjscie, QStringLiteral("TRS_TEST_FB_PORT")).isEmpty()) << w.bledy.toStdString();
-    EXPECT_TRUE(w.bledy.contains(QStringLiteral("as nobody run 'tools/fb-test-server stop' and remove build/fb-test")))
+    EXPECT_TRUE(w.bledy.contains(QStringLiteral("as root run 'tools/fb-test-server stop' and remove build/fb-test")))
         << w.bledy.toStdString();
-    EXPECT_TRUE(kopia.serwery().isEmpty());
+    const Wynik stop = kopia.uruchom({QStringLiteral("stop")}, jakoNikt);
+    EXPECT_TRUE(stop.bledy.contains(QStringLiteral(" of root"))) << "root's server not named: " << stop.bledy.toStdString();
+    EXPECT_EQ(kopia.serwery().size(), 1) << "root's server";
 }
 
 // A server of another checkout that lets SYSDBA in with the password the run was given is not the run's
