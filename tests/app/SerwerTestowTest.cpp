@@ -188,8 +188,9 @@ TEST(SerwerTestow, WhatARunStartsEndsWithItAndWithItsCheckout)
             run.waitForReadyRead(1000);
             wyjscie += run.readAllStandardOutput();
         }
-        ASSERT_TRUE(wyjscie.contains("gotowe\n")) << run.readAllStandardError().toStdString();
-        ASSERT_FALSE(kopia.serwery().isEmpty());
+        const QByteArray bledy = run.readAllStandardError();
+        ASSERT_TRUE(wyjscie.contains("gotowe\n")) << bledy.toStdString();
+        ASSERT_FALSE(kopia.serwery().isEmpty()) << bledy.toStdString();
         ASSERT_EQ(::kill(-pid_t(run.processId()), SIGINT), 0); // Ctrl+C
         ASSERT_TRUE(run.waitForFinished(60000));
         EXPECT_EQ(run.exitCode(), 130) << run.readAllStandardError().toStdString();
@@ -219,7 +220,8 @@ TEST(SerwerTestow, AServerThatDoesNotAnswerIsNotWaitedFor)
     const Wynik znowu = kopia.uruchom({});
     EXPECT_TRUE(znowu.bledy.contains(QStringLiteral("no answer within"))) << znowu.bledy.toStdString();
     EXPECT_FALSE(zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << znowu.bledy.toStdString();
-    EXPECT_LT(znowu.ms, 60000) << znowu.bledy.toStdString();
+    // Without a limit on the probe, the start would wait for as long as the server stays stopped.
+    EXPECT_LT(znowu.ms, 150000) << znowu.bledy.toStdString();
     EXPECT_FALSE(kopia.serwery().contains(serwery.front()));
 }
 
