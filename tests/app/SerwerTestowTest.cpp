@@ -284,11 +284,23 @@ TEST(SerwerTestow, AServerOfAnotherCheckoutIsNotTheTestsOwn)
     const Wynik start = kopia.uruchom({});
     const QString port = zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PORT"));
     ASSERT_FALSE(port.isEmpty()) << start.bledy.toStdString();
-    const QString why = trs::test::notOurServer(QStringLiteral("127.0.0.1"), port.toInt());
+    const QString baza = trs::test::newTempDir(QStringLiteral("obca")) + QStringLiteral("/obca.fdb");
+    fbdb::Connection::createDatabase(trs::test::embeddedSettings(baza));
+    fbdb::ConnectionSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port;
+    s.database = baza;
+    s.user = QStringLiteral("SYSDBA");
+    s.password = zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD"));
+    fbdb::Connection c;
+    c.open(s);
+    const QString why = trs::test::notOurServer(c);
+    c.close();
     EXPECT_TRUE(why.contains(kopia.folder + QStringLiteral("/build/fb-test"))) << why.toStdString();
-    if (trs::test::serverAvailable()) {
-        EXPECT_EQ(trs::test::notOurServer(qEnvironmentVariable("TRS_TEST_FB_HOST"), qEnvironmentVariableIntValue("TRS_TEST_FB_PORT")),
-                  QString());
+    // The run's own server is its own.
+    if (!qEnvironmentVariableIsEmpty("TRS_TEST_FB_PORT")) {
+        QString dlaczego;
+        EXPECT_TRUE(trs::test::serverAvailable(&dlaczego)) << dlaczego.toStdString();
     }
 }
 
