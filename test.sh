@@ -1,22 +1,54 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program, tests and benchmarks in build/, starts the tests' own
-# Firebird 3 server for the tests of installation kinds "1" and "2" (tools/fb-test-server: the package's
-# server program run by the caller on a free port of 127.0.0.1, with its own folder build/fb-test/, its own
-# configuration, security database, SYSDBA password and lock folder), and runs ctest. Arguments are passed
-# to ctest (e.g. ./test.sh -R Money). Exits with ctest's exit code.
+# Installs what is missing, builds the program, tests and benchmarks in build/, and runs ctest (arguments
+# go to ctest, e.g. ./test.sh -R Money) with the tests' own Firebird 3 server for the tests of installation
+# kinds "1" and "2" (tools/fb-test-server: the package's server program run by the caller on a free port
+# of 127.0.0.1, with its own folder build/fb-test/, its own configuration, security database, SYSDBA
+# password, lock and log folders). Exits with ctest's exit code.
 #
-# The server is left running afterwards (the next run of this checkout reuses it); stop it with
-# `tools/fb-test-server stop`. When it cannot be started, the tests still run and the server tests skip
-# themselves with the reason.
+# The server: a server of this checkout that runs already (one started by hand with
+# `eval "$(tools/fb-test-server)"`) is used and left running; otherwise one is started for the run and
+# stopped when the run ends, Ctrl+C too, unless another run of the checkout still uses it. When no server
+# can be had (no Firebird server package, no namespace for its log, ...) the tests still run and the server
+# tests skip themselves with the reason.
+#
+# The last lines name every test that was skipped or did not run, with its reason. In CI (CI set to
+# true, as CI services and .ci/run set it) such a test fails the run: a server test fails at once, and the
+# run's exit code is 1 when any test did not run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/install-deps
 tools/build
 
-# Exports TRS_TEST_FB_HOST, TRS_TEST_FB_PORT, TRS_TEST_FB_USER, TRS_TEST_FB_PASSWORD and the engine's
-# lock and temporary folders (FIREBIRD_LOCK, FIREBIRD_TMP), the server's own.
-eval "$(tools/fb-test-server)"
+# Each skipped test's reason, written by the tests (tests/fixtures/SkipLog.cpp); ctest's own account of
+# the tests that did not run.
+skips=build/test-skips.txt
+junit=build/test-results.xml
+rm -f "$skips" "$junit"
+export TRS_TEST_SKIP_LOG=$PWD/$skips
 
-# The engine in the tests' processes writes its log (a validation, an error) beside the server's.
-exec tools/fb-test-server run ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 -j "$(nproc)" "$@"
+status=0
+tools/fb-test-server test ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 \
+  -j "$(nproc)" --output-junit "$PWD/$junit" "$@" || status=$?
+
+# The tests that did not run (skipped, or not run at all), each with its reason.
+notrun=()
+if [ -f "$junit" ]; then
+  mapfile -t notrun < <(sed -n 's/.*<testcase name="\([^"]*\)".*status="\(notrun\|disabled\)".*/\1/p' "$junit" \
+    | sed 's/&quot;/"/g; s/&apos;/'"'"'/g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g')
+fi
+if [ ${#notrun[@]} -gt 0 ]; then
+  echo
+  echo "${#notrun[@]} test(s) did not run:"
+  for t in "${notrun[@]}"; do
+    reason=$(grep -F -m 1 "$t: " "$skips" 2>/dev/null | cut -c $((${#t} + 3))-) || true
+    [ -n "$reason" ] || reason="not run (ctest's output above says why)"
+    echo "  $t: $reason"
+  done
+fi
+ci=$(printf '%s' "${CI:-}" | tr '[:upper:]' '[:lower:]')
+if [ -n "$ci" ] && [ "$ci" != 0 ] && [ "$ci" != false ] && [ "$ci" != no ] && [ ${#notrun[@]} -gt 0 ] && [ $status -eq 0 ]; then
+  echo "test.sh: in CI every test must run; ${#notrun[@]} did not" >&2
+  status=1
+fi
+exit $status
