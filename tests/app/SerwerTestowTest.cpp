@@ -230,14 +230,11 @@ TEST(SerwerTestow, AServerThatDoesNotAnswerIsNotWaitedFor)
 // that user). The server still runs, and the message of the second says what to do.
 TEST(SerwerTestow, RootWithoutCapSysAdminAndAnotherUsersFolderStillGetAServer)
 {
-    if (::geteuid() != 0) {
-        std::printf("not tried: the roads of root (the test runs without root)\n");
-        return;
-    }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the roads of root not tried: the test runs without root";
     const char *polecenie = "echo \"export TRS_TEST_FB_PORT=$TRS_TEST_FB_PORT\"";
-    if (QStandardPaths::findExecutable(QStringLiteral("capsh")).isEmpty()) {
-        std::printf("root without CAP_SYS_ADMIN not tried: capsh is not installed\n");
-    } else {
+    const bool capsh = !QStandardPaths::findExecutable(QStringLiteral("capsh")).isEmpty();
+    if (capsh) {
         Kopia kopia;
         const Wynik w = kopia.uruchom({QStringLiteral("test"), QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(polecenie)},
                                       QStringLiteral("capsh --drop=cap_sys_admin --"));
@@ -249,10 +246,8 @@ TEST(SerwerTestow, RootWithoutCapSysAdminAndAnotherUsersFolderStillGetAServer)
     // An ordinary user (nobody) after a run of root's in the user's checkout: build/fb-test is root's and
     // root's server runs on.
     const passwd *nikt = ::getpwnam("nobody");
-    if (!nikt || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
-        std::printf("another user's folder not tried: no user nobody or no setpriv\n");
-        return;
-    }
+    if (!nikt || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "another user's folder not tried: no user nobody or no setpriv";
     QByteArray wzor = QFile::encodeName(QDir::tempPath() + QStringLiteral("/trasomat-kopia-XXXXXX"));
     ASSERT_TRUE(::mkdtemp(wzor.data()));
     struct Usun
@@ -274,6 +269,8 @@ TEST(SerwerTestow, RootWithoutCapSysAdminAndAnotherUsersFolderStillGetAServer)
     const Wynik stop = kopia.uruchom({QStringLiteral("stop")}, jakoNikt);
     EXPECT_TRUE(stop.bledy.contains(QStringLiteral(" of root"))) << "root's server not named: " << stop.bledy.toStdString();
     EXPECT_EQ(kopia.serwery().size(), 1) << "root's server";
+    if (!capsh)
+        GTEST_SKIP() << "root without CAP_SYS_ADMIN not tried: capsh (libcap2-bin) is not installed";
 }
 
 // A server of another checkout that lets SYSDBA in with the password the run was given is not the run's
