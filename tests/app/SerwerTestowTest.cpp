@@ -335,7 +335,7 @@ TEST(SerwerTestow, TheTemporaryFolderIsUsedOnlyWhenPrivate)
         EXPECT_EQ(::chown(QFile::encodeName(cudzy).constData(), nikt->pw_uid, nikt->pw_gid), 0);
         przypadki.push_back({cudzy, false, "belongs to user"});
     } else {
-        std::printf("another user's folder not tried: the test runs without root or user nobody\n");
+        trs::test::rowNotTried("another user's folder: the test runs without root or user nobody");
     }
     for (const Przypadek &c : przypadki) {
         QString why;

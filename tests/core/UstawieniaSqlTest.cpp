@@ -97,7 +97,7 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
             // it, so the case shows that it does not.
             const passwd *nikt = ::getpwnam("nobody");
             if (::geteuid() != 0 || !nikt) {
-                std::printf("another user's file not tried: the test runs without root or user nobody\n");
+                trs::test::rowNotTried("another user's file: the test runs without root or user nobody");
                 continue;
             }
             ASSERT_EQ(::chown(QFile::encodeName(plik).constData(), nikt->pw_uid, nikt->pw_gid), 0);
@@ -279,7 +279,7 @@ TEST(UstawieniaSql, AFirstStartKeepsASharedFileTheSameFile)
         if (p.cudzy) {
             const passwd *nikt = ::getpwnam("nobody");
             if (::geteuid() != 0 || !nikt) {
-                std::printf("another user's file not tried: the test runs without root or user nobody\n");
+                trs::test::rowNotTried("another user's file: the test runs without root or user nobody");
                 continue;
             }
             ASSERT_EQ(::chown(nazwaPliku.constData(), nikt->pw_uid, nikt->pw_gid), 0);
@@ -287,7 +287,7 @@ TEST(UstawieniaSql, AFirstStartKeepsASharedFileTheSameFile)
         trs::test::ImmutableGuard odblokuj;
         if (p.niezmienny) {
             if (!trs::test::setImmutable(plik, true)) {
-                std::printf("a file that may not be written not tried: the file system or the rights refuse chattr +i\n");
+                trs::test::rowNotTried("a file that may not be written: the file system or the rights refuse chattr +i");
                 continue;
             }
             odblokuj.path = plik;

@@ -651,7 +651,7 @@ TEST(IniFile, ASaveKeepsTheModeAndGroupAndANewFileAskedOwnerOnlyIsSo)
                 group = groups[i];
     }
     if (group == ::getegid())
-        std::printf("the group is not tried: the user has no group but the process's own\n");
+        trs::test::rowNotTried("the group: the user has no group but the process's own");
     for (const mode_t mode : {mode_t{0664}, mode_t{0644}, mode_t{0600}}) {
         for (const IniFile::Access access : {IniFile::Access::Default, IniFile::Access::OwnerOnly}) {
             SCOPED_TRACE(std::to_string(mode) + (access == IniFile::Access::OwnerOnly ? ", owner-only" : ""));
@@ -720,7 +720,7 @@ TEST(IniFile, AFileOthersMayShareIsWrittenInPlace)
             // Only root can give a file away.
             const passwd *nobody = ::getpwnam("nobody");
             if (::geteuid() != 0 || !nobody) {
-                std::printf("another user's file not tried: the test runs without root or user nobody\n");
+                trs::test::rowNotTried("another user's file: the test runs without root or user nobody");
                 continue;
             }
             ASSERT_EQ(::chown(fileName.constData(), nobody->pw_uid, nobody->pw_gid), 0);
@@ -834,7 +834,7 @@ TEST(IniFile, ASaveThatWaitedLandsInTheFileTheNameHoldsNow)
     for (const bool throughALink : {true, false}) {
         SCOPED_TRACE(throughALink ? "through a link" : "another user's file");
         if (!throughALink && (::geteuid() != 0 || !nobody)) {
-            std::printf("another user's file not tried: the test runs without root or user nobody\n");
+            trs::test::rowNotTried("another user's file: the test runs without root or user nobody");
             continue;
         }
         const QString dir = trs::test::newTempDir();
