@@ -222,6 +222,14 @@ QString cannotWriteText(const QString &path, const QString &why)
     cannotWrite(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+// A write that failed for `why`, whose put-back of the old text failed too
+// (errno says why).
+[[noreturn]] void cannotPutBack(const QString &path, const QString &why)
+{
+    cannotWrite(path, QStringLiteral("%1; nie udało się przywrócić poprzedniej treści: %2")
+                          .arg(why, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 // The lock that lock() could not take: NotWritable where another process
 // holds it.
 [[noreturn]] void cannotLock(const QString &path, int error)
@@ -335,10 +343,9 @@ void writeInPlace(const QString &path, int fd, const QByteArray &old, const QByt
         const ssize_t grown = ::pwrite(fd, ends.constData(), static_cast<size_t>(ends.size()), old.size());
         const int error = grown < 0 ? errno : grown != ends.size() ? ENOSPC : ::fsync(fd) != 0 ? errno : 0;
         if (error != 0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(error));
             if (::ftruncate(fd, old.size()) != 0)
-                cannotWrite(path, QStringLiteral("%1; nie udało się przywrócić poprzedniej treści: %2")
-                                      .arg(QString::fromLocal8Bit(std::strerror(error)),
-                                           QString::fromLocal8Bit(std::strerror(errno))));
+                cannotPutBack(path, why);
             cannotWrite(path, error);
         }
     }
@@ -351,8 +358,7 @@ void writeInPlace(const QString &path, int fd, const QByteArray &old, const QByt
         const QString why = error ? QString::fromLocal8Bit(std::strerror(error))
                                   : QStringLiteral("nie zapisano całej treści");
         if (!writeAll(fd, old, 0) || ::ftruncate(fd, old.size()) != 0)
-            cannotWrite(path, QStringLiteral("%1; nie udało się przywrócić poprzedniej treści: %2")
-                                  .arg(why, QString::fromLocal8Bit(std::strerror(errno))));
+            cannotPutBack(path, why);
         if (error)
             cannotWrite(path, error);
         cannotWrite(path, why);
