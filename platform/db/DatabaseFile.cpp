@@ -1,5 +1,6 @@
 #include "platform/db/DatabaseFile.h"
-#include "platform/ini/FileLock.h"
+#include "platform/fs/Descriptor.h"
+#include "platform/fs/FileLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,20 +29,6 @@ QString reasonOf(int error)
 {
     throw std::runtime_error(QStringLiteral("Nie można utworzyć bazy danych %1: %2").arg(path, why).toStdString());
 }
-
-// A descriptor closed when it goes.
-struct Fd
-{
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-};
 
 // Removes what creations of `name` cut short left in the folder under their temporary names.
 void removeLeftovers(const QString &folder, const QString &name)
@@ -84,10 +71,10 @@ DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, cons
     const QString folder = info.absolutePath();
     const QByteArray pathName = QFile::encodeName(path);
 
-    const Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0)
         cannotCreate(path, QStringLiteral("nie można otworzyć folderu %1 (%2)").arg(folder, reasonOf(errno)));
-    const int lockError = filelock::lockUntil(dir.fd, LOCK_EX, filelock::Clock::now() + lockWait);
+    const int lockError = files::lockUntil(dir.fd, LOCK_EX, files::Clock::now() + lockWait);
     if (lockError == EWOULDBLOCK)
         result.warning = QStringLiteral("Inny proces blokuje folder %1 dłużej niż %2 s; baza danych %3 jest tworzona bez czekania na niego.")
                              .arg(folder)
@@ -117,7 +104,7 @@ DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, cons
     // The file whole on the disk before it has its name.
     int error = 0;
     {
-        const Fd file(::open(temporaryName.constData(), O_RDONLY | O_CLOEXEC));
+        const files::Descriptor file(::open(temporaryName.constData(), O_RDONLY | O_CLOEXEC));
         if (file.fd < 0 || ::fsync(file.fd) != 0)
             error = errno;
     }

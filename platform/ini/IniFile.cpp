@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
-#include "platform/ini/FileLock.h"
+#include "platform/fs/Descriptor.h"
+#include "platform/fs/FileLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,16 +85,7 @@ QString reasonOf(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Closes a descriptor when it goes out of scope; -1 holds none.
-struct Descriptor
-{
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
+using files::Descriptor;
 
 // Opens the file `name` with `flags`, never waiting (a named pipe would hold
 // the open until someone writes to it), and makes sure it is a regular file.
@@ -126,7 +118,7 @@ int openRegular(const QByteArray &name, int flags, QString *why, int *openError)
     return -1;
 }
 
-using Clock = filelock::Clock;
+using Clock = files::Clock;
 
 // The moment a read or a save stops waiting for a lock.
 Clock::time_point lockDeadline()
@@ -167,7 +159,7 @@ int lock(int fd, int operation, Clock::time_point deadline)
     struct stat st = {};
     if (::fstat(fd, &st) != 0)
         return errno;
-    const int error = filelock::lockUntil(fd, operation, knownHeld(st) ? Clock::now() : deadline);
+    const int error = files::lockUntil(fd, operation, knownHeld(st) ? Clock::now() : deadline);
     if (error == ENOLCK || error == EOPNOTSUPP)
         return 0;
     if (error == 0 || error == EWOULDBLOCK)

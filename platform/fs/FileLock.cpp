@@ -1,4 +1,4 @@
-#include "platform/ini/FileLock.h"
+#include "platform/fs/FileLock.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace filelock {
+namespace files {
 
 int lockUntil(int fd, int operation, Clock::time_point deadline)
 {
@@ -55,4 +55,4 @@ int lockUntil(int fd, int operation, Clock::time_point deadline)
     return wait->result;
 }
 
-} // namespace filelock
+} // namespace files

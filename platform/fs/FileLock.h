@@ -4,7 +4,7 @@
 
 // Advisory file locks (flock) waited for a bounded time: the program's INI
 // files, the data folder while a database is made.
-namespace filelock {
+namespace files {
 
 using Clock = std::chrono::steady_clock;
 
@@ -20,4 +20,4 @@ using Clock = std::chrono::steady_clock;
 // lock go should it get it after the deadline.
 int lockUntil(int fd, int operation, Clock::time_point deadline);
 
-} // namespace filelock
+} // namespace files
