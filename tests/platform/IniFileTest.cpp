@@ -98,6 +98,15 @@ void limitFileSize(rlim_t bytes)
     ::setrlimit(RLIMIT_FSIZE, &fileSize);
 }
 
+// The entries of a folder of /proc/self: "task" counts the process's
+// threads, "fd" its open descriptors (the one reading it among them).
+int entriesOf(const char *folder)
+{
+    return static_cast<int>(QDir(QString::fromLatin1(folder))
+                                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                                .size());
+}
+
 // Whether `data` is one of `texts` whole; line ends after it read as nothing.
 bool oneOf(QByteArray data, std::initializer_list<QByteArray> texts)
 {
@@ -354,7 +363,7 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
             {
                 trs::test::limitChild();
                 const QString why = IniFile(c.path).readError();
-                IniFile::restrictToOwner(c.path);
+                IniFile::closeToOthers(c.path);
                 std::fputs(why.toUtf8().constData(), stderr);
                 std::_Exit(why == c.why ? 0 : 1);
             },
@@ -883,8 +892,11 @@ TEST(IniFile, ASaveThatWaitedLandsInTheFileTheNameHoldsNow)
 // LockWaitSeconds, naming the file. Held exclusively, a read says so
 // (readError) and a save fails with NotWritable; held shared (a reader that
 // does not end), the read goes on and the save fails so. A file given up is
-// not waited for again while it is held. Both roads; each case in a child of
-// its own, all at once.
+// not waited for again while it is held: three rounds of a read and a save,
+// as the program reads and writes a setting, wait once, and the wait given up
+// leaves one thread and one descriptor, not one at each round (a read whose
+// shared lock is granted must not make the save wait again). Both roads;
+// each case in a child of its own, all at once.
 TEST(IniFile, AFileHeldByAnotherProcessIsGivenUpAfterAWait)
 {
     using Clock = std::chrono::steady_clock;
@@ -907,31 +919,48 @@ TEST(IniFile, AFileHeldByAnotherProcessIsGivenUpAfterAWait)
             ASSERT_EQ(::flock(r.holder, held), 0);
             const QString path = r.path;
             r.child = startTestChild([path, held, wait] {
-                const Clock::time_point began = Clock::now();
-                IniFile ini(path);
-                const Clock::duration read = Clock::now() - began;
-                if (held == LOCK_EX) {
-                    EXPECT_EQ(ini.readError(), QStringLiteral("plik jest zablokowany przez inny proces"));
-                    EXPECT_GE(read, wait) << "given up without waiting";
-                } else {
-                    EXPECT_EQ(ini.readError(), QString());
-                    EXPECT_EQ(ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("k")), QStringLiteral("k"));
+                const int threadsBefore = entriesOf("/proc/self/task");
+                int threads = 0;
+                int descriptors = 0;
+                for (int round = 0; round < 3; ++round) {
+                    SCOPED_TRACE("round " + std::to_string(round + 1));
+                    const Clock::time_point began = Clock::now();
+                    IniFile ini(path);
+                    const Clock::duration read = Clock::now() - began;
+                    if (held == LOCK_EX) {
+                        EXPECT_EQ(ini.readError(), QStringLiteral("plik jest zablokowany przez inny proces"));
+                        if (round == 0)
+                            EXPECT_GE(read, wait) << "given up without waiting";
+                        else
+                            EXPECT_LT(read, wait) << "waited for again";
+                    } else {
+                        EXPECT_EQ(ini.readError(), QString());
+                        EXPECT_EQ(ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("k")), QStringLiteral("k"));
+                    }
+                    ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QStringLiteral("nowa"));
+                    const Clock::time_point saving = Clock::now();
+                    try {
+                        ini.save();
+                        ADD_FAILURE() << "the save went on";
+                    } catch (const IniFile::NotWritable &e) {
+                        const QString text = QString::fromUtf8(e.what());
+                        EXPECT_TRUE(text.contains(path) && text.contains(QStringLiteral("zablokowany przez inny proces")))
+                            << e.what();
+                    }
+                    const Clock::duration saved = Clock::now() - saving;
+                    if (held == LOCK_SH && round == 0)
+                        EXPECT_GE(saved, wait) << "given up without waiting";
+                    else
+                        EXPECT_LT(saved, wait) << "waited for again";
+                    if (round == 0) {
+                        threads = entriesOf("/proc/self/task");
+                        descriptors = entriesOf("/proc/self/fd");
+                        EXPECT_EQ(threads, threadsBefore + 1) << "the wait given up leaves its thread";
+                    } else {
+                        EXPECT_EQ(entriesOf("/proc/self/task"), threads) << "a thread more";
+                        EXPECT_EQ(entriesOf("/proc/self/fd"), descriptors) << "a descriptor more";
+                    }
                 }
-                ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QStringLiteral("nowa"));
-                const Clock::time_point saving = Clock::now();
-                try {
-                    ini.save();
-                    ADD_FAILURE() << "the save went on";
-                } catch (const IniFile::NotWritable &e) {
-                    const QString text = QString::fromUtf8(e.what());
-                    EXPECT_TRUE(text.contains(path) && text.contains(QStringLiteral("zablokowany przez inny proces")))
-                        << e.what();
-                }
-                const Clock::duration saved = Clock::now() - saving;
-                if (held == LOCK_EX)
-                    EXPECT_LT(saved, wait) << "waited for again";
-                else
-                    EXPECT_GE(saved, wait) << "given up without waiting";
             });
             running.push_back(r);
         }
@@ -965,7 +994,7 @@ TEST(IniFile, ALockTheFileSystemRefusesFailsUnlessItHasNoLocks)
                 EXPECT_EQ(readFile(path).toStdString(), to.toStdString());
                 continue;
             }
-            const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+            const QString reason = QStringLiteral("błąd wejścia-wyjścia");
             EXPECT_TRUE(ini.readError().contains(reason)) << ini.readError().toStdString();
             try {
                 ini.save();
