@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -28,21 +29,40 @@ struct Waiter
     bool finished = false;
     bool abandoned = false;
     int result = 0;
+    pid_t process = ::getpid(); // a child made by fork() has none of its parent's threads
 };
 
 // The file (device, inode) and the operation.
 using Key = std::tuple<dev_t, ino_t, int>;
 
-// Guards the waiters and every Waiter's fields.
-std::mutex waitersMutex;
+// Guards the waiters and every Waiter's fields. Never destroyed, nor is the
+// map: a thread still blocked may end while the process exits. Held across
+// a fork(), so that the child gets it free.
+std::mutex &waitersMutex()
+{
+    static auto *mutex = [] {
+        auto *m = new std::mutex;
+        ::pthread_atfork([] { waitersMutex().lock(); }, [] { waitersMutex().unlock(); },
+                         [] { waitersMutex().unlock(); });
+        return m;
+    }();
+    return *mutex;
+}
 
 // The waiters still blocked, one for each file and operation. A waiter's
 // descriptor keeps its inode in use, so that no other file takes its number
 // while it is here.
 std::map<Key, std::shared_ptr<Waiter>> &waiters()
 {
-    static std::map<Key, std::shared_ptr<Waiter>> blocked;
-    return blocked;
+    static auto *blocked = new std::map<Key, std::shared_ptr<Waiter>>;
+    return *blocked;
+}
+
+// The waiter of `key` whose thread runs in this process; null when none.
+std::shared_ptr<Waiter> waiterOf(const Key &key)
+{
+    const auto it = waiters().find(key);
+    return it != waiters().end() && it->second->process == ::getpid() ? it->second : nullptr;
 }
 
 int tryLock(int fd, int operation)
@@ -63,7 +83,7 @@ bool keyOf(int fd, int operation, Key *key)
 }
 
 // Starts the waiter of `key` blocking on `operation` for a second
-// descriptor of `fd`; the caller holds waitersMutex. Answers 0 and the
+// descriptor of `fd`; the caller holds waitersMutex(). Answers 0 and the
 // waiter, else the errno of the failure (ENOMEM for a thread that cannot
 // be made).
 int startWaiter(int fd, int operation, const Key &key, std::shared_ptr<Waiter> *made)
@@ -80,7 +100,7 @@ int startWaiter(int fd, int operation, const Key &key, std::shared_ptr<Waiter> *
                 while ((r = ::flock(second, operation)) != 0 && errno == EINTR) {
                 }
                 const int why = r == 0 ? 0 : errno;
-                const std::lock_guard guard(waitersMutex);
+                const std::lock_guard guard(waitersMutex());
                 if (waiter->abandoned && why == 0)
                     ::flock(second, LOCK_UN);
                 ::close(second);
@@ -108,8 +128,8 @@ int startWaiter(int fd, int operation, const Key &key, std::shared_ptr<Waiter> *
 // Whether the waiter of `key` was given up by its owner and blocks still.
 bool givenUpAndBlocked(const Key &key)
 {
-    const auto it = waiters().find(key);
-    return it != waiters().end() && it->second->abandoned && !it->second->finished;
+    const std::shared_ptr<Waiter> waiter = waiterOf(key);
+    return waiter && waiter->abandoned && !waiter->finished;
 }
 
 } // namespace
@@ -122,15 +142,13 @@ int lockUntil(int fd, int operation, Clock::time_point deadline)
     Key key;
     if (!keyOf(fd, operation, &key))
         return errno;
-    std::unique_lock guard(waitersMutex);
+    std::unique_lock guard(waitersMutex());
     for (;;) {
         if (Clock::now() >= deadline)
             return EWOULDBLOCK;
-        std::shared_ptr<Waiter> waiter;
+        std::shared_ptr<Waiter> waiter = waiterOf(key);
         bool own = false;
-        if (const auto it = waiters().find(key); it != waiters().end()) {
-            waiter = it->second;
-        } else {
+        if (!waiter) {
             if (const int failed = startWaiter(fd, operation, key, &waiter))
                 return failed;
             own = true;
@@ -158,7 +176,7 @@ bool heldSinceAWaitGivenUp(int fd, int operation)
     Key key;
     if (!keyOf(fd, operation, &key))
         return false;
-    const std::lock_guard guard(waitersMutex);
+    const std::lock_guard guard(waitersMutex());
     if (givenUpAndBlocked(key))
         return true;
     return operation == LOCK_EX && givenUpAndBlocked(Key{std::get<0>(key), std::get<1>(key), LOCK_SH});

@@ -1,4 +1,5 @@
 #include "platform/fs/FileLock.h"
+#include "tests/fixtures/ChildLimits.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -65,8 +67,9 @@ bool threadsBackTo(int threads)
 
 // Waits given up again and again on a file that stays held leave one thread
 // and one descriptor for each kind of lock, not one at each wait: a later
-// wait waits with the thread still blocked. That thread ends once the file
-// is let go, and the lock can be had at once then.
+// wait waits with the thread still blocked. A child made by fork() meanwhile
+// waits for itself. That thread ends once the file is let go, and the lock
+// can be had at once then.
 TEST(FileLock, WaitsGivenUpOnAHeldFileLeaveOneThreadForEachKindOfLock)
 {
     HeldFile file(LOCK_EX);
@@ -90,6 +93,17 @@ TEST(FileLock, WaitsGivenUpOnAHeldFileLeaveOneThreadForEachKindOfLock)
             EXPECT_EQ(entriesOf("/proc/self/fd"), descriptors + kinds) << "a descriptor more for each wait";
         }
     }
+
+    // A child made by fork() has none of those threads: its own first wait waits.
+    const pid_t child = trs::test::startChild([&] {
+        const int fd = file.open();
+        const bool heldBefore = files::heldSinceAWaitGivenUp(fd, LOCK_EX);
+        const int result = files::lockUntil(fd, LOCK_EX, Clock::now() + std::chrono::milliseconds(20));
+        return !heldBefore && result == EWOULDBLOCK && files::heldSinceAWaitGivenUp(fd, LOCK_EX) ? 0 : 1;
+    });
+    ASSERT_GT(child, 0);
+    const int status = trs::test::waitChild(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child took its parent's waits for its own";
 
     ::flock(file.holder, LOCK_UN);
     ASSERT_TRUE(threadsBackTo(threads)) << "the waits' threads do not end once the file is let go";
