@@ -46,8 +46,9 @@ int main(int argc, char **argv)
     TAplikacja::setApplicationName(QStringLiteral("Trasomat 2018"));
     TAplikacja::setApplicationVersion(TGlobalnyHelper::GetAppVersionStr());
     app.ZaladujTlumaczenia();
-    // The data folder holds the settings files from the first start on.
-    TAppHelper::UtworzKatalogiDanych();
+    // The data folder holds the settings files from the first start on; its
+    // data/ folder comes with the database the first start makes.
+    TAppHelper::UtworzKatalogiStacji();
     if (const QString powod = TUstawieniaSql::ZabezpieczPlik(); !powod.isEmpty())
         qWarning().noquote() << powod;
     ustawStyl();

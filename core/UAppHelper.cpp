@@ -88,9 +88,14 @@ QString TAppHelper::DajSciezkeSkrtyptu(const QString &ANazwaSkryptu)
 
 void TAppHelper::UtworzKatalogiDanych()
 {
+    UtworzKatalogiStacji();
+    QDir().mkpath(DajSciezkeDanychProgramu() + QStringLiteral("data"));
+}
+
+void TAppHelper::UtworzKatalogiStacji()
+{
     QDir dir;
     dir.mkpath(DajSciezkeDanychProgramu());
-    dir.mkpath(DajSciezkeDanychProgramu() + QStringLiteral("data"));
     dir.mkpath(DajSciezkeTmp());
 }
 

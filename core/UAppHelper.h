@@ -32,8 +32,13 @@ public:
     static QString DajSciezkeRaportow(const QString &ANazwaRaportu);
     static QString DajSciezkeSkrtyptu(const QString &ANazwaSkryptu);
 
-    // Creates the data folder with its data/ and tmp/ subfolders when missing.
+    // Creates the data folder with its data/ and tmp/ subfolders when missing:
+    // the folders of a station that makes its database (kinds "0" and "1").
     static void UtworzKatalogiDanych();
+    // Creates the data folder with its tmp/ subfolder when missing: what every
+    // station needs from its start on (its settings files, column layouts). A
+    // workstation (kind "2") keeps no database, so no data/ folder is made.
+    static void UtworzKatalogiStacji();
 
     // tmp folder + login + "_" + window + "_" + grid + ".tmp"; every part is
     // reduced to a plain file-name piece, so the name never leaves the tmp folder.

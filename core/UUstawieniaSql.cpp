@@ -37,10 +37,10 @@ QString TUstawieniaSql::ZabezpieczPlik()
         return QString();
     // Narrowing the file a link names would leave that shared file's other
     // users reading the defaults: only the file itself is changed.
-    const QString powod = IniFile::restrictToOwner(plik);
+    const QString powod = IniFile::closeToOthers(plik);
     if (powod.isEmpty())
         return QString();
     return QStringLiteral("Plik %1 zawiera hasło bazy danych, a mogą go czytać inni użytkownicy; "
-                          "nie udało się ograniczyć dostępu do właściciela: %2")
+                          "nie udało się ograniczyć dostępu do właściciela i grupy pliku: %2")
         .arg(plik, powod);
 }

@@ -27,12 +27,13 @@ public:
     static inline const QString Sekcja = QStringLiteral("Konfiguracja");
 
     // A sql.ini that holds a password (key haslo or haslo_tworzenia) and that
-    // others may read or write is made readable and writable by its owner
-    // only (0600). Only a regular file of the user's own with one name is
-    // changed: a link (and the file it names), another user's file and a file
-    // with more than one name (hard links) are left as they are. Returns why
-    // the file stays open to others (a link, another user's file, another
-    // name, a read-only disk), else an empty text. The program calls it once
-    // at start.
+    // others than its owner and its group may read or write loses those
+    // others' rights; the owner's and the group's stay (0664 becomes 0660),
+    // as stations of one group share the file. Only a regular file of the
+    // user's own with one name is changed: a link (and the file it names),
+    // another user's file and a file with more than one name (hard links)
+    // are left as they are. Returns why the file stays open to others (a
+    // link, another user's file, another name, a read-only disk), else an
+    // empty text. The program calls it once at start.
     static QString ZabezpieczPlik();
 };

@@ -130,6 +130,7 @@ void TDrukujForm::WykonajRaport(bool APodglad)
             PdfLocation::propose(drukarka, raport.reportTemplate().title);
             const ParentOwned<QPrintDialog> dialog(&drukarka, this);
             dialog->setOption(QAbstractPrintDialog::PrintToFile);
+            PdfLocation::askAboutTheFileWritten(*dialog);
             dialog->setMinMax(1, raport.pageCount());
             if (dialog->exec() == QDialog::Accepted)
                 raport.print(drukarka);

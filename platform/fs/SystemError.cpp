@@ -38,6 +38,8 @@ QString reasonOf(int error)
     case EMFILE:
     case ENFILE:
         return QStringLiteral("za dużo otwartych plików");
+    case ENOMEM:
+        return QStringLiteral("brak pamięci lub zasobów systemu");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }

@@ -1,6 +1,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/FileLock.h"
+#include "platform/fs/SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
-#include <set>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -128,50 +127,27 @@ Clock::time_point lockDeadline()
 
 const QString HeldElsewhere = QStringLiteral("plik jest zablokowany przez inny proces");
 
-// Files (device, inode) whose lock this process waited for in vain: while
-// another process holds it, a read or a save gives up at once, so that one
-// held file costs the program one wait, not one at each read.
-std::mutex heldMutex;
-std::set<std::pair<dev_t, ino_t>> heldFiles;
-
-void noteHeld(const struct stat &st, bool held)
-{
-    const std::lock_guard guard(heldMutex);
-    if (held)
-        heldFiles.insert({st.st_dev, st.st_ino});
-    else
-        heldFiles.erase({st.st_dev, st.st_ino});
-}
-
-bool knownHeld(const struct stat &st)
-{
-    const std::lock_guard guard(heldMutex);
-    return heldFiles.count({st.st_dev, st.st_ino}) > 0;
-}
-
 // Takes the advisory lock `operation` on the regular file `fd`, waiting for
-// it until `deadline`, where a file this process found held past its wait
-// before is not waited for. Answers 0 when the lock is taken (or the file
-// system knows none), EWOULDBLOCK when another process holds it still, else
-// the errno of the failure.
+// it until `deadline`, where a file whose lock this process waited for in
+// vain is not waited for again while it stays held (the wait given up still
+// blocks): one held file costs the program one wait, not one at each read
+// or save. Answers 0 when the lock is taken (or the file system knows none),
+// EWOULDBLOCK when another process holds it still, else the errno of the
+// failure.
 int lock(int fd, int operation, Clock::time_point deadline)
 {
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0)
-        return errno;
-    const int error = files::lockUntil(fd, operation, knownHeld(st) ? Clock::now() : deadline);
+    if (files::heldSinceAWaitGivenUp(fd, operation))
+        deadline = Clock::now();
+    const int error = files::lockUntil(fd, operation, deadline);
     if (error == ENOLCK || error == EOPNOTSUPP)
         return 0;
-    if (error == 0 || error == EWOULDBLOCK)
-        noteHeld(st, error != 0);
     return error;
 }
 
 QString lockFailure(int error)
 {
     return error == EWOULDBLOCK ? HeldElsewhere
-                                : QStringLiteral("nie udało się zablokować pliku (%1)")
-                                      .arg(QString::fromLocal8Bit(std::strerror(error)));
+                                : QStringLiteral("nie udało się zablokować pliku (%1)").arg(files::reasonOf(error));
 }
 
 // The whole content of the open file.
@@ -446,10 +422,9 @@ void IniFile::Text::set(const QString &section, const QString &key, const QStrin
     lines.append(entry);
 }
 
-QString IniFile::restrictToOwner(const QString &path)
+QString IniFile::closeToOthers(const QString &path)
 {
-    constexpr mode_t forOthers = S_IRWXG | S_IRWXO;
-    const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    const auto reason = [](int error) { return files::reasonOf(error); };
     // The file itself, never the one a link names: that one may be shared.
     const QByteArray name = QFile::encodeName(path);
     const Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
@@ -458,7 +433,7 @@ QString IniFile::restrictToOwner(const QString &path)
         struct stat target = {};
         if (error != ELOOP || ::stat(name.constData(), &target) != 0)
             return reason(error);
-        if ((target.st_mode & forOthers) == 0)
+        if ((target.st_mode & S_IRWXO) == 0)
             return QString();
         return QStringLiteral("to dowiązanie do pliku %1, którego uprawnienia zostają bez zmian")
             .arg(QFileInfo(path).symLinkTarget());
@@ -466,7 +441,7 @@ QString IniFile::restrictToOwner(const QString &path)
     struct stat st = {};
     if (::fstat(file.fd, &st) != 0)
         return reason(errno);
-    if ((st.st_mode & forOthers) == 0)
+    if ((st.st_mode & S_IRWXO) == 0)
         return QString();
     if (!S_ISREG(st.st_mode))
         return NotARegularFile;
@@ -475,7 +450,8 @@ QString IniFile::restrictToOwner(const QString &path)
     // Its other names may be another user's way to the file.
     if (st.st_nlink > 1)
         return QStringLiteral("plik ma więcej niż jedną nazwę (dowiązanie twarde)");
-    if (::fchmod(file.fd, S_IRUSR | S_IWUSR) != 0)
+    // The owner's and the group's rights stay: stations of one group share the file.
+    if (::fchmod(file.fd, st.st_mode & 07770) != 0)
         return reason(errno);
     return QString();
 }

@@ -34,7 +34,9 @@
 //   takes no lock may, while a file others share is written in place.
 // - A lock is waited for at most LockWaitSeconds; a file whose lock this
 //   process waited for in vain is not waited for again while another process
-//   holds it. A file system without locks (flock answers ENOLCK or
+//   holds it (a read whose shared lock is granted meanwhile does not make a
+//   save wait again for its exclusive one), and the wait given up leaves one
+//   thread blocked on the file until it is let go (files::lockUntil). A file system without locks (flock answers ENOLCK or
 //   EOPNOTSUPP) is read and written without them; any other failure of the
 //   lock fails the read or the save with its reason.
 class IniFile
@@ -61,13 +63,14 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // Makes the file at `path` readable and writable by its owner only
-    // (0600), acting on the file itself: a link (and the file it names),
-    // another user's file, a file with more than one name (hard links) and
-    // what is not a regular file are left as they are. Returns why the file
-    // stays open to others, in Polish; empty when it is owner-only now or
-    // was already.
-    static QString restrictToOwner(const QString &path);
+    // Takes every right away from others than the owner and the file's
+    // group (0664 becomes 0660), acting on the file itself: the owner's and
+    // the group's rights stay, so that stations of one group go on sharing
+    // it. A link (and the file it names), another user's file, a file with
+    // more than one name (hard links) and what is not a regular file are left
+    // as they are. Returns why the file stays open to others, in Polish;
+    // empty when it is closed to them now or was already.
+    static QString closeToOthers(const QString &path);
 
     const QString &path() const { return m_path; }
     // Why the file that is there could not be read, in Polish; empty when it

@@ -1,7 +1,11 @@
 #include "platform/report/PdfLocation.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
 
@@ -40,6 +44,34 @@ void remember(const QString &fileName)
 void forget()
 {
     lastFolder().clear();
+}
+
+QString withSuffix(const QString &fileName)
+{
+    const QString suffix = QStringLiteral(".pdf");
+    return fileName.endsWith(suffix, Qt::CaseInsensitive) ? fileName : fileName + suffix;
+}
+
+void askAboutTheFileWritten(QPrintDialog &dialog)
+{
+    // The dialog's own field and buttons, not those of a dialog it holds.
+    QLineEdit *field = nullptr;
+    for (QLineEdit *f : dialog.findChildren<QLineEdit *>(QStringLiteral("filename")))
+        if (f->window() == &dialog)
+            field = f;
+    QDialogButtonBox *buttons = nullptr;
+    for (QDialogButtonBox *b : dialog.findChildren<QDialogButtonBox *>())
+        if (b->window() == &dialog)
+            buttons = b;
+    if (!field || !buttons)
+        return;
+    // A button box tells of a click before the acceptance that makes the dialog look.
+    QObject::connect(buttons, &QDialogButtonBox::clicked, field, [field, buttons](QAbstractButton *button) {
+        const QString name = field->text();
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole && field->isEnabled() && !name.isEmpty()
+            && QDir::isRelativePath(name))
+            field->setText(QDir::homePath() + QLatin1Char('/') + name);
+    });
 }
 
 void propose(QPrinter &printer, const QString &title)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QPrintDialog;
 class QPrinter;
 
 // Where a report's PDF file is proposed ("Zapisz jako PDF", the print
@@ -17,6 +18,17 @@ QString proposedFile(const QString &title);
 void remember(const QString &fileName);
 // Forgets that folder, as a new run starts.
 void forget();
+
+// The name a PDF file gets: `fileName`, with ".pdf" added unless it ends so
+// (in any case).
+QString withSuffix(const QString &fileName);
+
+// Makes the print dialog's question before it prints over a file (print to
+// a file) be about the file it writes: Qt's dialog looks for a relative name
+// typed into its field in the working folder, but writes it in the home
+// folder. When its print button is pressed, the field is given the full
+// name of the file that will be written, before the dialog looks.
+void askAboutTheFileWritten(QPrintDialog &dialog);
 
 // Puts the proposed file into the printer, where its print dialog shows it
 // for printing to a file; the printer's output format stays as it is, so a

@@ -47,9 +47,12 @@ public:
     // The paper of the template, without printer margins (the template has its own).
     QPageLayout pageLayout() const;
 
-    // Writes the report as PDF, its fonts embedded; the file is replaced whole
-    // once written. Throws ReportError naming the file and the reason when it
-    // cannot be written. Its folder becomes the one PdfLocation proposes.
+    // Writes the report as PDF, its fonts embedded, into a file of its own
+    // beside the file, which takes the file's name once written and synced:
+    // a file there is replaced whole, and a failure or a kill leaves it as
+    // it was. Throws ReportError naming the file and the reason, in Polish,
+    // when it cannot be written. Its folder becomes the one PdfLocation
+    // proposes. Asks nothing: the caller asks before a file is replaced.
     void exportPdf(const QString &fileName);
     // Prints on the printer as set up (its page range honoured), on the template's paper.
     void print(QPrinter &printer);
@@ -58,15 +61,24 @@ public:
 
     // Paints the prepared pages, first to last (1-based, 0 = to the end), on a
     // device already set up with its paper; the device's origin must be the
-    // paper's corner. A printer that prints to a PDF file: a failure names
-    // the file and the reason, and the folder of a file written becomes the
-    // one PdfLocation proposes.
+    // paper's corner. A printer that prints to a PDF file writes it as
+    // exportPdf() does, on the printer's paper and resolution (a range
+    // without pages writes nothing).
     void paint(QPagedPaintDevice &device, int firstPage = 1, int lastPage = 0);
 
     static inline const QString BeginFailure = QStringLiteral("Nie można rozpocząć zapisu raportu %1.");
     static inline const QString EndFailure = QStringLiteral("Nie można zakończyć zapisu raportu %1.");
 
 private:
+    // Writes the pages first to last as a PDF file, as exportPdf() says;
+    // `resolution` 0 is QPdfWriter's own.
+    void writePdf(const QString &fileName, const QPageLayout &layout, int resolution, int firstPage, int lastPage);
+    // Paints the pages first to last on the device.
+    void paintPages(QPagedPaintDevice &device, int firstPage, int lastPage);
+    // Lays the pages out when needed and brings the range within them (1-based,
+    // 0 = to the end); false when no page is in it.
+    bool pageRange(int *firstPage, int *lastPage);
+
     // A failure message of the template (BeginFailure, EndFailure) followed
     // by the file's path and the reason, when there is one.
     QString fileFailure(const QString &message, const QString &fileName, const QString &reason) const;

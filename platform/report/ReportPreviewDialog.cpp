@@ -2,10 +2,15 @@
 
 #include "platform/report/PdfLocation.h"
 #include "platform/report/Report.h"
+#include "platform/widgets/ParentOwned.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QStyle>
@@ -44,16 +49,37 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, QWidget *parent)
     }
 }
 
+void ReportPreviewDialog::childEvent(QChildEvent *event)
+{
+    QPrintPreviewDialog::childEvent(event);
+    // The print dialog, made by the preview at its first use, polished before it shows.
+    if (event->type() == QEvent::ChildPolished)
+        if (auto *dialog = qobject_cast<QPrintDialog *>(event->child()); dialog && dialog != m_printDialog) {
+            m_printDialog = dialog;
+            PdfLocation::askAboutTheFileWritten(*dialog);
+        }
+}
+
 void ReportPreviewDialog::savePdf()
 {
     const QString title = m_report.reportTemplate().title;
-    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako PDF"),
-                                                    PdfLocation::proposedFile(title),
-                                                    QStringLiteral("Pliki PDF (*.pdf)"));
-    if (fileName.isEmpty())
+    // The file dialog asks nothing: it would ask about the name as typed,
+    // before ".pdf" is added. The question below is about the file written.
+    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako PDF"),
+                                                        PdfLocation::proposedFile(title),
+                                                        QStringLiteral("Pliki PDF (*.pdf)"), nullptr,
+                                                        QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty())
         return;
-    if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        fileName += QStringLiteral(".pdf");
+    const QString fileName = PdfLocation::withSuffix(chosen);
+    if (QFileInfo::exists(fileName)) {
+        const ParentOwned<QMessageBox> question(QMessageBox::Question, QStringLiteral("Zapisz jako PDF"),
+                                                ReplaceQuestion.arg(QFileInfo(fileName).absoluteFilePath()),
+                                                QMessageBox::Yes | QMessageBox::No, this);
+        question->setDefaultButton(QMessageBox::No);
+        if (question->exec() != QMessageBox::Yes)
+            return;
+    }
     m_report.exportPdf(fileName);
     // The print dialog, made at its first use, proposes the new folder too.
     PdfLocation::propose(*printer(), title);

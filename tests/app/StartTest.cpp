@@ -171,6 +171,33 @@ TEST(Start, ACancelledLoginEndsTheProgramWithStatusZero)
     EXPECT_EQ(k.wyjscie.toStdString(), "logowanie\n");
 }
 
+// The data/ folder comes with the database that a first start makes: a
+// single station (kind "0") and the station that holds the database for
+// others (kind "1") make it with their database before the login; a
+// workstation (kind "2") keeps no database and makes no data/ folder. Every
+// kind makes its tmp/ folder. The login is cancelled.
+TEST(Start, OnlyAStationThatMakesItsDatabaseMakesTheDataFolder)
+{
+    for (const char *rodzaj : {"0", "1", "2"}) {
+        SCOPED_TRACE(std::string("kind ") + rodzaj);
+        const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
+        const QString dane = folderDanych(wspolny);
+        QFile sql(dane + QStringLiteral("sql.ini"));
+        ASSERT_TRUE(sql.open(QIODevice::WriteOnly));
+        sql.write(QByteArray("[Konfiguracja]\nrodzaj_serwera=") + rodzaj
+                  + (rodzaj[0] == '0' ? "\n" : "\nadres=127.0.0.1\n"));
+        sql.close();
+
+        const Koniec k = uruchomDoKonca(wspolny, {QStringLiteral("TRS_STEROWANIE_LOGOWANIE=anuluj")});
+        EXPECT_EQ(k.status, 0) << k.bledy.toStdString();
+        EXPECT_EQ(k.wyjscie.toStdString(), "logowanie\n");
+        EXPECT_TRUE(QFileInfo(dane + QStringLiteral("tmp")).isDir());
+        const bool zBaza = rodzaj[0] != '2';
+        EXPECT_EQ(QFileInfo::exists(dane + QStringLiteral("data/TRSDB.GDB")), zBaza);
+        EXPECT_EQ(QFileInfo::exists(dane + QStringLiteral("data")), zBaza);
+    }
+}
+
 // A first start whose flag cannot be written into sql.ini creates the
 // database and goes on to the login with the flag left at "1", saying on
 // stderr which file and why: a file this user may not write (immutable),

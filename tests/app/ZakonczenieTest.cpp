@@ -76,8 +76,8 @@ class Zakonczenie : public ::testing::TestWithParam<int>
 // program as closing its main window does: within 5 s and with status 0,
 // the open dialog cancelled and nothing of it saved, the list's layout
 // saved, the database closed clean (full validation finds nothing) and
-// usable again. The hand-written sql.ini with the password is owner-only
-// after the run.
+// usable again. The hand-written sql.ini with the password is closed to
+// others than its owner and group after the run.
 TEST_P(Zakonczenie, ASignalEndsTheProgramAsClosingItsMainWindowDoes)
 {
     const int sygnal = GetParam();
@@ -103,7 +103,7 @@ TEST_P(Zakonczenie, ASignalEndsTheProgramAsClosingItsMainWindowDoes)
     EXPECT_EQ(QDir(u.dane + QStringLiteral("tmp")).entryList({QStringLiteral("*_GridLista.tmp")}).size(), 1)
         << "the mileage list's layout is saved as at a close";
     EXPECT_EQ(QFile(u.dane + QStringLiteral("sql.ini")).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
-              QFile::ReadOwner | QFile::WriteOwner);
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 
     const trs::test::Validation v = trs::test::validateDatabase(u.baza);
     ASSERT_TRUE(v.started) << v.output.toStdString();

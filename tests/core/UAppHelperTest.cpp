@@ -54,6 +54,11 @@ TEST_F(AppHelper, DataPaths)
     EXPECT_EQ(TAppHelper::DajSciezkeBazyDanych(), data + QStringLiteral("data/TRSDB.GDB"));
     EXPECT_EQ(TAppHelper::DajSciezkeTmp(), data + QStringLiteral("tmp/"));
 
+    // Every station's folders: no data/ (a workstation keeps no database).
+    TAppHelper::UtworzKatalogiStacji();
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("tmp")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("data")));
+    // A station that makes its database.
     TAppHelper::UtworzKatalogiDanych();
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("data")).isDir());
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("tmp")).isDir());

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pwd.h>
@@ -31,15 +32,32 @@ QFileDevice::Permissions prawa(const QString &plik)
     return QFileInfo(plik).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 }
 
-// At start a sql.ini that holds a password and that others may read is made
-// readable and writable by its owner only; other files are left as they are.
-// Only the user's own regular file with one name is changed: a link to a file
-// that others share, another user's file and a file with a second name stay as
-// they are, and the reason is given.
-TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
+// At start a sql.ini that holds a password and that others may read loses
+// the rights of others than its owner and its group; the owner's and the
+// group's stay, and so does its group (a group-shared file, 0664 of group
+// "users", becomes 0660 of "users", so the group's other stations still read
+// it); other files are left as they are. Only the user's own regular file
+// with one name is changed: a link to a file that others share, another
+// user's file and a file with a second name stay as they are, and the
+// reason is given.
+TEST(UstawieniaSql, AFileHoldingAPasswordIsClosedToOthers)
 {
     const QFileDevice::Permissions wszyscy = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     const QFileDevice::Permissions wlasciciel = QFile::ReadOwner | QFile::WriteOwner;
+    const QFileDevice::Permissions grupa = wlasciciel | QFile::ReadGroup;
+    const QFileDevice::Permissions grupaPisze = grupa | QFile::WriteGroup;
+    // A group of the user's other than the process's own: root may give any.
+    gid_t uzytkownicy = ::getegid();
+    if (::geteuid() == 0) {
+        const ::group *g = ::getgrnam("users");
+        uzytkownicy = g ? g->gr_gid : 100;
+    } else {
+        gid_t grupy[64];
+        const int n = ::getgroups(64, grupy);
+        for (int i = 0; i < n; ++i)
+            if (grupy[i] != ::getegid())
+                uzytkownicy = grupy[i];
+    }
     enum class Rodzaj
     {
         Plik,       // the user's own file
@@ -54,11 +72,14 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
         QFileDevice::Permissions po;
         Rodzaj rodzaj = Rodzaj::Plik;
         const char *powod = nullptr; // a word of the reason given; nullptr: none
+        bool grupaUzytkownikow = false; // the file's group is "users" (another group of the user's)
     };
     const Przypadek przypadki[] = {
-        {"[Konfiguracja]\nadres=serwer\nhaslo=tajne\n", wszyscy, wlasciciel},
-        {"[Konfiguracja]\nhaslo_tworzenia=tajne\n", wszyscy | QFile::WriteGroup | QFile::WriteOther, wlasciciel},
-        {"[konfiguracja]\nHASLO=\n", wszyscy, wlasciciel}, // names in any case, an empty password too
+        {"[Konfiguracja]\nadres=serwer\nhaslo=tajne\n", wszyscy, grupa},
+        {"[Konfiguracja]\nhaslo_tworzenia=tajne\n", wszyscy | QFile::WriteGroup | QFile::WriteOther, grupaPisze},
+        {"[konfiguracja]\nHASLO=\n", wszyscy, grupa}, // names in any case, an empty password too
+        {"[Konfiguracja]\nhaslo=tajne\n", grupaPisze | QFile::ReadOther, grupaPisze, Rodzaj::Plik, nullptr, true},
+        {"[Konfiguracja]\nhaslo=tajne\n", grupaPisze, grupaPisze, Rodzaj::Plik, nullptr, true},
         {"[Konfiguracja]\nadres=serwer\n", wszyscy, wszyscy},
         {"[Inna]\nhaslo=tajne\n", wszyscy, wszyscy},
         {"[Konfiguracja]\nhaslo=tajne\n", wlasciciel, wlasciciel},
@@ -92,6 +113,17 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
         if (p.rodzaj == Rodzaj::DrugaNazwa) {
             ASSERT_EQ(::link(QFile::encodeName(plik).constData(), QFile::encodeName(sqlIni).constData()), 0);
         }
+        if (p.grupaUzytkownikow) {
+            if (uzytkownicy == ::getegid()) {
+                trs::test::rowNotTried("the group: the user has no group but the process's own");
+                continue;
+            }
+            ASSERT_EQ(::chown(QFile::encodeName(plik).constData(), static_cast<uid_t>(-1), uzytkownicy), 0);
+        }
+        struct stat przed = {};
+        if (p.tresc) {
+            ASSERT_EQ(::stat(QFile::encodeName(plik).constData(), &przed), 0);
+        }
         if (p.rodzaj == Rodzaj::Cudzy) {
             // Only root can give a file away; as root the program could narrow
             // it, so the case shows that it does not.
@@ -110,10 +142,17 @@ TEST(UstawieniaSql, AFileHoldingAPasswordIsMadeOwnerOnly)
         } else {
             EXPECT_EQ(powod, QString());
         }
-        if (p.tresc)
+        if (p.tresc) {
             EXPECT_EQ(prawa(plik), p.po);
-        else
+            struct stat po = {};
+            ASSERT_EQ(::stat(QFile::encodeName(plik).constData(), &po), 0);
+            EXPECT_EQ(po.st_ino, przed.st_ino);
+            if (p.rodzaj != Rodzaj::Cudzy) {
+                EXPECT_EQ(po.st_gid, przed.st_gid) << "the group stays";
+            }
+        } else {
             EXPECT_FALSE(QFile::exists(plik));
+        }
         if (p.rodzaj == Rodzaj::Dowiazanie) {
             EXPECT_TRUE(QFileInfo(sqlIni).isSymLink());
         }
@@ -228,7 +267,7 @@ TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
 // into them. Where this user may not write the file (a shared one or the
 // station's own), the start goes on with the flag left at "1", and the
 // database now there is not created again. The station's own file is saved
-// whole and owner-only.
+// whole and closed to others than its owner and group.
 TEST(UstawieniaSql, AFirstStartKeepsASharedFileTheSameFile)
 {
     enum class Rodzaj
@@ -310,7 +349,7 @@ TEST(UstawieniaSql, AFirstStartKeepsASharedFileTheSameFile)
         EXPECT_EQ(ini.value(TUstawieniaSql::Sekcja, QStringLiteral("pierwsze"), QStringLiteral("1")),
                   p.niezmienny ? QStringLiteral("1") : QStringLiteral("0"));
         if (p.rodzaj == Rodzaj::Plik && !p.cudzy && !p.niezmienny) {
-            EXPECT_EQ(po.st_mode & 0777, 0600u);
+            EXPECT_EQ(po.st_mode & 0777, 0640u);
         } else {
             EXPECT_EQ(po.st_ino, przed.st_ino);
             EXPECT_EQ(po.st_uid, przed.st_uid);

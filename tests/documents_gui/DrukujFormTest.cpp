@@ -10,10 +10,12 @@
 
 #include "platform/report/ReportPreviewDialog.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -157,6 +159,51 @@ TEST_F(DrukujFormTest, PrintGoesToThePrinterChosen)
     EXPECT_TRUE(tekst.contains(QStringLiteral("Żółkiewski"))) << tekst.toStdString();
 
     EXPECT_EQ(drukuj(QString()), QDir(katalog).filePath(QStringLiteral("Raport kilometrówka.pdf")));
+}
+
+// F9's printing to a file asks before it prints over one, about the file it
+// writes: Qt's print dialog writes a name typed without a folder into the
+// home folder, and the question names that file, not one of that name in
+// the working folder. "No" leaves the file as it was.
+TEST_F(DrukujFormTest, PrintingToAFileAsksAboutTheFileItWrites)
+{
+    const OwnDocumentsFolder dokumenty;
+    const QString dom = newTempDir(QStringLiteral("dom"));
+    struct Dom
+    {
+        QByteArray byl = qgetenv("HOME");
+        ~Dom() { qputenv("HOME", byl); }
+    } przywroc;
+    qputenv("HOME", dom.toUtf8());
+    ASSERT_NE(QDir::currentPath(), dom);
+    const QString pdf = dom + QStringLiteral("/wydruk.pdf");
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stary");
+    }
+    forma->SetRaportKilometrowka();
+    forma->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(forma.get()));
+    QString pytanie;
+    gdyDialog<QPrintDialog>([&](QPrintDialog *d) {
+        QLineEdit *pole = printToFileField(d);
+        ASSERT_NE(pole, nullptr);
+        pole->setText(QStringLiteral("wydruk.pdf"));
+        gdyDialog<QMessageBox>([&](QMessageBox *m) {
+            pytanie = m->text();
+            m->button(QMessageBox::No)->click();
+        });
+        for (QDialogButtonBox *przyciski : d->findChildren<QDialogButtonBox *>())
+            if (przyciski->window() == d)
+                przyciski->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::keyClick(forma->ListBoxRaport, Qt::Key_F9);
+    EXPECT_TRUE(pytanie.contains(pdf)) << "asked: " << pytanie.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("stary"));
+    EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
 }
 
 // A template without one of its memos, or a closed connection: the run says

@@ -20,6 +20,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <stdexcept>
 #include <sys/file.h>
@@ -96,6 +97,15 @@ void limitFileSize(rlim_t bytes)
     const rlimit fileSize{bytes, bytes};
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::setrlimit(RLIMIT_FSIZE, &fileSize);
+}
+
+// The entries of a folder of /proc/self: "task" counts the process's
+// threads, "fd" its open descriptors (the one reading it among them).
+int entriesOf(const char *folder)
+{
+    return static_cast<int>(QDir(QString::fromLatin1(folder))
+                                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                                .size());
 }
 
 // Whether `data` is one of `texts` whole; line ends after it read as nothing.
@@ -354,7 +364,7 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
             {
                 trs::test::limitChild();
                 const QString why = IniFile(c.path).readError();
-                IniFile::restrictToOwner(c.path);
+                IniFile::closeToOthers(c.path);
                 std::fputs(why.toUtf8().constData(), stderr);
                 std::_Exit(why == c.why ? 0 : 1);
             },
@@ -883,8 +893,11 @@ TEST(IniFile, ASaveThatWaitedLandsInTheFileTheNameHoldsNow)
 // LockWaitSeconds, naming the file. Held exclusively, a read says so
 // (readError) and a save fails with NotWritable; held shared (a reader that
 // does not end), the read goes on and the save fails so. A file given up is
-// not waited for again while it is held. Both roads; each case in a child of
-// its own, all at once.
+// not waited for again while it is held: three rounds of a read and a save,
+// as the program reads and writes a setting, wait once, and the wait given up
+// leaves one thread and one descriptor, not one at each round (a read whose
+// shared lock is granted must not make the save wait again). Both roads;
+// each case in a child of its own, all at once.
 TEST(IniFile, AFileHeldByAnotherProcessIsGivenUpAfterAWait)
 {
     using Clock = std::chrono::steady_clock;
@@ -907,31 +920,48 @@ TEST(IniFile, AFileHeldByAnotherProcessIsGivenUpAfterAWait)
             ASSERT_EQ(::flock(r.holder, held), 0);
             const QString path = r.path;
             r.child = startTestChild([path, held, wait] {
-                const Clock::time_point began = Clock::now();
-                IniFile ini(path);
-                const Clock::duration read = Clock::now() - began;
-                if (held == LOCK_EX) {
-                    EXPECT_EQ(ini.readError(), QStringLiteral("plik jest zablokowany przez inny proces"));
-                    EXPECT_GE(read, wait) << "given up without waiting";
-                } else {
-                    EXPECT_EQ(ini.readError(), QString());
-                    EXPECT_EQ(ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("k")), QStringLiteral("k"));
+                const int threadsBefore = entriesOf("/proc/self/task");
+                int threads = 0;
+                int descriptors = 0;
+                for (int round = 0; round < 3; ++round) {
+                    SCOPED_TRACE("round " + std::to_string(round + 1));
+                    const Clock::time_point began = Clock::now();
+                    IniFile ini(path);
+                    const Clock::duration read = Clock::now() - began;
+                    if (held == LOCK_EX) {
+                        EXPECT_EQ(ini.readError(), QStringLiteral("plik jest zablokowany przez inny proces"));
+                        if (round == 0)
+                            EXPECT_GE(read, wait) << "given up without waiting";
+                        else
+                            EXPECT_LT(read, wait) << "waited for again";
+                    } else {
+                        EXPECT_EQ(ini.readError(), QString());
+                        EXPECT_EQ(ini.value(QStringLiteral("Konfiguracja"), QStringLiteral("k")), QStringLiteral("k"));
+                    }
+                    ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QStringLiteral("nowa"));
+                    const Clock::time_point saving = Clock::now();
+                    try {
+                        ini.save();
+                        ADD_FAILURE() << "the save went on";
+                    } catch (const IniFile::NotWritable &e) {
+                        const QString text = QString::fromUtf8(e.what());
+                        EXPECT_TRUE(text.contains(path) && text.contains(QStringLiteral("zablokowany przez inny proces")))
+                            << e.what();
+                    }
+                    const Clock::duration saved = Clock::now() - saving;
+                    if (held == LOCK_SH && round == 0)
+                        EXPECT_GE(saved, wait) << "given up without waiting";
+                    else
+                        EXPECT_LT(saved, wait) << "waited for again";
+                    if (round == 0) {
+                        threads = entriesOf("/proc/self/task");
+                        descriptors = entriesOf("/proc/self/fd");
+                        EXPECT_EQ(threads, threadsBefore + 1) << "the wait given up leaves its thread";
+                    } else {
+                        EXPECT_EQ(entriesOf("/proc/self/task"), threads) << "a thread more";
+                        EXPECT_EQ(entriesOf("/proc/self/fd"), descriptors) << "a descriptor more";
+                    }
                 }
-                ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QStringLiteral("nowa"));
-                const Clock::time_point saving = Clock::now();
-                try {
-                    ini.save();
-                    ADD_FAILURE() << "the save went on";
-                } catch (const IniFile::NotWritable &e) {
-                    const QString text = QString::fromUtf8(e.what());
-                    EXPECT_TRUE(text.contains(path) && text.contains(QStringLiteral("zablokowany przez inny proces")))
-                        << e.what();
-                }
-                const Clock::duration saved = Clock::now() - saving;
-                if (held == LOCK_EX)
-                    EXPECT_LT(saved, wait) << "waited for again";
-                else
-                    EXPECT_GE(saved, wait) << "given up without waiting";
             });
             running.push_back(r);
         }
@@ -942,6 +972,47 @@ TEST(IniFile, AFileHeldByAnotherProcessIsGivenUpAfterAWait)
         ::close(r.holder);
         EXPECT_EQ(readFile(r.path).toStdString(), old.toStdString());
     }
+}
+
+// A lock whose wait cannot get its thread (here: no room for its stack) is
+// a failed lock, not an exception: the read says why, in Polish, and the
+// save fails with that reason, the file left as it was.
+TEST(IniFile, ALockWaitWithoutItsThreadFailsTheReadAndTheSave)
+{
+    const QByteArray old = textWith("k");
+    const QString path = fileOnRoad(Road::ReplacedWhole, old);
+    const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    pthread_attr_t usual;
+    ASSERT_EQ(::pthread_getattr_default_np(&usual), 0);
+    pthread_attr_t huge;
+    ASSERT_EQ(::pthread_attr_init(&huge), 0);
+    ASSERT_EQ(::pthread_attr_setstacksize(&huge, std::size_t{1} << 62), 0);
+    ASSERT_EQ(::pthread_setattr_default_np(&huge), 0);
+    const QString reason = QStringLiteral("nie udało się zablokować pliku (brak pamięci lub zasobów systemu)");
+    QString read;
+    QString saved;
+    try {
+        IniFile ini(path);
+        read = ini.readError();
+        ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QStringLiteral("nowa"));
+        ini.save();
+    } catch (const IniFile::NotWritable &e) {
+        saved = QStringLiteral("NotWritable: ") + QString::fromUtf8(e.what());
+    } catch (const std::runtime_error &e) {
+        saved = QString::fromUtf8(e.what());
+    } catch (...) {
+        saved = QStringLiteral("another exception");
+    }
+    ::pthread_setattr_default_np(&usual);
+    ::pthread_attr_destroy(&huge);
+    ::pthread_attr_destroy(&usual);
+    ::close(holder);
+    EXPECT_EQ(read, reason);
+    EXPECT_TRUE(saved.startsWith(QStringLiteral("Nie można zapisać pliku ")) && saved.contains(reason))
+        << saved.toStdString();
+    EXPECT_EQ(readFile(path).toStdString(), old.toStdString());
 }
 
 // A lock that the file system refuses: where it has no locks (ENOLCK,
@@ -965,7 +1036,7 @@ TEST(IniFile, ALockTheFileSystemRefusesFailsUnlessItHasNoLocks)
                 EXPECT_EQ(readFile(path).toStdString(), to.toStdString());
                 continue;
             }
-            const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+            const QString reason = QStringLiteral("błąd wejścia-wyjścia");
             EXPECT_TRUE(ini.readError().contains(reason)) << ini.readError().toStdString();
             try {
                 ini.save();

@@ -13,6 +13,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -30,6 +33,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -712,11 +717,226 @@ TEST(Report, PdfFilesAreProposedInTheDocumentsFolderThenWhereTheLastWent)
     expectProposal<QPrintDialog>(printAction(preview), inElsewhere, printDialogFile);
 }
 
-// A PDF file that cannot be written: saved ("Zapisz jako PDF") or printed to
-// (the print dialog's print to a file), the message names the file and the
-// system's reason after its own first sentence.
+// The preview's print dialog on a report, printing to the file `file`
+// typed into its field; `ask` answers a question the dialog asks, false when
+// none came. Goes through the preview's own print action and the dialog's
+// print button, as the user does. What the printing throws goes to the caller.
+void printToFileFromPreview(Report &report, const QString &file, const std::function<void(QMessageBox *)> &ask,
+                            bool *asked = nullptr)
+{
+    ReportPreviewDialog preview(report);
+    preview.show();
+    QAction *print = printAction(preview);
+    ASSERT_NE(print, nullptr);
+    NextDialog<QPrintDialog> dialog([&](QPrintDialog *d) {
+        QLineEdit *field = trs::test::printToFileField(d);
+        ASSERT_NE(field, nullptr);
+        field->setText(file);
+        for (QDialogButtonBox *buttons : d->findChildren<QDialogButtonBox *>())
+            if (buttons->window() == d)
+                buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    NextDialog<QMessageBox> question(ask);
+    print->trigger();
+    EXPECT_TRUE(dialog.came());
+    if (asked)
+        *asked = question.came();
+}
+
+// "Zapisz jako PDF" on a report's preview with the name `typed` put into
+// the file dialog as a user types it; `ask` answers the question before a
+// file is replaced, false when none came. What the save throws goes to the caller.
+void saveFromPreview(Report &report, const QString &typed, const std::function<void(QMessageBox *)> &ask,
+                     bool *asked = nullptr)
+{
+    ReportPreviewDialog preview(report);
+    preview.show();
+    NextDialog<QFileDialog> save([&](QFileDialog *d) {
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(typed);
+        static_cast<QDialog *>(d)->accept(); // QFileDialog::accept(), as its button runs it
+    });
+    NextDialog<QMessageBox> question(ask);
+    preview.savePdfAction()->trigger();
+    EXPECT_TRUE(save.came());
+    if (asked)
+        *asked = question.came();
+}
+
+// Answers a question with its button.
+std::function<void(QMessageBox *)> answer(QMessageBox::StandardButton button, QString *text = nullptr)
+{
+    return [button, text](QMessageBox *box) {
+        if (text)
+            *text = box->text();
+        box->button(button)->click();
+    };
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// "Zapisz jako PDF" asks before it replaces a file, about the file it
+// writes: a name typed without ".pdf" is written with it, and the question
+// names that file. "Nie" leaves the file as it was, "Tak" replaces it. A
+// name whose file is not there is written without a question, and a file of
+// the name as typed is never touched.
+TEST(Report, SavingAsPdfAsksAboutTheFileItWrites)
+{
+    const OwnDocumentsFolder documents;
+    Report report;
+    pagedReport(report, 3);
+    const QString folder = trs::test::newTempDir(QStringLiteral("zapis"));
+    const QString pdf = folder + u8("/raport.pdf");
+    const QString typed = folder + u8("/raport");
+    for (const QString &path : {pdf, typed}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stary");
+    }
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Tak" : "Nie");
+        QString question;
+        bool asked = false;
+        saveFromPreview(report, typed, answer(yes ? QMessageBox::Yes : QMessageBox::No, &question), &asked);
+        EXPECT_TRUE(asked) << "replaced without a question";
+        EXPECT_EQ(question, ReportPreviewDialog::ReplaceQuestion.arg(pdf));
+        if (yes)
+            EXPECT_EQ(pdfPages(pdf).size(), 1);
+        else
+            EXPECT_EQ(readBytes(pdf), QByteArray("stary"));
+        EXPECT_EQ(readBytes(typed), QByteArray("stary"));
+    }
+
+    bool asked = true;
+    saveFromPreview(report, folder + u8("/nowy"), answer(QMessageBox::No), &asked);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(pdfPages(folder + u8("/nowy.pdf")).size(), 1);
+}
+
+// While it lives, the home folder is one of the test's own ($HOME), not the
+// working folder.
+struct OwnHomeFolder
+{
+    QByteArray old = qgetenv("HOME");
+    QString folder = trs::test::newTempDir(QStringLiteral("dom"));
+
+    OwnHomeFolder() { qputenv("HOME", folder.toUtf8()); }
+    ~OwnHomeFolder() { qputenv("HOME", old); }
+    OwnHomeFolder(const OwnHomeFolder &) = delete;
+    OwnHomeFolder &operator=(const OwnHomeFolder &) = delete;
+};
+
+// The print dialog's print to a file asks before it prints over a file,
+// about the file it writes: Qt's dialog writes a name typed without a folder
+// into the home folder, and the question names that file, not one of that
+// name in the working folder. "No" leaves the file as it was, "Yes"
+// replaces it.
+TEST(Report, PrintingToAFileAsksAboutTheFileItWrites)
+{
+    const OwnDocumentsFolder documents;
+    const OwnHomeFolder home;
+    ASSERT_NE(QDir::currentPath(), home.folder);
+    const QString pdf = home.folder + u8("/wydruk.pdf");
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stary");
+    }
+    ASSERT_FALSE(QFileInfo::exists(QDir::current().filePath(u8("wydruk.pdf"))));
+    Report report;
+    pagedReport(report, 3);
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        QString question;
+        bool asked = false;
+        printToFileFromPreview(report, u8("wydruk.pdf"), answer(yes ? QMessageBox::Yes : QMessageBox::No, &question),
+                               &asked);
+        EXPECT_TRUE(asked) << "printed over the file without a question";
+        EXPECT_TRUE(question.contains(pdf)) << question.toStdString();
+        if (yes)
+            EXPECT_EQ(pdfPages(pdf).size(), 1);
+        else
+            EXPECT_EQ(readBytes(pdf), QByteArray("stary"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(u8("wydruk.pdf"))));
+}
+
+// While it lives, a file of this process may not grow beyond `bytes` (the
+// file-size limit, RLIMIT_FSIZE); a write beyond fails instead of ending the
+// process (SIGXFSZ ignored).
+struct FileSizeLimit
+{
+    rlimit old = {};
+    struct sigaction oldAction = {};
+
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &oldAction);
+        const rlimit limit{bytes, old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        ::sigaction(SIGXFSZ, &oldAction, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+};
+
+// A PDF that fails while it is written (here: the file-size limit) over a
+// file there, on each road the user takes (the preview's "Zapisz jako PDF"
+// answered "Tak", its print dialog's print to a file answered "Yes"), leaves
+// that file as it was and nothing beside it, and names the file and the
+// reason.
+TEST(Report, AFailedWriteLeavesTheFileThatWasThere)
+{
+    const OwnDocumentsFolder documents;
+    Report report;
+    pagedReport(report, 3);
+    const QString folder = trs::test::newTempDir(QStringLiteral("stary"));
+    const QString pdf = folder + u8("/raport.pdf");
+    report.exportPdf(pdf);
+    const QByteArray old = readBytes(pdf);
+    ASSERT_GT(old.size(), 4096);
+    const std::function<void()> roads[] = {
+        [&] { saveFromPreview(report, folder + u8("/raport"), answer(QMessageBox::Yes)); },
+        [&] { printToFileFromPreview(report, pdf, answer(QMessageBox::Yes)); },
+    };
+    for (std::size_t road = 0; road < std::size(roads); ++road) {
+        SCOPED_TRACE(road == 0 ? "saved" : "printed to");
+        try {
+            const FileSizeLimit limit(4096);
+            roads[road]();
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError &e) {
+            EXPECT_EQ(e.message(), u8("Nie można zakończyć zapisu raportu Próba.\nPlik: %1\nPrzyczyna: "
+                                      "plik przekroczyłby dozwolony rozmiar")
+                                       .arg(pdf));
+        }
+        const QByteArray now = readBytes(pdf);
+        EXPECT_TRUE(now == old) << "the file that was there is not as it was: " << now.size() << " bytes of "
+                                << old.size();
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{u8("raport.pdf")});
+    }
+}
+
+// A PDF file that cannot be written: saved (exportPdf; the preview's "Zapisz
+// jako PDF" with the name typed without ".pdf") or printed to (the print
+// dialog's print to a file), the message names the file and the reason, in
+// Polish, after its own first sentence.
 TEST(Report, APdfFileThatCannotBeWrittenIsNamedWithTheReason)
 {
+    const OwnDocumentsFolder documents;
     const QString folder = trs::test::newTempDir(QStringLiteral("niezapisywalny"));
     QFile file(folder + u8("/plik"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -725,29 +945,32 @@ TEST(Report, APdfFileThatCannotBeWrittenIsNamedWithTheReason)
     {
         const char *name;
         QString path;
-        int error;
+        QString reason;
     };
-    const Case cases[] = {{"a folder that is not there", folder + u8("/brak/Raport.pdf"), ENOENT},
-                          {"a file where a folder should be", folder + u8("/plik/Raport.pdf"), ENOTDIR}};
+    const Case cases[] = {
+        {"a folder that is not there", folder + u8("/brak/Raport.pdf"), u8("nie ma takiego pliku ani folderu")},
+        {"a file where a folder should be", folder + u8("/plik/Raport.pdf"), u8("część ścieżki nie jest folderem")}};
     const std::function<void(Report &, const QString &)> roads[] = {
         [](Report &r, const QString &path) { r.exportPdf(path); },
+        [](Report &r, const QString &path) { saveFromPreview(r, path.chopped(4), answer(QMessageBox::No)); },
         [](Report &r, const QString &path) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
             r.print(printer);
         }};
+    const char *const roadNames[] = {"saved", "saved from the preview", "printed to"};
     Report report;
     pagedReport(report, 3);
     for (const Case &c : cases) {
         for (std::size_t road = 0; road < std::size(roads); ++road) {
-            SCOPED_TRACE(std::string(c.name) + (road == 0 ? ", saved" : ", printed to"));
+            SCOPED_TRACE(std::string(c.name) + ", " + roadNames[road]);
             try {
                 roads[road](report, c.path);
                 ADD_FAILURE() << "no error";
             } catch (const ReportError &e) {
                 EXPECT_EQ(e.message(), u8("Nie można rozpocząć zapisu raportu Próba.\nPlik: %1\nPrzyczyna: %2")
-                                           .arg(c.path, QString::fromLocal8Bit(std::strerror(c.error))));
+                                           .arg(c.path, c.reason));
             }
             EXPECT_FALSE(QFileInfo::exists(c.path));
         }
