@@ -11,9 +11,10 @@
 # can be had (no Firebird server package, no namespace for its log, ...) the tests still run and the server
 # tests skip themselves with the reason.
 #
-# The last lines name every test that was skipped or did not run, with its reason. In CI (CI set to
-# true, as CI services and .ci/run set it) such a test fails the run: a server test fails at once, and the
-# run's exit code is 1 when any test did not run.
+# The last lines name every test that was skipped or did not run, with its reason, and every row of a
+# test that ran which this machine could not give (no root, no second user, chattr refused). In CI (CI set
+# to true, as CI services and .ci/run set it) each of them fails the run: a server test and a test with a
+# row not tried fail at once, and the run's exit code is 1 when any test did not run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -41,10 +42,19 @@ if [ ${#notrun[@]} -gt 0 ]; then
   echo
   echo "${#notrun[@]} test(s) did not run:"
   for t in "${notrun[@]}"; do
-    reason=$(grep -F -m 1 "$t: " "$skips" 2>/dev/null | cut -c $((${#t} + 3))-) || true
+    # A row of a parameterized test: ctest's name has its parameter after the test's own.
+    name=${t%%  # GetParam() = *}
+    reason=$(awk -v p="$name: " 'index($0, p) == 1 { print substr($0, length(p) + 1); exit }' "$skips" 2>/dev/null) || true
     [ -n "$reason" ] || reason="not run (ctest's output above says why)"
     echo "  $t: $reason"
   done
+fi
+rows=()
+[ ! -f "$skips" ] || mapfile -t rows < <(sed -n 's/^row not tried: //p' "$skips" | sort -u)
+if [ ${#rows[@]} -gt 0 ]; then
+  echo
+  echo "${#rows[@]} row(s) of tests that ran were not tried:"
+  printf '  %s\n' "${rows[@]}"
 fi
 ci=$(printf '%s' "${CI:-}" | tr '[:upper:]' '[:lower:]')
 if [ -n "$ci" ] && [ "$ci" != 0 ] && [ "$ci" != false ] && [ "$ci" != no ] && [ ${#notrun[@]} -gt 0 ] && [ $status -eq 0 ]; then
