@@ -1,3 +1,4 @@
+#include "tests/fixtures/Files.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QDeadlineTimer>
@@ -125,14 +126,15 @@ QString zmienna(const QString &wyjscie, const QString &nazwa)
 }
 
 // Why the tool gave no server where this machine cannot have one (no server package, no isql-fb, no
-// namespace for its log): its own line saying the server tests will be skipped. Empty when it gave one, or
-// when it failed otherwise.
+// namespace for its log): its own line saying the server tests will be skipped for one of those reasons.
+// Empty when it gave one, or when it failed otherwise (that is a fault of the tool).
 QString bezSerwera(const Wynik &w)
 {
     if (!zmienna(w.wyjscie, QStringLiteral("TRS_TEST_FB_PORT")).isEmpty())
         return QString();
     for (const QString &linia : w.bledy.split(u'\n'))
-        if (linia.contains(QStringLiteral("the server tests will be skipped")))
+        if (linia.contains(QStringLiteral("the server tests will be skipped"))
+            && (linia.contains(QStringLiteral(" not installed")) || linia.contains(QStringLiteral("no mount namespace"))))
             return linia;
     return QString();
 }
@@ -153,10 +155,17 @@ QString bezSerwera(const Wynik &w)
 constexpr qint64 koniecSerweraMs = (3 + 2) * 1000;
 
 // Starts at once on a fresh folder (four by hand and one test run, as test.sh runs it): each gets the
-// checkout's one server, the hand-started one is left by the run, and a stop ends it quickly.
+// checkout's one server, the hand-started one is left by the run, and a stop ends it quickly. Commands
+// run with the folder (`run`, as a single test is run by hand) at the same time each find it whole.
 TEST(SerwerTestow, StartsAtOnceAllGetOneServerWhichTheRunLeavesWhenStartedByHand)
 {
     Kopia kopia;
+    QList<QProcess *> uruchomienia;
+    for (int i = 0; i < 6; ++i) {
+        uruchomienia << new QProcess;
+        kopia.przygotuj(*uruchomienia.back(), {QStringLiteral("run"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                               QStringLiteral("test -f \"$TRS_TEST_FB_FOLDER/intl/libfbintl.so\" && echo gotowe")});
+    }
     QList<QProcess *> starty;
     for (int i = 0; i < 5; ++i) {
         starty << new QProcess;
@@ -165,6 +174,14 @@ TEST(SerwerTestow, StartsAtOnceAllGetOneServerWhichTheRunLeavesWhenStartedByHand
         else
             kopia.przygotuj(*starty.back(), {QStringLiteral("test"), QStringLiteral("sh"), QStringLiteral("-c"),
                                              QStringLiteral("echo \"export TRS_TEST_FB_PORT=$TRS_TEST_FB_PORT\"")});
+    }
+    for (QProcess *p : uruchomienia) {
+        EXPECT_TRUE(p->waitForFinished(180000));
+        const QByteArray bledy = p->readAllStandardError();
+        EXPECT_EQ(p->exitCode(), 0) << bledy.toStdString();
+        EXPECT_EQ(p->readAllStandardOutput(), "gotowe\n") << bledy.toStdString();
+        EXPECT_TRUE(bledy.isEmpty()) << bledy.toStdString();
+        delete p;
     }
     QList<Wynik> wyniki;
     for (QProcess *p : starty) {
@@ -616,6 +633,52 @@ TEST(SerwerTestow, TheEngineOfTheTestsLogsIntoTheirFolderNeverTheMachines)
         EXPECT_FALSE(zawiera(maszyny, baza)) << maszyny.toStdString();
         if (dziecko) { // its own folder, not the server's
             EXPECT_FALSE(wlasny.startsWith(qEnvironmentVariable("TRS_TEST_FB_FOLDER"))) << wlasny.toStdString();
+        }
+    }
+}
+
+// What the tool says and does where its folder cannot be had: an immutable file at build/fb-test is
+// named for what it is, and the run uses a folder beside it; a build/ where no folder can be made leaves
+// the run without a server, which runs its command all the same and says only why.
+TEST(SerwerTestow, WhereItsFolderCannotBeHadTheToolSaysWhatStandsThere)
+{
+    {
+        SCOPED_TRACE("an immutable file at build/fb-test");
+        Kopia kopia;
+        const QString plik = kopia.folder + QStringLiteral("/build/fb-test");
+        ASSERT_TRUE(QDir().mkpath(kopia.folder + QStringLiteral("/build")));
+        ASSERT_TRUE(QFile(plik).open(QIODevice::WriteOnly));
+        if (!trs::test::setImmutable(plik, true)) {
+            trs::test::rowNotTried("an immutable file at build/fb-test: the file system or the rights refuse chattr +i");
+        } else {
+            trs::test::ImmutableGuard odblokuj{plik};
+            const Wynik start = kopia.uruchom({});
+            POMIN_BEZ_SERWERA(start);
+            EXPECT_TRUE(start.bledy.contains(QStringLiteral("/build/fb-test is regular empty file, not a folder; it is immutable (chattr +i)")))
+                << start.bledy.toStdString();
+            EXPECT_FALSE(start.bledy.contains(QStringLiteral("own folder"))) << start.bledy.toStdString();
+            EXPECT_EQ(zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_FOLDER")), plik + u'-' + QString::number(::geteuid()))
+                << start.bledy.toStdString();
+            EXPECT_FALSE(zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << start.bledy.toStdString();
+            EXPECT_EQ(kopia.uruchom({QStringLiteral("stop")}).kod, 0);
+        }
+    }
+    {
+        SCOPED_TRACE("a build/ where no folder can be made");
+        Kopia kopia;
+        const QString build = kopia.folder + QStringLiteral("/build");
+        ASSERT_TRUE(QDir().mkpath(build));
+        ASSERT_TRUE(QFile(build + QStringLiteral("/fb-test.lock")).open(QIODevice::WriteOnly)); // an earlier run's
+        if (!trs::test::setImmutable(build, true)) {
+            trs::test::rowNotTried("a build/ where no folder can be made: the file system or the rights refuse chattr +i");
+        } else {
+            trs::test::ImmutableGuard odblokuj{build};
+            const Wynik w = kopia.uruchom({QStringLiteral("test"), QStringLiteral("echo"), QStringLiteral("polecenie")});
+            EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+            EXPECT_EQ(w.wyjscie.section(u'\n', -2), QStringLiteral("polecenie\n")) << w.wyjscie.toStdString();
+            EXPECT_TRUE(w.bledy.contains(QStringLiteral("the server tests will be skipped"))) << w.bledy.toStdString();
+            EXPECT_FALSE(w.bledy.contains(QStringLiteral("Bad file descriptor"))) << w.bledy.toStdString();
+            EXPECT_FALSE(w.bledy.contains(QStringLiteral("No such file"))) << w.bledy.toStdString();
         }
     }
 }
