@@ -32,33 +32,12 @@ status=0
 tools/fb-test-server test ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 \
   -j "$(nproc)" --output-junit "$PWD/$junit" "$@" || status=$?
 
-# The tests that did not run (skipped, or not run at all), each with its reason.
-notrun=()
-if [ -f "$junit" ]; then
-  mapfile -t notrun < <(sed -n 's/.*<testcase name="\([^"]*\)".*status="\(notrun\|disabled\)".*/\1/p' "$junit" \
-    | sed 's/&quot;/"/g; s/&apos;/'"'"'/g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g')
-fi
-if [ ${#notrun[@]} -gt 0 ]; then
-  echo
-  echo "${#notrun[@]} test(s) did not run:"
-  for t in "${notrun[@]}"; do
-    # A row of a parameterized test: ctest's name has its parameter after the test's own.
-    name=${t%%  # GetParam() = *}
-    reason=$(awk -v p="$name: " 'index($0, p) == 1 { print substr($0, length(p) + 1); exit }' "$skips" 2>/dev/null) || true
-    [ -n "$reason" ] || reason="not run (ctest's output above says why)"
-    echo "  $t: $reason"
-  done
-fi
-rows=()
-[ ! -f "$skips" ] || mapfile -t rows < <(sed -n 's/^row not tried: //p' "$skips" | sort -u)
-if [ ${#rows[@]} -gt 0 ]; then
-  echo
-  echo "${#rows[@]} row(s) of tests that ran were not tried:"
-  printf '  %s\n' "${rows[@]}"
-fi
+# The tests that did not run (skipped, or not run at all), each with its reason; the rows not tried.
+notrun=0
+tools/test-report "$junit" "$skips" || notrun=1
 ci=$(printf '%s' "${CI:-}" | tr '[:upper:]' '[:lower:]')
-if [ -n "$ci" ] && [ "$ci" != 0 ] && [ "$ci" != false ] && [ "$ci" != no ] && [ ${#notrun[@]} -gt 0 ] && [ $status -eq 0 ]; then
-  echo "test.sh: in CI every test must run; ${#notrun[@]} did not" >&2
+if [ -n "$ci" ] && [ "$ci" != 0 ] && [ "$ci" != false ] && [ "$ci" != no ] && [ $notrun -eq 1 ] && [ $status -eq 0 ]; then
+  echo "test.sh: in CI every test must run; the tests above did not" >&2
   status=1
 fi
 exit $status

@@ -683,4 +683,51 @@ TEST(SerwerTestow, WhereItsFolderCannotBeHadTheToolSaysWhatStandsThere)
     }
 }
 
+// The last lines of a run (tools/test-report, test.sh) name every test that did not run with the reason the
+// test gave, a row of a parameterized test too (ctest names it with its parameter), and every row of a test
+// that ran which the machine could not give.
+TEST(SerwerTestow, TheRunsLastLinesNameWhatDidNotRunWithTheReason)
+{
+    const QString folder = trs::test::newTempDir(QStringLiteral("raport"));
+    const QString junit = folder + QStringLiteral("/junit.xml"), pominiete = folder + QStringLiteral("/skips.txt");
+    {
+        QFile f(junit);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="Linux" tests="5" failures="0" disabled="0" skipped="3" hostname="" time="0" timestamp="">
+	<testcase name="Zbior.Pominiety" classname="Zbior.Pominiety" time="0.01" status="notrun">
+		<skipped message="Zbior.Pominiety"/>
+	</testcase>
+	<testcase name="Wiersze/Zbior.Wiersz/0  # GetParam() = 15" classname="Wiersze/Zbior.Wiersz/0  # GetParam() = 15" time="0.01" status="notrun">
+		<skipped message="Wiersze/Zbior.Wiersz/0  # GetParam() = 15"/>
+	</testcase>
+	<testcase name="Zbior.Nieuruchomiony" classname="Zbior.Nieuruchomiony" time="0" status="notrun">
+		<skipped message="Zbior.Nieuruchomiony"/>
+	</testcase>
+	<testcase name="Zbior.Zaliczony" classname="Zbior.Zaliczony" time="0.01" status="run">
+	</testcase>
+</testsuite>
+)");
+    }
+    {
+        QFile f(pominiete);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("InnyZbior.Pominiety: not this test's\n"
+                "Zbior.Pominiety: no server\n"
+                "row not tried: Zbior.Zaliczony: no second user\n"
+                "Wiersze/Zbior.Wiersz/0: no chattr\n");
+    }
+    QProcess p;
+    p.start(QStringLiteral(TRS_NARZEDZIA "/test-report"), {junit, pominiete});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString wyjscie = QString::fromLocal8Bit(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 3) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(wyjscie, QStringLiteral("\n3 test(s) did not run:\n"
+                                      "  Zbior.Pominiety: no server\n"
+                                      "  Wiersze/Zbior.Wiersz/0 (GetParam() = 15): no chattr\n"
+                                      "  Zbior.Nieuruchomiony: not run (ctest's output above says why)\n"
+                                      "\n1 row(s) of tests that ran were not tried:\n"
+                                      "  Zbior.Zaliczony: no second user\n"));
+}
+
 } // namespace
