@@ -151,8 +151,26 @@ QString bezSerwera(const Wynik &w)
         }                                                                                        \
     } while (0)
 
-// The limits of the tool's waits for a server to end: after SIGTERM, then after SIGKILL (tools/fb-test-server).
+// The limits of the tool's waits (tools/fb-test-server): for a server to end after SIGTERM, then after
+// SIGKILL; for a probe's answer; for a new server to listen.
 constexpr qint64 koniecSerweraMs = (3 + 2) * 1000;
+constexpr qint64 probaMs = 5 * 1000;
+constexpr qint64 nasluchMs = 30 * 1000;
+
+// What runs the tool on a slowed clock: each of its pauses of 50 ms takes 500 ms, so that a limit counted
+// in turns of its loops would take ten times as long as one counted in seconds.
+QString naWolnymZegarze()
+{
+    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    const QString zegar = trs::test::newTempDir(QStringLiteral("zegar"));
+    QFile wolny(zegar + QStringLiteral("/sleep"));
+    if (sleep.isEmpty() || !wolny.open(QIODevice::WriteOnly))
+        return QString();
+    wolny.write("#!/bin/sh\nexec " + QFile::encodeName(sleep) + " 0.5\n");
+    wolny.close();
+    wolny.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return QStringLiteral("PATH=%1:\"$PATH\"").arg(zegar);
+}
 
 // Starts at once on a fresh folder (four by hand and one test run, as test.sh runs it): each gets the
 // checkout's one server, the hand-started one is left by the run, and a stop ends it quickly. Commands
@@ -261,7 +279,7 @@ TEST(SerwerTestow, WhatARunStartsEndsWithItAndWithItsCheckout)
 }
 
 // A server that takes connections but never answers (here: stopped) is given up within seconds and
-// replaced; the message says why.
+// replaced; the message says why. The start keeps to its limits in seconds on a slowed clock too.
 TEST(SerwerTestow, AServerThatDoesNotAnswerIsNotWaitedFor)
 {
     Kopia kopia;
@@ -273,11 +291,16 @@ TEST(SerwerTestow, AServerThatDoesNotAnswerIsNotWaitedFor)
     ASSERT_EQ(serwery.size(), 1);
     ASSERT_EQ(::kill(serwery.front(), SIGSTOP), 0);
 
-    const Wynik znowu = kopia.uruchom({});
+    const QString zegar = naWolnymZegarze();
+    ASSERT_FALSE(zegar.isEmpty());
+    const Wynik znowu = kopia.uruchom({}, zegar);
     EXPECT_TRUE(znowu.bledy.contains(QStringLiteral("no answer within"))) << znowu.bledy.toStdString();
     EXPECT_FALSE(zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << znowu.bledy.toStdString();
-    // Without a limit on the probe, the start would wait for as long as the server stays stopped.
-    EXPECT_LT(znowu.ms, 150000) << znowu.bledy.toStdString();
+    // Without a limit on the probe, the start would wait for as long as the server stays stopped: here the
+    // probe, the stop, the new server's start and its probe, each within its limit, and a margin for the
+    // tool's own work.
+    EXPECT_LT(znowu.ms, probaMs + koniecSerweraMs + nasluchMs + probaMs + 10000) << znowu.bledy.toStdString();
+    std::printf("a start beside a stopped server: %lld ms\n", znowu.ms);
     EXPECT_FALSE(kopia.serwery().contains(serwery.front()));
 }
 
@@ -446,21 +469,12 @@ TEST(SerwerTestow, TheTemporaryFolderIsUsedOnlyWhenPrivate)
 
 // A server is stopped within the tool's limits of real time whatever state its start left it in: stopped
 // (SIGSTOP), or deaf to SIGTERM (as a server that took SIGTERM while it was starting stays: here a process
-// of the checkout's server's name and folder that ignores it). The tool runs on a slowed clock: each of its
-// pauses of 50 ms takes 500 ms, so a limit counted in turns of its loops would take ten times as long.
+// of the checkout's server's name and folder that ignores it). The tool runs on a slowed clock.
 TEST(SerwerTestow, AServerIsStoppedWithinTheLimitsWhateverStateItIsIn)
 {
     const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
-    ASSERT_FALSE(sleep.isEmpty());
-    const QString zegar = trs::test::newTempDir(QStringLiteral("zegar"));
-    {
-        QFile wolny(zegar + QStringLiteral("/sleep"));
-        ASSERT_TRUE(wolny.open(QIODevice::WriteOnly));
-        wolny.write("#!/bin/sh\nexec " + QFile::encodeName(sleep) + " 0.5\n");
-        wolny.close();
-        ASSERT_TRUE(wolny.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-    const QString naWolnymZegarze = QStringLiteral("PATH=%1:\"$PATH\"").arg(zegar);
+    const QString zegar = naWolnymZegarze();
+    ASSERT_FALSE(zegar.isEmpty());
 
     enum class Stan { Zatrzymany, GluchyNaSigterm };
     for (const auto &[stan, opis] : {std::pair{Stan::Zatrzymany, "stopped (SIGSTOP)"},
@@ -489,7 +503,7 @@ TEST(SerwerTestow, AServerIsStoppedWithinTheLimitsWhateverStateItIsIn)
                 QThread::msleep(20);
             ASSERT_EQ(kopia.serwery().size(), 2);
         }
-        const Wynik stop = kopia.uruchom({QStringLiteral("stop")}, naWolnymZegarze);
+        const Wynik stop = kopia.uruchom({QStringLiteral("stop")}, zegar);
         EXPECT_EQ(stop.kod, 0) << stop.bledy.toStdString();
         EXPECT_TRUE(kopia.serwery().isEmpty()) << stop.bledy.toStdString();
         // The limits, and a margin for the tool's own work between its pauses (a few of them on this clock).
