@@ -651,32 +651,11 @@ TEST(SerwerTestow, TheEngineOfTheTestsLogsIntoTheirFolderNeverTheMachines)
     }
 }
 
-// What the tool says and does where its folder cannot be had: an immutable file at build/fb-test is
-// named for what it is, and the run uses a folder beside it; a build/ where no folder can be made leaves
-// the run without a server, which runs its command all the same and says only why.
+// What the tool says and does where its folder cannot be had: a build/ where no folder can be made leaves
+// the run without a server, which runs its command all the same and says only why; an immutable file at
+// build/fb-test is named for what it is, and the run uses a folder beside it.
 TEST(SerwerTestow, WhereItsFolderCannotBeHadTheToolSaysWhatStandsThere)
 {
-    {
-        SCOPED_TRACE("an immutable file at build/fb-test");
-        Kopia kopia;
-        const QString plik = kopia.folder + QStringLiteral("/build/fb-test");
-        ASSERT_TRUE(QDir().mkpath(kopia.folder + QStringLiteral("/build")));
-        ASSERT_TRUE(QFile(plik).open(QIODevice::WriteOnly));
-        if (!trs::test::setImmutable(plik, true)) {
-            trs::test::rowNotTried("an immutable file at build/fb-test: the file system or the rights refuse chattr +i");
-        } else {
-            trs::test::ImmutableGuard odblokuj{plik};
-            const Wynik start = kopia.uruchom({});
-            POMIN_BEZ_SERWERA(start);
-            EXPECT_TRUE(start.bledy.contains(QStringLiteral("/build/fb-test is regular empty file, not a folder; it is immutable (chattr +i)")))
-                << start.bledy.toStdString();
-            EXPECT_FALSE(start.bledy.contains(QStringLiteral("own folder"))) << start.bledy.toStdString();
-            EXPECT_EQ(zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_FOLDER")), plik + u'-' + QString::number(::geteuid()))
-                << start.bledy.toStdString();
-            EXPECT_FALSE(zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << start.bledy.toStdString();
-            EXPECT_EQ(kopia.uruchom({QStringLiteral("stop")}).kod, 0);
-        }
-    }
     {
         SCOPED_TRACE("a build/ where no folder can be made");
         Kopia kopia;
@@ -693,6 +672,27 @@ TEST(SerwerTestow, WhereItsFolderCannotBeHadTheToolSaysWhatStandsThere)
             EXPECT_TRUE(w.bledy.contains(QStringLiteral("the server tests will be skipped"))) << w.bledy.toStdString();
             EXPECT_FALSE(w.bledy.contains(QStringLiteral("Bad file descriptor"))) << w.bledy.toStdString();
             EXPECT_FALSE(w.bledy.contains(QStringLiteral("No such file"))) << w.bledy.toStdString();
+        }
+    }
+    {
+        SCOPED_TRACE("an immutable file at build/fb-test");
+        Kopia kopia;
+        const QString plik = kopia.folder + QStringLiteral("/build/fb-test");
+        ASSERT_TRUE(QDir().mkpath(kopia.folder + QStringLiteral("/build")));
+        ASSERT_TRUE(QFile(plik).open(QIODevice::WriteOnly));
+        if (!trs::test::setImmutable(plik, true)) {
+            trs::test::rowNotTried("an immutable file at build/fb-test: the file system or the rights refuse chattr +i");
+        } else {
+            trs::test::ImmutableGuard odblokuj{plik};
+            const Wynik start = kopia.uruchom({});
+            POMIN_BEZ_SERWERA(start);
+            EXPECT_TRUE(start.bledy.contains(QStringLiteral("/build/fb-test is a regular empty file, not a folder; it is immutable (chattr +i)")))
+                << start.bledy.toStdString();
+            EXPECT_FALSE(start.bledy.contains(QStringLiteral("own folder"))) << start.bledy.toStdString();
+            EXPECT_EQ(zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_FOLDER")), plik + u'-' + QString::number(::geteuid()))
+                << start.bledy.toStdString();
+            EXPECT_FALSE(zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << start.bledy.toStdString();
+            EXPECT_EQ(kopia.uruchom({QStringLiteral("stop")}).kod, 0);
         }
     }
 }
