@@ -11,9 +11,10 @@
 # can be had (no Firebird server package, no namespace for its log, ...) the tests still run and the server
 # tests skip themselves with the reason.
 #
-# The last lines name every test that was skipped or did not run, with its reason. In CI (CI set to
-# true, as CI services and .ci/run set it) such a test fails the run: a server test fails at once, and the
-# run's exit code is 1 when any test did not run.
+# The last lines name every test that was skipped or did not run, with its reason, and every row of a
+# test that ran which this machine could not give (no root, no second user, chattr refused). In CI (CI set
+# to true, as CI services and .ci/run set it) each of them fails the run: a server test and a test with a
+# row not tried fail at once, and the run's exit code is 1 when any test did not run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -31,24 +32,12 @@ status=0
 tools/fb-test-server test ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 \
   -j "$(nproc)" --output-junit "$PWD/$junit" "$@" || status=$?
 
-# The tests that did not run (skipped, or not run at all), each with its reason.
-notrun=()
-if [ -f "$junit" ]; then
-  mapfile -t notrun < <(sed -n 's/.*<testcase name="\([^"]*\)".*status="\(notrun\|disabled\)".*/\1/p' "$junit" \
-    | sed 's/&quot;/"/g; s/&apos;/'"'"'/g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g')
-fi
-if [ ${#notrun[@]} -gt 0 ]; then
-  echo
-  echo "${#notrun[@]} test(s) did not run:"
-  for t in "${notrun[@]}"; do
-    reason=$(grep -F -m 1 "$t: " "$skips" 2>/dev/null | cut -c $((${#t} + 3))-) || true
-    [ -n "$reason" ] || reason="not run (ctest's output above says why)"
-    echo "  $t: $reason"
-  done
-fi
+# The tests that did not run (skipped, or not run at all), each with its reason; the rows not tried.
+notrun=0
+tools/test-report "$junit" "$skips" || notrun=1
 ci=$(printf '%s' "${CI:-}" | tr '[:upper:]' '[:lower:]')
-if [ -n "$ci" ] && [ "$ci" != 0 ] && [ "$ci" != false ] && [ "$ci" != no ] && [ ${#notrun[@]} -gt 0 ] && [ $status -eq 0 ]; then
-  echo "test.sh: in CI every test must run; ${#notrun[@]} did not" >&2
+if [ -n "$ci" ] && [ "$ci" != 0 ] && [ "$ci" != false ] && [ "$ci" != no ] && [ $notrun -eq 1 ] && [ $status -eq 0 ]; then
+  echo "test.sh: in CI every test must run; the tests above did not" >&2
   status=1
 fi
 exit $status

@@ -12,9 +12,55 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <cstdio>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// In a child process before its program runs: makes it root of a user namespace of its own where every
+// user is itself, with a mount namespace of its own, and mounts an empty disk of its own on `folder`. The
+// users' map is written by a helper left outside, where root may write it. The road of root without
+// CAP_SYS_ADMIN (a container's default): a mount namespace alone is refused, and one that maps root
+// alone would hide the files the engine gives its user (firebird) in the shared lock folder.
+bool wlasnaPrzestrzen(const char *folder)
+{
+    int pytanie[2], odpowiedz[2];
+    if (::pipe(pytanie) != 0 || ::pipe(odpowiedz) != 0)
+        return false;
+    const pid_t ja = ::getpid();
+    const pid_t pomocnik = ::fork();
+    if (pomocnik < 0)
+        return false;
+    if (pomocnik == 0) {
+        ::close(pytanie[1]);
+        ::close(odpowiedz[0]);
+        char c;
+        if (::read(pytanie[0], &c, 1) != 1)
+            ::_exit(1);
+        for (const char *mapa : {"uid_map", "gid_map"}) {
+            char sciezka[64];
+            std::snprintf(sciezka, sizeof sciezka, "/proc/%d/%s", int(ja), mapa);
+            const int fd = ::open(sciezka, O_WRONLY | O_CLOEXEC);
+            if (fd < 0 || ::write(fd, "0 0 4294967295\n", 15) != 15)
+                ::_exit(1);
+            ::close(fd);
+        }
+        ::_exit(::write(odpowiedz[1], "x", 1) == 1 ? 0 : 1);
+    }
+    ::close(pytanie[0]);
+    ::close(odpowiedz[1]);
+    const bool oddzielny = ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+    char c = 'x';
+    const bool zapytany = ::write(pytanie[1], &c, 1) == 1;
+    const bool zmapowany = zapytany && ::read(odpowiedz[0], &c, 1) == 1;
+    ::waitpid(pomocnik, nullptr, 0);
+    return oddzielny && zmapowany && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && ::mount("tmpfs", folder, "tmpfs", 0, nullptr) == 0;
+}
 
 struct Wynik
 {
@@ -203,26 +249,50 @@ TEST_F(Archiwizacja, ThroughAServerThatWritesWhereThisStationCannotSee)
     const QString plik = baza.Polaczenie().settings().database;
     const QStringList okresy = wiersze();
     baza.Polaczenie().close();
-    QStringList argumenty;
-    if (::geteuid() != 0)
-        argumenty << QStringLiteral("--user") << QStringLiteral("--map-root-user");
-    argumenty << QStringLiteral("--mount") << QStringLiteral("--propagation") << QStringLiteral("private")
-              << QStringLiteral("sh") << QStringLiteral("-c")
-              << QStringLiteral("mount -t tmpfs tmpfs \"$0\" && echo przestrzen-gotowa && exec \"$@\"") << katalog
-              << QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()
-              << QStringLiteral("--gtest_filter=Archiwizacja.ThroughAServerThatWritesWhereThisStationCannotSee");
-    QProcess stacja;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TRS_KOPIA_NAZWA"), nazwa);
-    env.insert(QStringLiteral("TRS_KOPIA_BAZA"), plik);
-    stacja.setProcessEnvironment(env);
-    stacja.setProcessChannelMode(QProcess::MergedChannels);
-    stacja.start(QStringLiteral("unshare"), argumenty);
-    ASSERT_TRUE(stacja.waitForFinished(180000));
-    const QString wyjscie = QString::fromLocal8Bit(stacja.readAll());
+    // Root makes the mount namespace alone, or, where it may not (without CAP_SYS_ADMIN, as in a container),
+    // in a user namespace where every user is itself; any other user as root of a user namespace of its own.
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString filtr = QStringLiteral("--gtest_filter=Archiwizacja.ThroughAServerThatWritesWhereThisStationCannotSee");
+    const QByteArray folder = QFile::encodeName(katalog);
+    QString wyjscie;
+    for (const int droga : {0, 1, 2}) {
+        if ((droga < 2) != (::geteuid() == 0))
+            continue;
+        QProcess stacja;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TRS_KOPIA_NAZWA"), nazwa);
+        env.insert(QStringLiteral("TRS_KOPIA_BAZA"), plik);
+        stacja.setProcessEnvironment(env);
+        stacja.setProcessChannelMode(QProcess::MergedChannels);
+        if (droga == 1) {
+            stacja.setChildProcessModifier([&folder] {
+                if (!wlasnaPrzestrzen(folder.constData())) {
+                    std::fprintf(stderr, "no user namespace where every user is itself\n");
+                    ::_exit(1);
+                }
+                std::printf("przestrzen-gotowa\n");
+                std::fflush(stdout);
+            });
+            stacja.start(program, {filtr});
+        } else {
+            QStringList argumenty;
+            if (droga == 2)
+                argumenty << QStringLiteral("--user") << QStringLiteral("--map-root-user");
+            argumenty << QStringLiteral("--mount") << QStringLiteral("--propagation") << QStringLiteral("private")
+                      << QStringLiteral("sh") << QStringLiteral("-c")
+                      << QStringLiteral("mount -t tmpfs tmpfs \"$0\" && echo przestrzen-gotowa && exec \"$@\"")
+                      << katalog << program << filtr;
+            stacja.start(QStringLiteral("unshare"), argumenty);
+        }
+        ASSERT_TRUE(stacja.waitForFinished(180000));
+        wyjscie += QString::fromLocal8Bit(stacja.readAll());
+        if (wyjscie.contains(QStringLiteral("przestrzen-gotowa"))) {
+            EXPECT_EQ(stacja.exitCode(), 0) << wyjscie.toStdString();
+            break;
+        }
+    }
     if (!wyjscie.contains(QStringLiteral("przestrzen-gotowa")))
         GTEST_SKIP() << "no private mount namespace here: " << wyjscie.toStdString();
-    EXPECT_EQ(stacja.exitCode(), 0) << wyjscie.toStdString();
     EXPECT_TRUE(wyjscie.contains(QStringLiteral("[  PASSED  ] 1 test"))) << wyjscie.toStdString();
 
     // Where the server wrote it: the backup, unpacked, with every row.

@@ -77,16 +77,15 @@ QString mountSmallDisk(const QString &dir, int pages)
 {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
-    if (uid != 0) {
-        // Root of a user namespace of its own, to mount in the mount namespace.
+    // Root makes the mount namespace alone; where it may not (without CAP_SYS_ADMIN, as in a container), and
+    // for any other user, it is made as root of a user namespace of its own.
+    if (uid != 0 || ::unshare(CLONE_NEWNS) != 0) {
         if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
             return reason("unshare");
         if (!writeText("/proc/self/setgroups", "deny")
             || !writeText("/proc/self/uid_map", QByteArray::number(0) + ' ' + QByteArray::number(uid) + " 1")
             || !writeText("/proc/self/gid_map", QByteArray::number(0) + ' ' + QByteArray::number(gid) + " 1"))
             return reason("the user namespace's maps");
-    } else if (::unshare(CLONE_NEWNS) != 0) {
-        return reason("unshare");
     }
     // Private first: a mount below a shared one would be seen outside.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
