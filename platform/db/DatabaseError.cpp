@@ -4,8 +4,8 @@
 
 namespace fbdb {
 
-DatabaseError::DatabaseError(std::vector<long> codes, const QString &message)
-    : std::runtime_error(message.toStdString()), m_codes(std::move(codes)), m_message(message)
+DatabaseError::DatabaseError(std::vector<long> codes, const QString &message, int systemError)
+    : std::runtime_error(message.toStdString()), m_codes(std::move(codes)), m_message(message), m_systemError(systemError)
 {
 }
 
@@ -23,6 +23,7 @@ bool DatabaseError::isLockConflict() const
 bool DatabaseError::isLockTimeout() const { return hasCode(codes::LockTimeout); }
 bool DatabaseError::isStringTruncation() const { return hasCode(codes::StringTruncation); }
 bool DatabaseError::isTransliteration() const { return hasCode(codes::Transliteration); }
+bool DatabaseError::isOpenedByAnotherEngine() const { return hasCode(codes::AlreadyOpened); }
 bool DatabaseError::isIncompleteDatabase() const
 {
     // An error the system gave (a file that cannot be opened or read) says nothing of the file's content.
