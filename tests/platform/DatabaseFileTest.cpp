@@ -1,4 +1,5 @@
 #include "platform/db/DatabaseFile.h"
+#include "platform/fs/SystemError.h"
 #include "tests/fixtures/DatabaseChecks.h"
 #include "tests/fixtures/TestDatabase.h"
 #include "tests/platform/EmulatedFileSystem.h"
@@ -105,32 +106,42 @@ TEST(DatabaseFile, AFileThatCameMeanwhileIsNeverReplaced)
 // Without its turn (the folder held by another process past the wait) a
 // creation gives the name only by a rename that cannot replace; where the
 // file system has none, it refuses, in Polish, naming the database, and
-// leaves nothing behind.
+// leaves nothing behind. On a file system without locks the engine itself
+// refuses to work, which is told in Polish too.
 TEST(DatabaseFile, WithoutItsTurnACreationGivesTheNameOnlyWithoutReplacing)
 {
     for (const FileSystem &fs : fileSystems) {
-        SCOPED_TRACE(fs.description);
-        const QString folder = trs::test::newTempDir(QStringLiteral("data"));
-        const QString path = folder + QStringLiteral("/TRSDB.GDB");
-        const FolderHeld other(folder);
-        const trs::test::EmulatedFileSystem emulated({.renameNoReplaceError = fs.renameNoReplaceError, .linkError = fs.linkError});
-        const bool refused = fs.linkError != 0;
-        try {
-            const fbdb::DatabaseFileCreation creation = fbdb::createDatabaseFile(trs::test::embeddedSettings(path), {}, 0ms);
-            EXPECT_FALSE(refused);
-            EXPECT_TRUE(creation.created);
-            EXPECT_TRUE(creation.warning.contains(path)) << creation.warning.toStdString();
-            EXPECT_EQ(trs::test::rowsOf(path, QStringLiteral("SELECT 1 FROM rdb$database")), QStringList{QStringLiteral("1")});
-        } catch (const fbdb::DatabaseFileError &e) {
-            EXPECT_TRUE(refused) << e.what();
-            EXPECT_TRUE(e.noSafeRename());
-            EXPECT_EQ(e.path(), path);
-            const QString text = QString::fromUtf8(e.what());
-            EXPECT_TRUE(text.startsWith(QStringLiteral("Nie można utworzyć bazy danych %1: ").arg(path))) << e.what();
-            EXPECT_FALSE(text.contains(QStringLiteral(".tmp"))) << e.what();
-            EXPECT_FALSE(QFileInfo::exists(path));
+        for (const bool noLocks : {false, true}) {
+            SCOPED_TRACE(std::string(fs.description) + (noLocks ? ", no locks" : ", the folder held"));
+            const QString folder = trs::test::newTempDir(QStringLiteral("data"));
+            const QString path = folder + QStringLiteral("/TRSDB.GDB");
+            std::optional<FolderHeld> other;
+            if (!noLocks)
+                other.emplace(folder);
+            const trs::test::EmulatedFileSystem emulated(
+                {.flockError = noLocks ? ENOLCK : 0, .renameNoReplaceError = fs.renameNoReplaceError, .linkError = fs.linkError});
+            const bool refused = fs.linkError != 0 || noLocks;
+            try {
+                const fbdb::DatabaseFileCreation creation = fbdb::createDatabaseFile(trs::test::embeddedSettings(path), {}, 0ms);
+                EXPECT_FALSE(refused);
+                EXPECT_TRUE(creation.created);
+                EXPECT_TRUE(creation.warning.contains(path)) << creation.warning.toStdString();
+                EXPECT_EQ(trs::test::rowsOf(path, QStringLiteral("SELECT 1 FROM rdb$database")), QStringList{QStringLiteral("1")});
+            } catch (const fbdb::DatabaseFileError &e) {
+                EXPECT_TRUE(refused) << e.what();
+                EXPECT_EQ(e.noSafeRename(), !noLocks);
+                EXPECT_EQ(e.systemError(), noLocks ? ENOLCK : 0);
+                EXPECT_EQ(e.path(), path);
+                const QString text = QString::fromUtf8(e.what());
+                EXPECT_TRUE(text.startsWith(QStringLiteral("Nie można utworzyć bazy danych %1: ").arg(path))) << e.what();
+                if (noLocks) {
+                    EXPECT_TRUE(text.endsWith(files::reasonOf(ENOLCK))) << e.what();
+                }
+                EXPECT_FALSE(text.contains(QStringLiteral(".tmp"))) << e.what();
+                EXPECT_FALSE(QFileInfo::exists(path));
+            }
+            EXPECT_EQ(besideTheName(folder), QStringList());
         }
-        EXPECT_EQ(besideTheName(folder), QStringList());
     }
 }
 
