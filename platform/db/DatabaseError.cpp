@@ -29,7 +29,8 @@ bool DatabaseError::isIncompleteDatabase() const
     // An error the system gave (a file that cannot be opened or read) says nothing of the file's content.
     const bool systemError = std::any_of(m_codes.begin(), m_codes.end(),
                                          [](long c) { return c >= codes::IoSystemFirst && c <= codes::IoSystemLast; });
-    const bool shortFile = hasCode(codes::IoError) && !systemError;
+    // Nor does a file another engine holds (its lock refused, without an errno).
+    const bool shortFile = hasCode(codes::IoError) && !systemError && !isOpenedByAnotherEngine();
     return hasCode(codes::NotADatabase) || hasCode(codes::CharsetNotDefined) || shortFile;
 }
 

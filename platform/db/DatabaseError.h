@@ -34,8 +34,8 @@ public:
     bool isStringTruncation() const;    // 335544914 string right truncation
     // The file opened is not a whole database: not one at all (335544323),
     // shorter than its pages say (335544344 with no system error of its
-    // own), or without the character sets every database holds (335544509),
-    // as a creation cut short leaves it.
+    // own, nor held by another engine), or without the character sets every
+    // database holds (335544509), as a creation cut short leaves it.
     bool isIncompleteDatabase() const;
     bool isTransliteration() const;     // 335544565 character missing in the target character set
     // The database file is held by another engine instance in a mode that
