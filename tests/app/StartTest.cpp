@@ -109,12 +109,19 @@ void oczekujLogowania(QProcess &program)
     EXPECT_EQ(k.status, 0);
 }
 
-// The files of the database in the data folder, at its name and beside it, with their sizes.
+// The files of the database in the data folder, at its name and beside it
+// (in the folders of creations, "folder/file"), with their sizes.
 QStringList plikiBazy(const QString &dane)
 {
     QStringList pliki;
-    for (const QFileInfo &f : QDir(dane + QStringLiteral("data")).entryInfoList({QStringLiteral("TRSDB.GDB*")}, QDir::Files))
-        pliki << f.fileName() + u' ' + QString::number(f.size());
+    const QDir folder(dane + QStringLiteral("data"));
+    for (const QFileInfo &f : folder.entryInfoList({QStringLiteral("TRSDB.GDB*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!f.isDir())
+            pliki << f.fileName() + u' ' + QString::number(f.size());
+        else
+            for (const QFileInfo &w : QDir(f.filePath()).entryInfoList(QDir::Files))
+                pliki << f.fileName() + u'/' + w.fileName() + u' ' + QString::number(w.size());
+    }
     return pliki;
 }
 
