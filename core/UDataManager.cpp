@@ -71,6 +71,9 @@ bool TDataManager::PolaczZBaza()
         try {
             m_polaczenie.open(s);
         } catch (const fbdb::DatabaseError &e) {
+            // Held by another program's engine: nothing is wrong with the file.
+            if (e.isOpenedByAnotherEngine())
+                throw TBlad(KomunikatBazaOtwartaPrzezInnyProgram.arg(s.database), {}, e.code());
             // A file that a first start cut short while creating it (with an
             // earlier program, which made it at its name) is told as such;
             // after a creation recorded, the file has been damaged since.
@@ -80,8 +83,6 @@ bool TDataManager::PolaczZBaza()
                 throw TBlad(ustawienia.Pierwsze == u"1" ? KomunikatNiepelnaBaza.arg(s.database)
                                                         : KomunikatUszkodzonaBaza.arg(s.database, TAppHelper::DajSciezkeUstawienSql()),
                             {}, e.code());
-            if (e.isOpenedByAnotherEngine())
-                throw TBlad(KomunikatBazaOtwartaPrzezInnyProgram.arg(s.database), {}, e.code());
             // The system's refusal of the file in this process's engine.
             if (s.embedded && e.systemError() != 0)
                 throw TBlad(KomunikatBazaNiedostepna.arg(s.database, files::reasonOf(e.systemError())), {}, e.code());

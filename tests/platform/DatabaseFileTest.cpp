@@ -1,3 +1,4 @@
+#include "platform/db/DatabaseError.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/fs/SystemError.h"
 #include "tests/fixtures/DatabaseChecks.h"
@@ -179,6 +180,37 @@ TEST(DatabaseFile, OnlyACreationInItsTurnRemovesLeftoversAndNeverALiveCreationsF
         EXPECT_EQ(QFileInfo::exists(cutFolder), !turn);
         EXPECT_EQ(QFileInfo::exists(cutFile), !turn);
     }
+}
+
+// A database that another engine holds (its lock on the file, as a second
+// program's embedded engine keeps it) is told apart from a file that is no
+// whole database, which an empty one is.
+TEST(DatabaseFile, AFileHeldByAnotherEngineIsNotTakenForADatabaseCutShort)
+{
+    const QString folder = trs::test::newTempDir(QStringLiteral("data"));
+    const QString held = folder + QStringLiteral("/HELD.GDB");
+    const QString empty = folder + QStringLiteral("/EMPTY.GDB");
+    fbdb::Connection::createDatabase(trs::test::embeddedSettings(held), {});
+    ASSERT_TRUE(writeFile(empty, QByteArray()));
+    const int other = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    const struct
+    {
+        QString path;
+        bool heldByAnother;
+    } cases[] = {{held, true}, {empty, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        fbdb::Connection connection;
+        try {
+            connection.open(trs::test::embeddedSettings(c.path));
+            ADD_FAILURE() << "opened";
+        } catch (const fbdb::DatabaseError &e) {
+            EXPECT_EQ(e.isOpenedByAnotherEngine(), c.heldByAnother) << e.what();
+            EXPECT_EQ(e.isIncompleteDatabase(), !c.heldByAnother) << e.what();
+        }
+    }
+    ::close(other);
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 // do, for the calling process and the children it forks from then on.
 //
 // This test executable defines flock(), fallocate(), renameat2(), link()
-// and rename() of its own: a
-// definition in the executable comes before the C library's for every
-// caller, the code under test included. They pass every call on to the C
-// library's, unless a quirk is set.
+// and rename() of its own: a definition in the executable comes before the
+// C library's for every caller, the code under test and the database engine
+// included. They pass every call on to the C library's, unless a quirk is
+// set.
 
 namespace trs::test {
 
