@@ -360,7 +360,7 @@ bool dyskMozliwy(const QString &folder, QString &powod)
 {
     const QString proba = folder + QStringLiteral("/proba");
     QDir().mkpath(proba);
-    const pid_t dziecko = trs::test::startChild([proba] { return trs::test::mountSmallDisk(proba, 16).isEmpty() ? 0 : 1; });
+    const pid_t dziecko = trs::test::startChild([dysk = trs::test::smallDiskMounter(proba, 16)] { return dysk() ? 0 : 1; });
     const bool mozliwy = dziecko > 0 && trs::test::waitChild(dziecko) == 0;
     QDir(proba).removeRecursively();
     if (!mozliwy)
@@ -421,8 +421,8 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
                 trs::test::rowNotTried("a full disk: " + powod.toStdString());
                 continue;
             }
-            program.setChildProcessModifier([folder] {
-                if (!trs::test::mountSmallDisk(folder, 16).isEmpty())
+            program.setChildProcessModifier([dysk = trs::test::smallDiskMounter(folder, 16)] {
+                if (!dysk())
                     ::_exit(77);
             });
             oczekiwane = QStringList{files::reasonOf(ENOSPC), TDataManager::RadaMiejsce.arg(folder)};
