@@ -403,6 +403,7 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
         QProcess pierwszy;
         trs::test::ProcessGuard sprzataniePierwszego{pierwszy};
         QStringList oczekiwane;
+        QStringList srodowisko;
         bool tworzenie = false;
         switch (p.przypadek) {
         case Przypadek::FolderBezPrawZapisu:
@@ -426,6 +427,11 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
                     ::_exit(77);
             });
             oczekiwane = QStringList{files::reasonOf(ENOSPC), TDataManager::RadaMiejsce.arg(folder)};
+            // The engine's lock files of its own: in a user namespace (root
+            // without CAP_SYS_ADMIN) those of the tests' folder belong to a
+            // user it does not know.
+            srodowisko << QStringLiteral("FIREBIRD_LOCK=") + wspolny + QStringLiteral("/lock");
+            ASSERT_TRUE(QDir().mkpath(wspolny + QStringLiteral("/lock")));
             tworzenie = true;
             break;
         }
@@ -448,7 +454,7 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
             break;
         }
 
-        ASSERT_TRUE(uruchom(program, wspolny));
+        ASSERT_TRUE(uruchom(program, wspolny, srodowisko));
         QByteArray wyjscie;
         trs::test::readOutputUntil(program, wyjscie, [](const QByteArray &o) { return o.contains("komunikat: "); });
         if (tworzenie) {
