@@ -7,9 +7,11 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DatabaseFile.h"
+#include "platform/fs/SystemError.h"
 
 #include <QDebug>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 TDataManager::Powiadomienie &powiadomienie()
@@ -69,12 +71,21 @@ bool TDataManager::PolaczZBaza()
         try {
             m_polaczenie.open(s);
         } catch (const fbdb::DatabaseError &e) {
+            // Held by another program's engine: nothing is wrong with the file.
+            if (e.isOpenedByAnotherEngine())
+                throw TBlad(KomunikatBazaOtwartaPrzezInnyProgram.arg(s.database), {}, e.code());
             // A file that a first start cut short while creating it (with an
-            // earlier program, which made it at its name) is told as such.
+            // earlier program, which made it at its name) is told as such;
+            // after a creation recorded, the file has been damaged since.
             const bool lokalna = ustawienia.RodzajSerwera == u"0" || ustawienia.RodzajSerwera == u"1";
             const QFileInfo plik(s.database);
-            if (lokalna && ustawienia.Pierwsze == u"1" && plik.isFile() && (plik.size() == 0 || e.isIncompleteDatabase()))
-                throw TBlad(KomunikatNiepelnaBaza.arg(s.database));
+            if (lokalna && plik.isFile() && (plik.size() == 0 || e.isIncompleteDatabase()))
+                throw TBlad(ustawienia.Pierwsze == u"1" ? KomunikatNiepelnaBaza.arg(s.database)
+                                                        : KomunikatUszkodzonaBaza.arg(s.database, TAppHelper::DajSciezkeUstawienSql()),
+                            {}, e.code());
+            // The system's refusal of the file in this process's engine.
+            if (s.embedded && e.systemError() != 0)
+                throw TBlad(KomunikatBazaNiedostepna.arg(s.database, files::reasonOf(e.systemError())), {}, e.code());
             throw;
         }
         TWersjaBazyHelper wersja;
@@ -99,6 +110,31 @@ bool TDataManager::RozlaczZBaza()
         throw TBlad(KomunikatBladRozlaczenia, QString::fromUtf8(e.what()));
     }
     return !m_polaczenie.isOpen();
+}
+
+QString TDataManager::KomunikatTworzenia(const fbdb::DatabaseFileError &ABlad)
+{
+    const QString folder = QFileInfo(ABlad.path()).absolutePath();
+    QString rada;
+    if (ABlad.noSafeRename()) {
+        rada = RadaInnyProgram;
+    } else {
+        switch (ABlad.systemError()) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            rada = RadaPrawaZapisu.arg(folder);
+            break;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            rada = RadaMiejsce.arg(folder);
+            break;
+        default:
+            rada = RadaPonownie;
+        }
+    }
+    return QString::fromUtf8(ABlad.what()) + QStringLiteral(". ") + rada;
 }
 
 bool TDataManager::SprawdzUtworzBazeDanych()
@@ -127,8 +163,12 @@ bool TDataManager::SprawdzUtworzBazeDanych()
     opcje.defaultCharset = QStringLiteral("WIN1250");
     // The file stands at its name whole or not at all; a first start that
     // finds it made meanwhile by another one goes on to the login.
-    const fbdb::DatabaseFileCreation tworzenie =
-        fbdb::createDatabaseFile(s, opcje, std::chrono::seconds(CzasOczekiwaniaNaFolder));
+    fbdb::DatabaseFileCreation tworzenie;
+    try {
+        tworzenie = fbdb::createDatabaseFile(s, opcje, std::chrono::seconds(CzasOczekiwaniaNaFolder));
+    } catch (const fbdb::DatabaseFileError &e) {
+        throw TBlad(KomunikatTworzenia(e));
+    }
     if (!tworzenie.warning.isEmpty())
         qWarning().noquote() << tworzenie.warning;
     if (!tworzenie.created)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
 
 #include <QString>
 #include <functional>
@@ -32,11 +33,12 @@ public:
     bool RozlaczZBaza();
     // Creates the database file on the first start of a local installation
     // (kinds "0" and "1", key pierwsze "1", no file yet) and records
-    // pierwsze=0. True when it created one; errors of the creation propagate.
-    // The file stands at its name whole or not at all (made under another
-    // name beside it; what a creation cut short left there is removed by the
-    // next one); when another first start has made it meanwhile, nothing is
-    // created and the result is false. A sql.ini that others may share (a
+    // pierwsze=0. True when it created one; a creation that fails throws
+    // TBlad with KomunikatTworzenia (what happened to the database's file and
+    // what to do). The file stands at its name whole or not at all (made in
+    // a folder of its own beside it; what a creation cut short left there is
+    // removed by the next one in its turn); when another first start has
+    // made it meanwhile, nothing is created and the result is false. A sql.ini that others may share (a
     // link, another user's file, a file with more than one name) stays the
     // same file with its owner and mode; the station's own file is saved
     // owner-only. A flag that cannot be written (no right to, no room, the
@@ -64,6 +66,35 @@ public:
         "uruchomieniu programu zostało przerwane. Jeśli baza danych nie zawierała jeszcze żadnych danych, usuń ten plik "
         "i uruchom program ponownie: baza danych zostanie utworzona od nowa. W przeciwnym razie odtwórz bazę danych "
         "z kopii zapasowej.");
+    // A local database file that is empty or not a whole database after its
+    // creation was recorded (pierwsze=0): %1 the file, %2 sql.ini.
+    static inline const QString KomunikatUszkodzonaBaza = QStringLiteral(
+        "Plik bazy danych %1 jest pusty lub nie jest pełną bazą danych - został uszkodzony albo zastąpiony innym "
+        "plikiem. Odtwórz bazę danych z kopii zapasowej. Jeśli baza danych nie zawierała jeszcze żadnych danych, "
+        "możesz usunąć ten plik i ustawić pierwsze=1 w pliku %2: program utworzy nową bazę danych przy następnym "
+        "uruchomieniu.");
+    // Another program holds the database file with an engine of its own (a
+    // second single-station program on the same file).
+    static inline const QString KomunikatBazaOtwartaPrzezInnyProgram = QStringLiteral(
+        "Baza danych %1 jest już otwarta przez inny program, który korzysta z niej bez serwera bazy danych "
+        "(najczęściej drugi uruchomiony program Trasomat na tym komputerze). Zamknij tamten program i zaloguj się "
+        "ponownie.");
+    // The system refused the engine of this process the database file: %2 why.
+    static inline const QString KomunikatBazaNiedostepna = QStringLiteral(
+        "Nie można otworzyć bazy danych %1: %2. Sprawdź, czy plik jest na swoim miejscu i czy masz prawo do jego "
+        "odczytu i zapisu, i zaloguj się ponownie.");
+    // What to do after a first start that could not create the database
+    // (after the reason, which names the database and its folder).
+    static inline const QString RadaPrawaZapisu = QStringLiteral(
+        "Nadaj użytkownikowi, który uruchamia program, prawo zapisu w folderze %1 i uruchom program ponownie.");
+    static inline const QString RadaMiejsce =
+        QStringLiteral("Zwolnij miejsce na dysku, na którym jest folder %1, i uruchom program ponownie.");
+    static inline const QString RadaInnyProgram = QStringLiteral(
+        "Zamknij inne uruchomione programy Trasomat korzystające z tego folderu i uruchom program ponownie.");
+    static inline const QString RadaPonownie = QStringLiteral(
+        "Uruchom program ponownie; jeśli błąd się powtórzy, przekaż ten komunikat administratorowi.");
+    // The message of a creation that failed: its reason and what to do.
+    static QString KomunikatTworzenia(const fbdb::DatabaseFileError &ABlad);
     static inline const QString KomunikatFlagaNiezapisana = QStringLiteral(
         "Baza danych została utworzona, ale nie udało się zapisać tego w pliku %1 (pierwsze=0): %2");
     // How long a first start waits while another one creates the database in the same folder, in seconds.

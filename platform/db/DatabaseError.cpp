@@ -4,8 +4,8 @@
 
 namespace fbdb {
 
-DatabaseError::DatabaseError(std::vector<long> codes, const QString &message)
-    : std::runtime_error(message.toStdString()), m_codes(std::move(codes)), m_message(message)
+DatabaseError::DatabaseError(std::vector<long> codes, const QString &message, int systemError)
+    : std::runtime_error(message.toStdString()), m_codes(std::move(codes)), m_message(message), m_systemError(systemError)
 {
 }
 
@@ -23,12 +23,14 @@ bool DatabaseError::isLockConflict() const
 bool DatabaseError::isLockTimeout() const { return hasCode(codes::LockTimeout); }
 bool DatabaseError::isStringTruncation() const { return hasCode(codes::StringTruncation); }
 bool DatabaseError::isTransliteration() const { return hasCode(codes::Transliteration); }
+bool DatabaseError::isOpenedByAnotherEngine() const { return hasCode(codes::AlreadyOpened); }
 bool DatabaseError::isIncompleteDatabase() const
 {
     // An error the system gave (a file that cannot be opened or read) says nothing of the file's content.
     const bool systemError = std::any_of(m_codes.begin(), m_codes.end(),
                                          [](long c) { return c >= codes::IoSystemFirst && c <= codes::IoSystemLast; });
-    const bool shortFile = hasCode(codes::IoError) && !systemError;
+    // Nor does a file another engine holds (its lock refused, without an errno).
+    const bool shortFile = hasCode(codes::IoError) && !systemError && !isOpenedByAnotherEngine();
     return hasCode(codes::NotADatabase) || hasCode(codes::CharsetNotDefined) || shortFile;
 }
 

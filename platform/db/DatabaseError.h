@@ -11,13 +11,17 @@ namespace fbdb {
 class DatabaseError : public std::runtime_error
 {
 public:
-    DatabaseError(std::vector<long> codes, const QString &message);
+    // `systemError`: the errno the engine gave with the error (its first one), 0 when none.
+    DatabaseError(std::vector<long> codes, const QString &message, int systemError = 0);
 
     // The first error code of the status vector (0 when there was none).
     long code() const { return m_codes.empty() ? 0 : m_codes.front(); }
     const std::vector<long> &codes() const { return m_codes; }
     bool hasCode(long code) const;
     QString message() const { return m_message; }
+    // Why the system refused the engine a file operation (an errno: no
+    // rights, a full disk, ...), 0 when the error did not come from there.
+    int systemError() const { return m_systemError; }
 
     bool isUniqueViolation() const;     // 335544665 unique/primary key
     bool isForeignKeyViolation() const; // 335544466 foreign key
@@ -30,14 +34,18 @@ public:
     bool isStringTruncation() const;    // 335544914 string right truncation
     // The file opened is not a whole database: not one at all (335544323),
     // shorter than its pages say (335544344 with no system error of its
-    // own), or without the character sets every database holds (335544509),
-    // as a creation cut short leaves it.
+    // own, nor held by another engine), or without the character sets every
+    // database holds (335544509), as a creation cut short leaves it.
     bool isIncompleteDatabase() const;
     bool isTransliteration() const;     // 335544565 character missing in the target character set
+    // The database file is held by another engine instance in a mode that
+    // excludes this one (a second program with its own embedded engine).
+    bool isOpenedByAnotherEngine() const; // 335545107
 
 private:
     std::vector<long> m_codes;
     QString m_message;
+    int m_systemError = 0;
 };
 
 // A misuse of the database layer by the program (unknown parameter name,
@@ -64,6 +72,7 @@ constexpr long IoError = 335544344;
 constexpr long IoSystemFirst = 335544733;
 constexpr long IoSystemLast = 335544739;
 constexpr long CharsetNotDefined = 335544509;
+constexpr long AlreadyOpened = 335545107;
 } // namespace codes
 
 } // namespace fbdb

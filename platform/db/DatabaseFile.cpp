@@ -1,6 +1,7 @@
 #include "platform/db/DatabaseFile.h"
-#include "platform/fs/Descriptor.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/fs/FileLock.h"
+#include "platform/fs/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +10,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,38 +19,9 @@ namespace fbdb {
 
 namespace {
 
-QString reasonOf(int error)
+QString cannotCreateText(const QString &path, const QString &why)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-[[noreturn]] void cannotCreate(const QString &path, const QString &why)
-{
-    throw std::runtime_error(QStringLiteral("Nie można utworzyć bazy danych %1: %2").arg(path, why).toStdString());
-}
-
-// Removes what creations of `name` cut short left in the folder under their temporary names.
-void removeLeftovers(const QString &folder, const QString &name)
-{
-    const QRegularExpression temporary(QStringLiteral("^%1\\.[0-9]+\\.[0-9a-f]{8}\\.tmp$").arg(QRegularExpression::escape(name)));
-    const QDir dir(folder);
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (temporary.match(entry).hasMatch())
-            ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
-}
-
-// Gives `temporary` the name `path` unless a file stands there: 0, EEXIST, or why it could not.
-int placeWithoutReplacing(const QByteArray &temporary, const QByteArray &path)
-{
-    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-    // A file system without that rename: a second name, then the first one goes.
-    if (::link(temporary.constData(), path.constData()) != 0)
-        return errno;
-    ::unlink(temporary.constData());
-    return 0;
+    return QStringLiteral("Nie można utworzyć bazy danych %1: %2").arg(path, why);
 }
 
 bool exists(const QByteArray &path)
@@ -60,65 +30,202 @@ bool exists(const QByteArray &path)
     return ::lstat(path.constData(), &st) == 0 || errno != ENOENT;
 }
 
+// Whether the name `path` still leads to the open file `fd`.
+bool nameLeadsTo(int fd, const QByteArray &path)
+{
+    struct stat open{};
+    struct stat named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
+}
+
+// flock without waiting: 0, or why not (EWOULDBLOCK: another holds it).
+int tryLock(int fd)
+{
+    int r;
+    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return r == 0 ? 0 : errno;
+}
+
 } // namespace
+
+DatabaseFileError::DatabaseFileError(const QString &path, int systemError, const QString &reason)
+    : std::runtime_error(cannotCreateText(path, reason).toStdString()), m_path(path), m_systemError(systemError)
+{
+}
+
+DatabaseFileError DatabaseFileError::withoutSafeRename(const QString &path)
+{
+    DatabaseFileError e(path, 0,
+                        QStringLiteral("system plików folderu %1 nie potrafi nadać plikowi nazwy bez ryzyka zastąpienia innego "
+                                       "pliku, a folder jest zablokowany przez inny proces lub nie obsługuje blokad")
+                            .arg(QFileInfo(path).absolutePath()));
+    e.m_noSafeRename = true;
+    return e;
+}
+
+FolderTurn takeFolderTurn(const QString &path, std::chrono::milliseconds wait)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    FolderTurn turn;
+    turn.folder = files::Descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (turn.folder.fd < 0) {
+        const int error = errno;
+        throw DatabaseFileError(path, error, QStringLiteral("nie można otworzyć folderu %1 (%2)").arg(folder, files::reasonOf(error)));
+    }
+    turn.lockError = files::lockUntil(turn.folder.fd, LOCK_EX, files::Clock::now() + wait);
+    return turn;
+}
+
+DatabaseDraft::DatabaseDraft(const QString &path) : m_path(path)
+{
+    const QFileInfo info(path);
+    for (int attempt = 1;; ++attempt) {
+        const QString folder = QStringLiteral("%1.%2.%3.tmp")
+                                   .arg(path)
+                                   .arg(::getpid())
+                                   .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+        const QByteArray name = QFile::encodeName(folder);
+        // Gone again, or locked, before this creation had it: a creation in its
+        // turn took it for a leftover; another name then.
+        const bool again = attempt < 100;
+        if (::mkdir(name.constData(), 0777) != 0) {
+            const int error = errno;
+            if (error == EEXIST && again)
+                continue;
+            throw DatabaseFileError(path, error, QStringLiteral("nie można utworzyć pliku w folderze %1 (%2)")
+                                                     .arg(info.absolutePath(), files::reasonOf(error)));
+        }
+        files::Descriptor lock(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (lock.fd < 0) {
+            const int error = errno;
+            if (error == ENOENT && again)
+                continue;
+            ::rmdir(name.constData());
+            throw DatabaseFileError(path, error, QStringLiteral("nie można otworzyć folderu %1 (%2)").arg(folder, files::reasonOf(error)));
+        }
+        // Where the file system has no locks, no creation has a turn there
+        // either, so none removes this folder.
+        if (tryLock(lock.fd) == EWOULDBLOCK || !nameLeadsTo(lock.fd, name)) {
+            if (again)
+                continue;
+            throw DatabaseFileError(path, EBUSY, QStringLiteral("nie można utworzyć pliku w folderze %1 (%2)")
+                                                     .arg(info.absolutePath(), files::reasonOf(EBUSY)));
+        }
+        m_folder = folder;
+        m_file = folder + u'/' + info.fileName();
+        m_lock = std::move(lock);
+        return;
+    }
+}
+
+DatabaseDraft::~DatabaseDraft()
+{
+    ::unlink(QFile::encodeName(m_file).constData());
+    ::rmdir(QFile::encodeName(m_folder).constData());
+}
+
+int DatabaseDraft::place(bool turnHeld)
+{
+    const QByteArray from = QFile::encodeName(m_file);
+    const QByteArray to = QFile::encodeName(m_path);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system without that rename: a second name, then the first one goes.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK)
+        return errno;
+    // Neither (FAT, exFAT, a Windows share): in the folder's turn no other
+    // creation gives this name, so a free name may be taken by a plain rename.
+    if (!turnHeld)
+        return NoSafeRename;
+    if (exists(to))
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+void removeLeftovers(const QString &path)
+{
+    const QFileInfo info(path);
+    const QRegularExpression leftover(
+        QStringLiteral("^%1\\.[0-9]+\\.[0-9a-f]{8}\\.tmp$").arg(QRegularExpression::escape(info.fileName())));
+    const QDir dir(info.absolutePath());
+    const QByteArray inside = QFile::encodeName(info.fileName());
+    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!leftover.match(entry).hasMatch())
+            continue;
+        const QByteArray name = QFile::encodeName(dir.filePath(entry));
+        struct stat st{};
+        if (::lstat(name.constData(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+            continue;
+        const files::Descriptor file(
+            ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0)));
+        // Held: a creation still at work; no lock to be had: left alone too.
+        if (file.fd < 0 || tryLock(file.fd) != 0 || !nameLeadsTo(file.fd, name))
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            ::unlinkat(file.fd, inside.constData(), 0);
+            ::rmdir(name.constData());
+        } else {
+            ::unlink(name.constData());
+        }
+    }
+}
 
 DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, const CreateOptions &options,
                                         std::chrono::milliseconds lockWait)
 {
     DatabaseFileCreation result;
     const QString path = settings.database;
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    const QByteArray pathName = QFile::encodeName(path);
-
-    const files::Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd < 0)
-        cannotCreate(path, QStringLiteral("nie można otworzyć folderu %1 (%2)").arg(folder, reasonOf(errno)));
-    const int lockError = files::lockUntil(dir.fd, LOCK_EX, files::Clock::now() + lockWait);
-    if (lockError == EWOULDBLOCK)
+    const FolderTurn turn = takeFolderTurn(path, lockWait);
+    if (turn.lockError == EWOULDBLOCK)
         result.warning = QStringLiteral("Inny proces blokuje folder %1 dłużej niż %2 s; baza danych %3 jest tworzona bez czekania na niego.")
-                             .arg(folder)
+                             .arg(QFileInfo(path).absolutePath())
                              .arg(std::chrono::duration_cast<std::chrono::seconds>(lockWait).count())
                              .arg(path);
     // Another first start may have made it while this one waited.
-    if (exists(pathName))
+    if (exists(QFile::encodeName(path)))
         return result;
-    if (lockError == 0)
-        removeLeftovers(folder, info.fileName());
+    if (turn.held())
+        removeLeftovers(path);
 
-    const QString temporary = QStringLiteral("%1.%2.%3.tmp")
-                                  .arg(path)
-                                  .arg(::getpid())
-                                  .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-    const QByteArray temporaryName = QFile::encodeName(temporary);
+    DatabaseDraft draft(path);
     ConnectionSettings made = settings;
-    made.database = temporary;
+    made.database = draft.file();
     made.host.clear();
     made.embedded = true;
     try {
         Connection::createDatabase(made, options);
-    } catch (...) {
-        ::unlink(temporaryName.constData());
-        throw;
+    } catch (const DatabaseError &e) {
+        // The engine's words name the draft; the user knows the database's name.
+        const QString why = e.systemError() != 0 ? files::reasonOf(e.systemError())
+                                                 : e.message().replace(draft.file(), path).replace(draft.folder(), path);
+        throw DatabaseFileError(path, e.systemError(), why);
     }
     // The file whole on the disk before it has its name.
     int error = 0;
     {
-        const files::Descriptor file(::open(temporaryName.constData(), O_RDONLY | O_CLOEXEC));
+        const files::Descriptor file(::open(QFile::encodeName(draft.file()).constData(), O_RDONLY | O_CLOEXEC));
         if (file.fd < 0 || ::fsync(file.fd) != 0)
             error = errno;
     }
     if (error == 0)
-        error = placeWithoutReplacing(temporaryName, pathName);
-    if (error != 0) {
-        ::unlink(temporaryName.constData());
-        if (error == EEXIST)
-            return result;
-        cannotCreate(path, reasonOf(error));
-    }
+        error = draft.place(turn.held());
+    if (error == EEXIST)
+        return result;
+    if (error == DatabaseDraft::NoSafeRename)
+        throw DatabaseFileError::withoutSafeRename(path);
+    if (error != 0)
+        throw DatabaseFileError(path, error, files::reasonOf(error));
     // The name on the disk too; the database stands at it already, so a
     // folder that cannot be synced (a file system that refuses it) fails nothing.
-    ::fsync(dir.fd);
+    ::fsync(turn.folder.fd);
     result.created = true;
     return result;
 }

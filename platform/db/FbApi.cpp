@@ -106,12 +106,15 @@ void FbApi::shutdownAll()
 void FbApi::raise(const Firebird::IStatus *status) const
 {
     std::vector<long> codes;
+    int systemError = 0;
     const intptr_t *v = status->getErrors();
     // The vector is a list of (argument kind, value) pairs ending in isc_arg_end.
     while (v && *v != isc_arg_end) {
         const intptr_t kind = v[0];
         if (kind == isc_arg_gds)
             codes.push_back(static_cast<long>(v[1]));
+        if (kind == isc_arg_unix && systemError == 0)
+            systemError = static_cast<int>(v[1]);
         if (kind == isc_arg_cstring)
             v += 3;
         else
@@ -119,7 +122,7 @@ void FbApi::raise(const Firebird::IStatus *status) const
     }
     char buf[2048];
     m_util->formatStatus(buf, sizeof buf, const_cast<Firebird::IStatus *>(status));
-    throw DatabaseError(std::move(codes), QString::fromUtf8(buf).trimmed());
+    throw DatabaseError(std::move(codes), QString::fromUtf8(buf).trimmed(), systemError);
 }
 
 } // namespace fbdb

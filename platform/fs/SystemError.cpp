@@ -35,6 +35,8 @@ QString reasonOf(int error)
     case EBUSY:
     case ETXTBSY:
         return QStringLiteral("plik jest zajęty");
+    case ENOLCK:
+        return QStringLiteral("system plików nie obsługuje blokad plików");
     case EMFILE:
     case ENFILE:
         return QStringLiteral("za dużo otwartych plików");

@@ -1,6 +1,8 @@
 #include "core/UGlobalnyHelper.h"
 #include "core/UDataManager.h"
+#include "platform/fs/SystemError.h"
 #include "tests/fixtures/Files.h"
+#include "tests/fixtures/ChildLimits.h"
 #include "tests/fixtures/DatabaseChecks.h"
 #include "tests/fixtures/Processes.h"
 #include "tests/fixtures/TestDatabase.h"
@@ -16,7 +18,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -103,12 +109,19 @@ void oczekujLogowania(QProcess &program)
     EXPECT_EQ(k.status, 0);
 }
 
-// The files of the database in the data folder, at its name and beside it, with their sizes.
+// The files of the database in the data folder, at its name and beside it
+// (in the folders of creations, "folder/file"), with their sizes.
 QStringList plikiBazy(const QString &dane)
 {
     QStringList pliki;
-    for (const QFileInfo &f : QDir(dane + QStringLiteral("data")).entryInfoList({QStringLiteral("TRSDB.GDB*")}, QDir::Files))
-        pliki << f.fileName() + u' ' + QString::number(f.size());
+    const QDir folder(dane + QStringLiteral("data"));
+    for (const QFileInfo &f : folder.entryInfoList({QStringLiteral("TRSDB.GDB*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!f.isDir())
+            pliki << f.fileName() + u' ' + QString::number(f.size());
+        else
+            for (const QFileInfo &w : QDir(f.filePath()).entryInfoList(QDir::Files))
+                pliki << f.fileName() + u'/' + w.fileName() + u' ' + QString::number(w.size());
+    }
     return pliki;
 }
 
@@ -339,6 +352,158 @@ TEST(Start, AFirstStartThatFindsTheDatabaseMadeMeanwhileLogsIn)
     ::close(drugi);
 
     oczekujLogowania(program);
+}
+
+// Leaves the process, and the program it then runs, without root's right to
+// write where the file's mode says no (in the child of a start).
+void bezPrawRoota()
+{
+    for (const int prawo : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        ::prctl(PR_CAPBSET_DROP, prawo, 0, 0, 0);
+}
+
+// Whether a process made as bezPrawRoota() says is refused a new entry in `folder`.
+bool zapisOdmowiony(const QString &folder)
+{
+    const pid_t dziecko = trs::test::startChild([folder] {
+        bezPrawRoota();
+        const pid_t wnuk = ::fork(); // the bounding set counts after exec, as for the program
+        if (wnuk == 0) {
+            const int nic = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            ::dup2(nic, STDERR_FILENO);
+            ::execl("/bin/mkdir", "mkdir", QFile::encodeName(folder + QStringLiteral("/proba")).constData(),
+                    static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(wnuk, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 1 ? 0 : 1;
+    });
+    return dziecko > 0 && trs::test::waitChild(dziecko) == 0;
+}
+
+// Whether a child can have a disk of its own (a mount namespace).
+bool dyskMozliwy(const QString &folder, QString &powod)
+{
+    const QString proba = folder + QStringLiteral("/proba");
+    QDir().mkpath(proba);
+    const pid_t dziecko = trs::test::startChild([dysk = trs::test::smallDiskMounter(proba, 16)] { return dysk() ? 0 : 1; });
+    const bool mozliwy = dziecko > 0 && trs::test::waitChild(dziecko) == 0;
+    QDir(proba).removeRecursively();
+    if (!mozliwy)
+        powod = QStringLiteral("no disk of the test's own (a mount namespace)");
+    return mozliwy;
+}
+
+// A first start that cannot create the database, and a login that cannot
+// open it, say in Polish what happened to which file (the database's name,
+// never a temporary one) and what to do: a data folder the user may not
+// write, a full disk at the creation (the creation ends the start with
+// status 1), an empty database file after the creation was recorded, and a
+// second program on the same database with an engine of its own (the login
+// stays open).
+TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatToDo)
+{
+    enum class Przypadek { FolderBezPrawZapisu, PelnyDysk, PustyPlikPoUtworzeniu, DrugiProgram };
+    const struct
+    {
+        const char *opis;
+        Przypadek przypadek;
+    } przypadki[] = {
+        {"a data folder the user may not write", Przypadek::FolderBezPrawZapisu},
+        {"a full disk at the creation", Przypadek::PelnyDysk},
+        {"an empty database file after the creation was recorded", Przypadek::PustyPlikPoUtworzeniu},
+        {"a second program on the same embedded database", Przypadek::DrugiProgram},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
+        const QString dane = folderDanych(wspolny);
+        const QString folder = dane + QStringLiteral("data");
+        const QString baza = folder + QStringLiteral("/TRSDB.GDB");
+        const QString sqlIni = dane + QStringLiteral("sql.ini");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(dane + QStringLiteral("tmp")));
+
+        QProcess program;
+        trs::test::ProcessGuard sprzatanie{program};
+        QProcess pierwszy;
+        trs::test::ProcessGuard sprzataniePierwszego{pierwszy};
+        QStringList oczekiwane;
+        QStringList srodowisko;
+        bool tworzenie = false;
+        switch (p.przypadek) {
+        case Przypadek::FolderBezPrawZapisu:
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            if (!zapisOdmowiony(folder)) {
+                trs::test::rowNotTried("a folder the user may not write: this user writes where the mode says no");
+                continue;
+            }
+            program.setChildProcessModifier(bezPrawRoota);
+            oczekiwane = QStringList{files::reasonOf(EACCES), TDataManager::RadaPrawaZapisu.arg(folder)};
+            tworzenie = true;
+            break;
+        case Przypadek::PelnyDysk: {
+            QString powod;
+            if (!dyskMozliwy(wspolny, powod)) {
+                trs::test::rowNotTried("a full disk: " + powod.toStdString());
+                continue;
+            }
+            program.setChildProcessModifier([dysk = trs::test::smallDiskMounter(folder, 16)] {
+                if (!dysk())
+                    ::_exit(77);
+            });
+            oczekiwane = QStringList{files::reasonOf(ENOSPC), TDataManager::RadaMiejsce.arg(folder)};
+            // The engine's lock files of its own: in a user namespace (root
+            // without CAP_SYS_ADMIN) those of the tests' folder belong to a
+            // user it does not know.
+            srodowisko << QStringLiteral("FIREBIRD_LOCK=") + wspolny + QStringLiteral("/lock");
+            ASSERT_TRUE(QDir().mkpath(wspolny + QStringLiteral("/lock")));
+            tworzenie = true;
+            break;
+        }
+        case Przypadek::PustyPlikPoUtworzeniu: {
+            TGlobalnyHelper::WriteAllIniFilePath(sqlIni, QStringLiteral("Konfiguracja"), QStringLiteral("pierwsze"), QStringLiteral("0"));
+            QFile pusty(baza);
+            ASSERT_TRUE(pusty.open(QIODevice::WriteOnly));
+            oczekiwane = QStringList{TDataManager::KomunikatUszkodzonaBaza.arg(baza, sqlIni)};
+            break;
+        }
+        case Przypadek::DrugiProgram:
+            // The first program logs in (creating the database) and keeps it open.
+            ASSERT_TRUE(uruchom(pierwszy, wspolny));
+            {
+                QByteArray wyjscie;
+                ASSERT_TRUE(trs::test::readOutputUntil(pierwszy, wyjscie, "glowne\n"))
+                    << wyjscie.toStdString() << pierwszy.readAllStandardError().toStdString();
+            }
+            oczekiwane = QStringList{TDataManager::KomunikatBazaOtwartaPrzezInnyProgram.arg(baza)};
+            break;
+        }
+
+        ASSERT_TRUE(uruchom(program, wspolny, srodowisko));
+        QByteArray wyjscie;
+        trs::test::readOutputUntil(program, wyjscie, [](const QByteArray &o) { return o.contains("komunikat: "); });
+        if (tworzenie) {
+            const Koniec k = czekajNaKoniec(program);
+            wyjscie += k.wyjscie;
+            EXPECT_EQ(k.rodzaj, QProcess::NormalExit);
+            EXPECT_EQ(k.status, 1) << k.bledy.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(baza));
+        } else {
+            // The message of the login, on the line after "no connection";
+            // the login's own warning comes after it.
+            trs::test::readOutputUntil(program, wyjscie, [](const QByteArray &o) { return o.count("komunikat: ") >= 2; });
+        }
+        const QString tekst = QString::fromUtf8(wyjscie);
+        const QString poczatek = tworzenie ? QStringLiteral("komunikat: Nie można utworzyć bazy danych %1: ").arg(baza)
+                                           : QStringLiteral("komunikat: %1\n").arg(TDataManager::KomunikatBrakPolaczenia);
+        EXPECT_TRUE(tekst.startsWith((tworzenie ? QString() : QStringLiteral("logowanie\n")) + poczatek)) << wyjscie.toStdString();
+        for (const QString &o : std::as_const(oczekiwane))
+            EXPECT_TRUE(tekst.contains(o)) << wyjscie.toStdString() << "\n  lacks: " << o.toStdString();
+        EXPECT_FALSE(tekst.contains(QStringLiteral(".tmp"))) << wyjscie.toStdString();
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
 }
 
 } // namespace

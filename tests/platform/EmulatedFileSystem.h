@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // The file system under a test's files made to behave as other file systems
 // do, for the calling process and the children it forks from then on.
 //
-// This test executable defines flock() and fallocate() of its own: a
-// definition in the executable comes before the C library's for every
-// caller, the code under test included. They pass every call on to the C
-// library's, unless a quirk is set.
+// This test executable defines flock(), fallocate(), renameat2(), link()
+// and rename() of its own: a definition in the executable comes before the
+// C library's for every caller, the code under test and the database engine
+// included. They pass every call on to the C library's, unless a quirk is
+// set.
 
 namespace trs::test {
 
@@ -23,6 +25,15 @@ struct FileSystemQuirks
     // An exclusive flock() on a descriptor not open for writing fails with
     // EBADF, as on NFS, which makes flock of byte-range locks.
     bool nfsLocks = false;
+    // renameat2() with RENAME_NOREPLACE fails with this errno (EINVAL: FAT,
+    // exFAT, a Windows share, a virtual machine's shared folder); 0: it works.
+    int renameNoReplaceError = 0;
+    // link() fails with this errno (EPERM: a file system without hard
+    // links); 0: it works.
+    int linkError = 0;
+    // Called with the new name as renameat2(), link() or rename() begins,
+    // before the call does anything: another process's file may come there.
+    std::function<void(const char *newName)> beforeNaming = {};
 };
 
 // Sets the quirks for the process while it is in scope.
@@ -37,17 +48,5 @@ public:
 private:
     FileSystemQuirks m_before;
 };
-
-// Mounts a disk of `pages` pages (a tmpfs) on the folder `dir`, for this
-// process and the ones it forks from now on: the process gets a mount
-// namespace of its own (with a user namespace where it is not root), with
-// every mount private, so that nothing outside sees the disk, and the disk
-// goes with the last process in it. Meant for a forked child (a namespace
-// wants a process of one thread). Answers why it cannot, else an empty text.
-QString mountSmallDisk(const QString &dir, int pages);
-
-// Fills the disk holding the folder `dir` to its last page with a file of
-// its own in that folder; answers the file.
-QString fillDisk(const QString &dir);
 
 } // namespace trs::test
