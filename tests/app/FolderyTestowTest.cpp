@@ -29,15 +29,28 @@ QStringList srodowisko(const QString &tmp)
             QStringLiteral("TRS_TEST_FB_USER"), QStringLiteral("TRS_TEST_FB_PASSWORD")};
 }
 
-// Starts the test process that makes its folder and waits; answers the folder (empty when it says none).
-QString folderProcesu(QProcess &p, const QString &tmp)
+// Starts the test process that makes its folders and waits; answers the folders, its temporary one and
+// one that others may reach (none when it says none).
+QStringList folderyProcesu(QProcess &p, const QString &tmp)
 {
     if (!trs::test::startProcess(p, QStringLiteral(TRS_PROCES_TESTOWY), {QStringLiteral("folder")}, srodowisko(tmp)))
-        return QString();
+        return {};
     QByteArray wyjscie;
-    if (!trs::test::readOutputUntil(p, wyjscie, [](const QByteArray &o) { return o.startsWith("folder ") && o.endsWith('\n'); }))
-        return QString();
-    return QString::fromLocal8Bit(wyjscie.mid(7).trimmed());
+    if (!trs::test::readOutputUntil(p, wyjscie, [](const QByteArray &o) { return o.count("folder ") == 2 && o.endsWith('\n'); }))
+        return {};
+    QStringList foldery;
+    for (const QByteArray &linia : wyjscie.trimmed().split('\n'))
+        foldery << QString::fromLocal8Bit(linia.mid(7));
+    return foldery;
+}
+
+// Which of the folders stand, each said as "path: stands" or "path: gone".
+std::string stoja(const QStringList &foldery)
+{
+    std::string opis;
+    for (const QString &f : foldery)
+        opis += f.toStdString() + (QFileInfo::exists(f) ? ": stands\n" : ": gone\n");
+    return opis;
 }
 
 struct Koniec
@@ -62,14 +75,16 @@ TEST_P(FolderyTestowSygnal, ATestProcessEndedByTheSignalRemovesItsFolder)
     const QString tmp = trs::test::newTempDir(QStringLiteral("tmp"));
     QProcess p;
     trs::test::ProcessGuard straz{p};
-    const QString folder = folderProcesu(p, tmp);
-    ASSERT_TRUE(folder.startsWith(tmp + u'/')) << folder.toStdString() << p.readAllStandardError().toStdString();
-    ASSERT_TRUE(QFileInfo(folder + QStringLiteral("/plik")).isFile());
+    const QStringList foldery = folderyProcesu(p, tmp);
+    ASSERT_EQ(foldery.size(), 2) << p.readAllStandardError().toStdString();
+    for (const QString &f : foldery)
+        ASSERT_TRUE(f.startsWith(tmp + u'/') && QFileInfo(f + QStringLiteral("/plik")).isFile()) << f.toStdString();
 
     ASSERT_EQ(::kill(pid_t(p.processId()), GetParam().sygnal), 0);
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "ended with " << p.exitCode();
-    EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+    for (const QString &f : foldery)
+        EXPECT_FALSE(QFileInfo::exists(f)) << stoja(foldery);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sygnaly, FolderyTestowSygnal,
@@ -83,26 +98,29 @@ TEST(FolderyTestow, WhatAKilledProcessLeftTheNextRemovesAndNoLiveProcesssFolder)
     const QString tmp = trs::test::newTempDir(QStringLiteral("tmp"));
     QProcess zywy, zabity, nastepny;
     trs::test::ProcessGuard s1{zywy}, s2{zabity}, s3{nastepny};
-    const QString folderZywego = folderProcesu(zywy, tmp);
-    ASSERT_FALSE(folderZywego.isEmpty()) << zywy.readAllStandardError().toStdString();
-    const QString folderZabitego = folderProcesu(zabity, tmp);
-    ASSERT_FALSE(folderZabitego.isEmpty()) << zabity.readAllStandardError().toStdString();
+    const QStringList folderyZywego = folderyProcesu(zywy, tmp);
+    ASSERT_EQ(folderyZywego.size(), 2) << zywy.readAllStandardError().toStdString();
+    const QStringList folderyZabitego = folderyProcesu(zabity, tmp);
+    ASSERT_EQ(folderyZabitego.size(), 2) << zabity.readAllStandardError().toStdString();
     ASSERT_EQ(::kill(pid_t(zabity.processId()), SIGKILL), 0);
     ASSERT_TRUE(zabity.waitForFinished(60000));
-    ASSERT_TRUE(QFileInfo::exists(folderZabitego));
+    for (const QString &f : folderyZabitego)
+        ASSERT_TRUE(QFileInfo::exists(f)) << f.toStdString();
 
-    const QString folderNastepnego = folderProcesu(nastepny, tmp);
-    ASSERT_FALSE(folderNastepnego.isEmpty()) << nastepny.readAllStandardError().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(folderZabitego)) << "left by the killed process: " << folderZabitego.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(folderZywego + QStringLiteral("/plik"))) << "the live process's folder went";
+    const QStringList folderyNastepnego = folderyProcesu(nastepny, tmp);
+    ASSERT_EQ(folderyNastepnego.size(), 2) << nastepny.readAllStandardError().toStdString();
+    for (const QString &f : folderyZabitego)
+        EXPECT_FALSE(QFileInfo::exists(f)) << "left by the killed process:\n" << stoja(folderyZabitego);
+    for (const QString &f : folderyZywego)
+        EXPECT_TRUE(QFileInfo::exists(f + QStringLiteral("/plik"))) << "the live process's:\n" << stoja(folderyZywego);
 
     for (QProcess *p : {&zywy, &nastepny}) {
         p->closeWriteChannel();
         ASSERT_TRUE(p->waitForFinished(60000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(folderZywego));
-    EXPECT_FALSE(QFileInfo::exists(folderNastepnego));
+    for (const QString &f : folderyZywego + folderyNastepnego)
+        EXPECT_FALSE(QFileInfo::exists(f)) << stoja(folderyZywego + folderyNastepnego);
 }
 
 // Root runs the tests in a user's build tree, then the user, and each again: every run takes its template
@@ -117,20 +135,12 @@ TEST(FolderyTestow, RunsOfRootAndOfAUserOneAfterAnotherEachHaveTheirTemplates)
         return;
     }
     // A build tree of the user's (nobody's), in a folder that user may reach.
-    QByteArray wzor = QFile::encodeName(QDir::tempPath() + QStringLiteral("/trasomat-kopia-XXXXXX"));
-    ASSERT_TRUE(::mkdtemp(wzor.data()));
-    struct Usun
-    {
-        QString folder;
-        ~Usun() { QDir(folder).removeRecursively(); }
-    } usun{QFile::decodeName(wzor)};
-    const QString drzewo = usun.folder;
+    const QString drzewo = trs::test::reachableTempDir(QStringLiteral("drzewo"));
     const QString program = drzewo + QStringLiteral("/trs_test_proces");
     const QString tmp = drzewo + QStringLiteral("/tmp");
     ASSERT_TRUE(QFile::copy(QStringLiteral(TRS_PROCES_TESTOWY), program));
     ASSERT_TRUE(QDir().mkdir(tmp));
     ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(drzewo).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
     for (const QString &f : {drzewo, program})
         ASSERT_EQ(::chown(QFile::encodeName(f).constData(), nikt->pw_uid, nikt->pw_gid), 0);

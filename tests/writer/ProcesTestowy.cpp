@@ -1,7 +1,8 @@
 // A test process of the fixtures' own, which the tests of the fixtures start, kill and run as another user.
 //   trs_test_proces folder   prints "folder <its temporary folder>", with a file and a database in it
-//                            which it holds open (the database engine loaded, as in a test), and waits for
-//                            a line on its input; ends with 0
+//                            which it holds open (the database engine loaded, as in a test), then
+//                            "folder <a folder others may reach>", with a file in it, and waits for a
+//                            line on its input; ends with 0
 //   trs_test_proces szablon  takes a copy of a template database of its build tree (made when missing)
 //                            and prints "kopia <path>"; ends with 0, or prints the error and ends with 1
 
@@ -29,7 +30,12 @@ int main(int argc, char *argv[])
             fbdb::Connection::createDatabase(baza);
             fbdb::Connection polaczenie;
             polaczenie.open(baza);
-            std::printf("folder %s\n", qPrintable(folder));
+            const QString dostepny = trs::test::reachableTempDir(QStringLiteral("dostepny"));
+            QFile plikDostepny(dostepny + QStringLiteral("/plik"));
+            if (!plikDostepny.open(QIODevice::WriteOnly) || plikDostepny.write("x") != 1)
+                throw std::runtime_error("cannot write " + plikDostepny.fileName().toStdString());
+            plikDostepny.close();
+            std::printf("folder %s\nfolder %s\n", qPrintable(folder), qPrintable(dostepny));
             std::fflush(stdout);
             std::string linia;
             std::getline(std::cin, linia);
