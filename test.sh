@@ -21,6 +21,15 @@ cd "$(dirname "$0")"
 tools/install-deps
 tools/build
 
+# ctest keeps its log below build/Testing/. One that another user's run made (root's, in this user's tree)
+# would keep ctest from running any test: it is put aside for that user to remove, and ctest makes this
+# user's own. (Another user's run writes into this user's folder the files this user may then replace.)
+if [ -d build/Testing ] && ! { [ -w build/Testing ] && { [ ! -d build/Testing/Temporary ] || [ -w build/Testing/Temporary ]; }; }; then
+  aside=$(mktemp -d -u "build/Testing.$(stat -c %u build/Testing).XXXXXX")
+  mv -T build/Testing "$aside"
+  echo "test.sh: build/Testing belongs to user $(stat -c %U "$aside") and is now $aside, for that user to remove" >&2
+fi
+
 # Each skipped test's reason, written by the tests (tests/fixtures/SkipLog.cpp); ctest's own account of
 # the tests that did not run.
 skips=build/test-skips.txt
