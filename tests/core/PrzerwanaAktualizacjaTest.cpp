@@ -1,0 +1,208 @@
+// A start of a single-station installation (the engine in the program's own
+// process) killed at many moments of the upgrade that brings its database to
+// the program's version: on the first start (the new database) and on a
+// user's database of an earlier version holding records. Each kill is taken
+// at one write, sync, rename or removal of a file in the data folder, in a
+// start of its own (trs_test_start, with PunktyZabicia loaded): after it
+// the name holds no database (first start) or one the next start brings to
+// the program's version with every record kept, and no temporary file stays
+// after that start.
+#include "core/UAppHelper.h"
+#include "core/UDataManager.h"
+#include "core/UGlobalnyHelper.h"
+#include "core/UWersjaBazyHelper.h"
+
+#include "tests/fixtures/CoreDatabase.h"
+#include "tests/fixtures/Processes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What one start did.
+struct Start
+{
+    bool zabity = false; // killed at its kill point
+    int kod = -1;        // exit status when it was not
+    QString wyjscie;
+    QString bledy;
+    long punkty = -1;    // the kill points it passed, when it ran to its end
+};
+
+// Runs one start on the data folders below `appdata`, killed at kill point `punkt` (0: never).
+Start uruchom(const QString &appdata, const QString &folderDanych, long punkt)
+{
+    QProcess p;
+    trs::test::ProcessGuard sprzatanie{p};
+    Start s;
+    if (!trs::test::startProcess(p, QStringLiteral(TRS_START), {},
+                                 {u"TRASOMAT_COMMON_APPDATA="_s + appdata, u"LD_PRELOAD="_s + QStringLiteral(TRS_PUNKTY_ZABICIA),
+                                  u"TRS_PUNKTY_FOLDER="_s + folderDanych, u"TRS_PUNKT_ZABICIA="_s + QString::number(punkt)}))
+        return s;
+    if (!p.waitForFinished(300000)) {
+        ADD_FAILURE() << "the start did not end in 300 s";
+        return s;
+    }
+    s.wyjscie = QString::fromUtf8(p.readAllStandardOutput());
+    s.bledy = QString::fromUtf8(p.readAllStandardError());
+    s.zabity = p.exitStatus() == QProcess::CrashExit;
+    s.kod = p.exitCode();
+    for (const QString &linia : s.wyjscie.split(u'\n'))
+        if (linia.startsWith(u"punkty "_s))
+            s.punkty = linia.mid(7).toLong();
+    return s;
+}
+
+// The data folder as the system names it (no link on the way).
+QString folderDanych()
+{
+    return QFileInfo(QFileInfo(TAppHelper::DajSciezkeBazyDanych()).absolutePath()).canonicalFilePath();
+}
+
+// The files of the data folder but the database: what a start left there.
+QStringList pozostalosci(const QString &folderDanych)
+{
+    QStringList pliki = QDir(folderDanych).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    pliki.removeAll(u"TRSDB.GDB"_s);
+    return pliki;
+}
+
+// One kind of start that the kills cut.
+struct Przypadek
+{
+    const char *opis;
+    // Makes the data folders below the appdata folder (current in this process) as they are before the start.
+    std::function<void()> przygotuj;
+    // Checks the database at `sciezka` after the start that ran through; the database whole.
+    std::function<void(const QString &sciezka)> sprawdz;
+    // Whether no file at the name is a state a kill may leave (a first start).
+    bool brakPliku;
+};
+
+// The rows of the user's database: users and cars, each named by its number.
+constexpr int LiczbaRekordow = 25;
+
+void dodajRekordy(fbdb::Connection &c)
+{
+    for (int i = 1; i <= LiczbaRekordow; ++i) {
+        trs::test::insertRow(c, u"uzytkownik"_s, {{u"uz_login"_s, u"kierowca %1"_s.arg(i)}});
+        trs::test::insertRow(c, u"samochod"_s, {{u"sam_nr_rejestracyjny"_s, u"KR %1"_s.arg(i)}});
+    }
+}
+
+void sprawdzRekordy(const QString &sciezka)
+{
+    TDataManager baza;
+    baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+    auto &c = baza.Polaczenie();
+    EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM uzytkownik WHERE uz_login STARTING WITH 'kierowca '"_s).toInt(),
+              LiczbaRekordow);
+    EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM samochod WHERE sam_nr_rejestracyjny STARTING WITH 'KR '"_s).toInt(),
+              LiczbaRekordow);
+}
+
+// A database the program made at version `wersja`, with the rows of dodajRekordy, at the data folder's name.
+void bazaUzytkownika(int wersja)
+{
+    TAppHelper::UtworzKatalogiDanych();
+    TGlobalnyHelper::WriteAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), u"Konfiguracja"_s, u"pierwsze"_s, u"0"_s);
+    const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
+    trs::test::DatabaseTemplate(u"pusta"_s).copyTo(sciezka);
+    TDataManager baza;
+    baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+    TWersjaBazyHelper().DoWersji(&baza, wersja);
+    dodajRekordy(baza.Polaczenie());
+}
+
+// The version the database at `sciezka` holds.
+int wersja(const QString &sciezka)
+{
+    TDataManager baza;
+    baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+    return TWersjaBazyHelper::OdczytajWersje(&baza);
+}
+
+// The kill points of a start that passes `wszystkie`: the first ones one by
+// one, then about `ile` more spread evenly to the last one.
+std::set<long> punktyZabicia(long wszystkie, long ile)
+{
+    std::set<long> punkty;
+    for (long p = 1; p <= std::min(wszystkie, 12L); ++p)
+        punkty.insert(p);
+    for (long i = 1; i <= ile; ++i)
+        punkty.insert(std::max(1L, wszystkie * i / ile));
+    return punkty;
+}
+
+TEST(PrzerwanaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseTheNextStartBringsUpWithEveryRecord)
+{
+    const Przypadek przypadki[] = {
+        {"a first start (a new database)", [] {}, [](const QString &) {}, true},
+        {"a user's database at version 20", [] { bazaUzytkownika(20); }, sprawdzRekordy, false},
+        {"a user's database at version 21", [] { bazaUzytkownika(21); }, sprawdzRekordy, false},
+    };
+    const long ile = qEnvironmentVariableIntValue("TRS_PUNKTY_ZABICIA_ILE") > 0
+                         ? qEnvironmentVariableIntValue("TRS_PUNKTY_ZABICIA_ILE")
+                         : 24;
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        // A start that runs through: how many kill points it passes.
+        const auto przygotujFolder = [&] {
+            const QString appdata = trs::test::newTempDir(u"appdata"_s);
+            qputenv("TRASOMAT_COMMON_APPDATA", appdata.toUtf8());
+            p.przygotuj();
+            TAppHelper::UtworzKatalogiDanych();
+            return appdata;
+        };
+        long wszystkie = 0;
+        {
+            const QString appdata = przygotujFolder();
+            const QString dane = folderDanych();
+            const Start s = uruchom(appdata, dane, 0);
+            ASSERT_EQ(s.kod, 0) << s.bledy.toStdString();
+            ASSERT_GT(s.punkty, 0) << s.wyjscie.toStdString();
+            wszystkie = s.punkty;
+        }
+        int zabite = 0;
+        int zlamane = 0;
+        for (const long punkt : punktyZabicia(wszystkie, ile)) {
+            SCOPED_TRACE(u"killed at point %1 of %2"_s.arg(punkt).arg(wszystkie).toStdString());
+            const QString appdata = przygotujFolder();
+            const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
+            const QString dane = folderDanych();
+            const Start cieta = uruchom(appdata, dane, punkt);
+            if (!cieta.zabity) {
+                EXPECT_EQ(cieta.kod, 0) << cieta.bledy.toStdString();
+                continue;
+            }
+            ++zabite;
+            // At the name: nothing (a first start), or a whole database.
+            const bool jest = QFileInfo::exists(sciezka);
+            EXPECT_TRUE(jest || p.brakPliku);
+            // The next start logs in at the program's version.
+            const Start nastepna = uruchom(appdata, dane, 0);
+            const bool zalogowana = nastepna.kod == 0 &&
+                                    nastepna.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu));
+            if (!zalogowana)
+                ++zlamane;
+            EXPECT_TRUE(zalogowana) << nastepna.wyjscie.toStdString() << nastepna.bledy.toStdString();
+            if (!zalogowana)
+                continue;
+            EXPECT_EQ(wersja(sciezka), TWersjaBazyHelper::WersjaProgramu);
+            p.sprawdz(sciezka);
+            EXPECT_EQ(pozostalosci(dane), QStringList());
+        }
+        std::printf("%s: %ld kill points, %d starts killed, %d next starts failed\n", p.opis, wszystkie, zabite, zlamane);
+        EXPECT_GT(zabite, 0);
+    }
+}
+
+} // namespace
