@@ -6,6 +6,7 @@
 #include "core/UWersjaBazyHelper.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/DatabaseCopy.h"
 #include "platform/db/DatabaseFile.h"
 
 #include <QDebug>
@@ -18,6 +19,16 @@ TDataManager::Powiadomienie &powiadomienie()
     return f;
 }
 } // namespace
+
+std::function<void(const fbdb::ConnectionSettings &)> TDataManager::aktualizacja()
+{
+    return [](const fbdb::ConnectionSettings &plik) {
+        TDataManager baza;
+        baza.m_polaczenie.open(plik);
+        TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+        baza.m_polaczenie.close();
+    };
+}
 
 void TDataManager::UstawPowiadomienie(Powiadomienie f)
 {
@@ -77,6 +88,15 @@ bool TDataManager::PolaczZBaza()
                 throw TBlad(KomunikatNiepelnaBaza.arg(s.database));
             throw;
         }
+        if (s.embedded && TWersjaBazyHelper::OdczytajWersje(this) < TWersjaBazyHelper::WersjaProgramu) {
+            // The engine in this process, killed in the middle of a step's
+            // metadata change, would leave the file so that no later upgrade
+            // can make an index in it: the upgrade is made on a copy, which
+            // takes the file's name only when it is whole.
+            m_polaczenie.close();
+            fbdb::changeThroughCopy(s, aktualizacja(), std::chrono::seconds(CzasOczekiwaniaNaFolder));
+            m_polaczenie.open(s);
+        }
         TWersjaBazyHelper wersja;
         wersja.SprawdzWersjeBazy(this);
         return true;
@@ -127,8 +147,10 @@ bool TDataManager::SprawdzUtworzBazeDanych()
     opcje.defaultCharset = QStringLiteral("WIN1250");
     // The file stands at its name whole or not at all; a first start that
     // finds it made meanwhile by another one goes on to the login.
+    // It takes its name at the program's version: the engine in this process
+    // killed in the middle of the upgrade leaves no file at the name.
     const fbdb::DatabaseFileCreation tworzenie =
-        fbdb::createDatabaseFile(s, opcje, std::chrono::seconds(CzasOczekiwaniaNaFolder));
+        fbdb::createDatabaseFile(s, opcje, std::chrono::seconds(CzasOczekiwaniaNaFolder), aktualizacja());
     if (!tworzenie.warning.isEmpty())
         qWarning().noquote() << tworzenie.warning;
     if (!tworzenie.created)

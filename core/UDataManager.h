@@ -26,16 +26,21 @@ public:
     // (the message, and on the next line the database's own words when it
     // gave any), the notifier shows "Nie udało się nawiązać połączenia" with
     // the reason on the following lines, and the result is false. A
-    // connection that did open stays open.
+    // connection that did open stays open. A local database opened in this
+    // process (kind "0") below the program's version is upgraded on a copy
+    // that then takes its name (fbdb::changeThroughCopy): a kill, a power cut
+    // or a full disk meanwhile leaves the file as it was or upgraded whole.
+    // Through a server the upgrade is made in the file itself.
     bool PolaczZBaza();
     // Closes the connection; true when it is closed afterwards.
     bool RozlaczZBaza();
     // Creates the database file on the first start of a local installation
     // (kinds "0" and "1", key pierwsze "1", no file yet) and records
     // pierwsze=0. True when it created one; errors of the creation propagate.
-    // The file stands at its name whole or not at all (made under another
-    // name beside it; what a creation cut short left there is removed by the
-    // next one); when another first start has made it meanwhile, nothing is
+    // The file stands at its name whole and at the program's schema version,
+    // or not at all (made and upgraded under another name beside it; what a
+    // creation cut short left there is removed by the next one); when
+    // another first start has made it meanwhile, nothing is
     // created and the result is false. A sql.ini that others may share (a
     // link, another user's file, a file with more than one name) stays the
     // same file with its owner and mode; the station's own file is saved
@@ -70,6 +75,9 @@ public:
     static constexpr int CzasOczekiwaniaNaFolder = 30;
 
 private:
+    // The login's upgrade (TWersjaBazyHelper) of a local file, through this process's engine.
+    static std::function<void(const fbdb::ConnectionSettings &)> aktualizacja();
+
     fbdb::Connection m_polaczenie;
     QString m_ostatniBlad;
 };

@@ -63,7 +63,8 @@ bool exists(const QByteArray &path)
 } // namespace
 
 DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, const CreateOptions &options,
-                                        std::chrono::milliseconds lockWait)
+                                        std::chrono::milliseconds lockWait,
+                                        const std::function<void(const ConnectionSettings &)> &prepare)
 {
     DatabaseFileCreation result;
     const QString path = settings.database;
@@ -97,6 +98,8 @@ DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, cons
     made.embedded = true;
     try {
         Connection::createDatabase(made, options);
+        if (prepare)
+            prepare(made);
     } catch (...) {
         ::unlink(temporaryName.constData());
         throw;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 
 namespace fbdb {
 
@@ -30,10 +31,16 @@ struct DatabaseFileCreation
 // creation goes on without its turn (`warning` says so for the first) and
 // leaves those files alone, as another creation may be under way.
 //
+// `prepare`, when given, is run on the file while it stands under its
+// temporary name, before it is synced (e.g. to bring its schema up to date):
+// it is given the temporary file's settings (embedded, local) and must leave
+// no attachment to it; what it throws passes on, and the file is removed.
+//
 // Throws DatabaseError when the engine cannot create it, std::runtime_error
 // with a Polish text when the file cannot be synced or given its name; the
 // file made is removed then.
 DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, const CreateOptions &options,
-                                        std::chrono::milliseconds lockWait);
+                                        std::chrono::milliseconds lockWait,
+                                        const std::function<void(const ConnectionSettings &)> &prepare = {});
 
 } // namespace fbdb

@@ -12,8 +12,10 @@
 #include "core/UGlobalnyHelper.h"
 #include "core/UWersjaBazyHelper.h"
 
+#include "tests/fixtures/ChildLimits.h"
 #include "tests/fixtures/CoreDatabase.h"
 #include "tests/fixtures/Processes.h"
+#include "tests/platform/EmulatedFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,11 @@
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -203,6 +209,107 @@ TEST(PrzerwanaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseTh
         std::printf("%s: %ld kill points, %d starts killed, %d next starts failed\n", p.opis, wszystkie, zabite, zlamane);
         EXPECT_GT(zabite, 0);
     }
+}
+
+// Runs one start as uruchom() does, from a forked child that must not use
+// Qt's processes: fork and exec, its output into files of the test's.
+// Answers its exit status as waitpid() gives it.
+int uruchomZDziecka(const QString &appdata, QByteArray &wyjscie, QByteArray &bledy)
+{
+    const QString folder = trs::test::newTempDir(u"start"_s);
+    const QByteArray out = QFile::encodeName(folder + u"/out"_s);
+    const QByteArray err = QFile::encodeName(folder + u"/err"_s);
+    const QByteArray program = QByteArrayLiteral(TRS_START);
+    const QByteArray zmienna = "TRASOMAT_COMMON_APPDATA=" + QFile::encodeName(appdata);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int o = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
+            std::_Exit(126);
+        ::putenv(const_cast<char *>(zmienna.constData()));
+        char *const argv[] = {const_cast<char *>(program.constData()), nullptr};
+        ::execv(program.constData(), argv);
+        std::_Exit(127);
+    }
+    const int status = trs::test::waitChild(pid);
+    QFile o(QFile::decodeName(out)), e(QFile::decodeName(err));
+    if (o.open(QIODevice::ReadOnly))
+        wyjscie = o.readAll();
+    if (e.open(QIODevice::ReadOnly))
+        bledy = e.readAll();
+    return status;
+}
+
+// A user's database at version 20 on a full disk of its own: the start
+// cannot copy it, says so in Polish (the file, the room to make), and the
+// database stays as it was (its version, every record), with no copy left
+// beside it. Once room is made, the
+// next start brings it to the program's version.
+TEST(PrzerwanaAktualizacja, AFullDiskLeavesTheUserDatabaseAsItWasAndSaysWhatToDo)
+{
+    const QString appdata = trs::test::newTempDir(u"appdata"_s);
+    qputenv("TRASOMAT_COMMON_APPDATA", appdata.toUtf8());
+    bazaUzytkownika(20);
+    const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
+    const QString dane = QFileInfo(sciezka).absolutePath();
+    const qint64 rozmiar = QFileInfo(sciezka).size();
+    ASSERT_GT(rozmiar, 0);
+    const QString kopiaPoza = trs::test::newTempDir(u"przed"_s) + u"/TRSDB.GDB"_s;
+    ASSERT_TRUE(QFile::copy(sciezka, kopiaPoza));
+    const QString poPelnym = trs::test::newTempDir(u"po"_s) + u"/TRSDB.GDB"_s;
+
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t dziecko = trs::test::startChild([&] {
+        // The data folder on a disk of its own, with room for the database, its copy and its growth.
+        const long strony = 2 * rozmiar / ::sysconf(_SC_PAGESIZE) + 1024;
+        const QString dlaczego = trs::test::mountSmallDisk(dane, static_cast<int>(strony));
+        if (!dlaczego.isEmpty()) {
+            std::fprintf(stderr, "no disk of the test's own (mount namespace): %s\n", dlaczego.toUtf8().constData());
+            return 77;
+        }
+        if (!QFile::copy(kopiaPoza, sciezka))
+            return 2;
+        const QString wypelnienie = trs::test::fillDisk(dane);
+        QByteArray wyjscie, bledy;
+        int status = uruchomZDziecka(appdata, wyjscie, bledy);
+        const QString tekst = QString::fromUtf8(bledy);
+        const bool powiedziane = tekst.contains(sciezka) && tekst.contains(u"brak miejsca na dysku"_s) &&
+                                 tekst.contains(u"Zwolnij co najmniej"_s) && tekst.contains(u"pozostała bez zmian"_s);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1 || !powiedziane) {
+            std::fprintf(stderr, "the start on a full disk: status %d\n%s%s\n", status, wyjscie.constData(), bledy.constData());
+            return 3;
+        }
+        // What the name holds is checked by the test, outside the disk.
+        if (!QFile::copy(sciezka, poPelnym))
+            return 4;
+        const QStringList pliki = QDir(dane).entryList(QDir::Files);
+        if (pliki.size() != 2 || !pliki.contains(u"TRSDB.GDB"_s) || !pliki.contains(u"fill"_s)) {
+            std::fprintf(stderr, "left on the disk: %s\n", pliki.join(u' ').toUtf8().constData());
+            return 5;
+        }
+        // Room made: the next start upgrades it.
+        QFile::remove(wypelnienie);
+        status = uruchomZDziecka(appdata, wyjscie, bledy);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
+            || !wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8())) {
+            std::fprintf(stderr, "the start after room was made: status %d\n%s%s\n", status, wyjscie.constData(), bledy.constData());
+            return 6;
+        }
+        return QDir(dane).entryList(QDir::Files) == QStringList{u"TRSDB.GDB"_s} ? 0 : 7;
+    });
+    ASSERT_GT(dziecko, 0);
+    const int status = trs::test::waitChild(dziecko);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no disk of the test's own (mount namespace)";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFEXITED(status) ? "the child failed at check " + std::to_string(WEXITSTATUS(status))
+                              : "the child was ended by signal " + std::to_string(WTERMSIG(status)));
+    // The database the full disk left: as it was, every record in it.
+    ASSERT_TRUE(QFileInfo::exists(poPelnym));
+    EXPECT_EQ(wersja(poPelnym), 20);
+    sprawdzRekordy(poPelnym);
 }
 
 } // namespace
