@@ -4,8 +4,9 @@
 // user's database of an earlier version holding records. Each kill is taken
 // at one write, sync, rename or removal of a file in the data folder, in a
 // start of its own (trs_test_start, with PunktyZabicia loaded): after it
-// the name holds no database (first start) or one the next start brings to
-// the program's version with every record kept, and no temporary file stays
+// the name holds no database (first start), the database as it was, or the
+// database at the program's version; the next start brings it to the
+// program's version with every record kept, and no temporary file stays
 // after that start.
 #include "core/UAppHelper.h"
 #include "core/UDataManager.h"
@@ -89,8 +90,8 @@ struct Przypadek
     std::function<void()> przygotuj;
     // Checks the database at `sciezka` after the start that ran through; the database whole.
     std::function<void(const QString &sciezka)> sprawdz;
-    // Whether no file at the name is a state a kill may leave (a first start).
-    bool brakPliku;
+    // The version the name holds before the start; 0: no file (a first start).
+    int wersjaPrzed;
 };
 
 // The rows of the user's database: users and cars, each named by its number.
@@ -136,13 +137,17 @@ int wersja(const QString &sciezka)
     return TWersjaBazyHelper::OdczytajWersje(&baza);
 }
 
-// The kill points of a start that passes `wszystkie`: the first ones one by
-// one, then about `ile` more spread evenly to the last one.
+// The kill points of a start that passes `wszystkie`: the first and the
+// last ones one by one (the original's attach, the copy; the copy's sync,
+// its rename, the attach of the name), and about `ile` more spread evenly
+// over the upgrade between.
 std::set<long> punktyZabicia(long wszystkie, long ile)
 {
     std::set<long> punkty;
-    for (long p = 1; p <= std::min(wszystkie, 12L); ++p)
+    for (long p = 1; p <= std::min(wszystkie, 8L); ++p) {
         punkty.insert(p);
+        punkty.insert(std::max(1L, wszystkie + 1 - p));
+    }
     for (long i = 1; i <= ile; ++i)
         punkty.insert(std::max(1L, wszystkie * i / ile));
     return punkty;
@@ -151,13 +156,14 @@ std::set<long> punktyZabicia(long wszystkie, long ile)
 TEST(PrzerwanaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseTheNextStartBringsUpWithEveryRecord)
 {
     const Przypadek przypadki[] = {
-        {"a first start (a new database)", [] {}, [](const QString &) {}, true},
-        {"a user's database at version 20", [] { bazaUzytkownika(20); }, sprawdzRekordy, false},
-        {"a user's database at version 21", [] { bazaUzytkownika(21); }, sprawdzRekordy, false},
+        {"a first start (a new database)", [] {}, [](const QString &) {}, 0},
+        {"a user's database at version 20", [] { bazaUzytkownika(20); }, sprawdzRekordy, 20},
+        {"a user's database at version 21", [] { bazaUzytkownika(21); }, sprawdzRekordy, 21},
     };
+    // TRS_PUNKTY_ZABICIA_ILE spreads more kills over the upgrade, for a longer run by hand.
     const long ile = qEnvironmentVariableIntValue("TRS_PUNKTY_ZABICIA_ILE") > 0
                          ? qEnvironmentVariableIntValue("TRS_PUNKTY_ZABICIA_ILE")
-                         : 24;
+                         : 20;
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.opis);
         // A start that runs through: how many kill points it passes.
@@ -190,9 +196,15 @@ TEST(PrzerwanaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseTh
                 continue;
             }
             ++zabite;
-            // At the name: nothing (a first start), or a whole database.
-            const bool jest = QFileInfo::exists(sciezka);
-            EXPECT_TRUE(jest || p.brakPliku);
+            // At the name: nothing (a first start), or a whole database as
+            // it was before the start or at the program's version.
+            if (QFileInfo::exists(sciezka)) {
+                int w = -1;
+                EXPECT_NO_THROW(w = wersja(sciezka));
+                EXPECT_TRUE(w == TWersjaBazyHelper::WersjaProgramu || (w == p.wersjaPrzed && w > 0)) << "version " << w;
+            } else {
+                EXPECT_EQ(p.wersjaPrzed, 0) << "no database at the name";
+            }
             // The next start logs in at the program's version.
             const Start nastepna = uruchom(appdata, dane, 0);
             const bool zalogowana = nastepna.kod == 0 &&

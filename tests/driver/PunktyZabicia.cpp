@@ -5,7 +5,8 @@
 // process's threads. At the point numbered TRS_PUNKT_ZABICIA (from 1) the
 // process is killed (SIGKILL) before the call, as a kill or a power cut at
 // that moment would end it; 0 or none: never. trsPunktyZabicia() answers how
-// many points the process has passed.
+// many points the process has passed. With TRS_PUNKTY_DZIENNIK naming a
+// file, each point is written there as its number and its call.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -58,9 +59,17 @@ bool plikWFolderze(int fd)
     return wFolderze(path);
 }
 
-void punkt()
+void punkt(const char *wywolanie)
 {
-    if (++licznik == punktZabicia()) {
+    const long n = ++licznik;
+    static const char *dziennik = std::getenv("TRS_PUNKTY_DZIENNIK");
+    if (dziennik && *dziennik) {
+        if (FILE *f = std::fopen(dziennik, "a")) {
+            std::fprintf(f, "%ld %s\n", n, wywolanie);
+            std::fclose(f);
+        }
+    }
+    if (n == punktZabicia()) {
         ::kill(::getpid(), SIGKILL);
         for (;;)
             ::pause();
@@ -85,7 +94,7 @@ long trsPunktyZabicia()
 ssize_t pwrite64(int fd, const void *buf, size_t n, off64_t offset)
 {
     if (plikWFolderze(fd))
-        punkt();
+        punkt("pwrite64");
     static const auto real = biblioteki<ssize_t(int, const void *, size_t, off64_t)>("pwrite64");
     return real(fd, buf, n, offset);
 }
@@ -93,7 +102,7 @@ ssize_t pwrite64(int fd, const void *buf, size_t n, off64_t offset)
 ssize_t pwrite(int fd, const void *buf, size_t n, off_t offset)
 {
     if (plikWFolderze(fd))
-        punkt();
+        punkt("pwrite");
     static const auto real = biblioteki<ssize_t(int, const void *, size_t, off_t)>("pwrite");
     return real(fd, buf, n, offset);
 }
@@ -101,7 +110,7 @@ ssize_t pwrite(int fd, const void *buf, size_t n, off_t offset)
 ssize_t write(int fd, const void *buf, size_t n)
 {
     if (plikWFolderze(fd))
-        punkt();
+        punkt("write");
     static const auto real = biblioteki<ssize_t(int, const void *, size_t)>("write");
     return real(fd, buf, n);
 }
@@ -109,7 +118,7 @@ ssize_t write(int fd, const void *buf, size_t n)
 ssize_t copy_file_range(int in, off64_t *inOffset, int out, off64_t *outOffset, size_t n, unsigned flags)
 {
     if (plikWFolderze(out))
-        punkt();
+        punkt("copy_file_range");
     static const auto real = biblioteki<ssize_t(int, off64_t *, int, off64_t *, size_t, unsigned)>("copy_file_range");
     return real(in, inOffset, out, outOffset, n, flags);
 }
@@ -117,7 +126,7 @@ ssize_t copy_file_range(int in, off64_t *inOffset, int out, off64_t *outOffset, 
 int fsync(int fd)
 {
     if (plikWFolderze(fd))
-        punkt();
+        punkt("fsync");
     static const auto real = biblioteki<int(int)>("fsync");
     return real(fd);
 }
@@ -125,7 +134,7 @@ int fsync(int fd)
 int fdatasync(int fd)
 {
     if (plikWFolderze(fd))
-        punkt();
+        punkt("fdatasync");
     static const auto real = biblioteki<int(int)>("fdatasync");
     return real(fd);
 }
@@ -133,7 +142,7 @@ int fdatasync(int fd)
 int ftruncate64(int fd, off64_t length)
 {
     if (plikWFolderze(fd))
-        punkt();
+        punkt("ftruncate64");
     static const auto real = biblioteki<int(int, off64_t)>("ftruncate64");
     return real(fd, length);
 }
@@ -141,7 +150,7 @@ int ftruncate64(int fd, off64_t length)
 int fallocate64(int fd, int mode, off64_t offset, off64_t length)
 {
     if (plikWFolderze(fd))
-        punkt();
+        punkt("fallocate64");
     static const auto real = biblioteki<int(int, int, off64_t, off64_t)>("fallocate64");
     return real(fd, mode, offset, length);
 }
@@ -149,7 +158,7 @@ int fallocate64(int fd, int mode, off64_t offset, off64_t length)
 int rename(const char *from, const char *to)
 {
     if (wFolderze(from) || wFolderze(to))
-        punkt();
+        punkt("rename");
     static const auto real = biblioteki<int(const char *, const char *)>("rename");
     return real(from, to);
 }
@@ -157,7 +166,7 @@ int rename(const char *from, const char *to)
 int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
 {
     if (wFolderze(from) || wFolderze(to))
-        punkt();
+        punkt("renameat2");
     static const auto real = biblioteki<int(int, const char *, int, const char *, unsigned)>("renameat2");
     return real(fromDir, from, toDir, to, flags);
 }
@@ -165,7 +174,7 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
 int link(const char *from, const char *to)
 {
     if (wFolderze(from) || wFolderze(to))
-        punkt();
+        punkt("link");
     static const auto real = biblioteki<int(const char *, const char *)>("link");
     return real(from, to);
 }
@@ -173,7 +182,7 @@ int link(const char *from, const char *to)
 int unlink(const char *path)
 {
     if (wFolderze(path))
-        punkt();
+        punkt("unlink");
     static const auto real = biblioteki<int(const char *)>("unlink");
     return real(path);
 }
