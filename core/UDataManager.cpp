@@ -6,6 +6,7 @@
 #include "core/UWersjaBazyHelper.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/DatabaseCopy.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/fs/SystemError.h"
 
@@ -20,6 +21,16 @@ TDataManager::Powiadomienie &powiadomienie()
     return f;
 }
 } // namespace
+
+std::function<void(const fbdb::ConnectionSettings &)> TDataManager::aktualizacja()
+{
+    return [](const fbdb::ConnectionSettings &plik) {
+        TDataManager baza;
+        baza.m_polaczenie.open(plik);
+        TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+        baza.m_polaczenie.close();
+    };
+}
 
 void TDataManager::UstawPowiadomienie(Powiadomienie f)
 {
@@ -87,6 +98,15 @@ bool TDataManager::PolaczZBaza()
             if (s.embedded && e.systemError() != 0)
                 throw TBlad(KomunikatBazaNiedostepna.arg(s.database, files::reasonOf(e.systemError())), {}, e.code());
             throw;
+        }
+        if (s.embedded && TWersjaBazyHelper::OdczytajWersje(this) < TWersjaBazyHelper::WersjaProgramu) {
+            // The engine in this process, killed in the middle of a step's
+            // metadata change, would leave the file so that no later upgrade
+            // can make an index in it: the upgrade is made on a copy, which
+            // takes the file's name only when it is whole.
+            m_polaczenie.close();
+            fbdb::changeThroughCopy(s, aktualizacja(), std::chrono::seconds(CzasOczekiwaniaNaFolder));
+            m_polaczenie.open(s);
         }
         TWersjaBazyHelper wersja;
         wersja.SprawdzWersjeBazy(this);
@@ -163,9 +183,11 @@ bool TDataManager::SprawdzUtworzBazeDanych()
     opcje.defaultCharset = QStringLiteral("WIN1250");
     // The file stands at its name whole or not at all; a first start that
     // finds it made meanwhile by another one goes on to the login.
+    // It takes its name at the program's version: the engine in this process
+    // killed in the middle of the upgrade leaves no file at the name.
     fbdb::DatabaseFileCreation tworzenie;
     try {
-        tworzenie = fbdb::createDatabaseFile(s, opcje, std::chrono::seconds(CzasOczekiwaniaNaFolder));
+        tworzenie = fbdb::createDatabaseFile(s, opcje, std::chrono::seconds(CzasOczekiwaniaNaFolder), aktualizacja());
     } catch (const fbdb::DatabaseFileError &e) {
         throw TBlad(KomunikatTworzenia(e));
     }

@@ -27,7 +27,11 @@ public:
     // (the message, and on the next line the database's own words when it
     // gave any), the notifier shows "Nie udało się nawiązać połączenia" with
     // the reason on the following lines, and the result is false. A
-    // connection that did open stays open.
+    // connection that did open stays open. A local database opened in this
+    // process (kind "0") below the program's version is upgraded on a copy
+    // that then takes its name (fbdb::changeThroughCopy): a kill, a power cut
+    // or a full disk meanwhile leaves the file as it was or upgraded whole.
+    // Through a server the upgrade is made in the file itself.
     bool PolaczZBaza();
     // Closes the connection; true when it is closed afterwards.
     bool RozlaczZBaza();
@@ -36,7 +40,8 @@ public:
     // pierwsze=0. True when it created one; a creation that fails throws
     // TBlad with KomunikatTworzenia (what happened to the database's file and
     // what to do). The file stands at its name whole or not at all (made in
-    // a folder of its own beside it; what a creation cut short left there is
+    // a folder of its own beside it and brought to the program's schema
+    // version there; what a creation cut short left there is
     // removed by the next one in its turn); when another first start has
     // made it meanwhile, nothing is created and the result is false. A sql.ini that others may share (a
     // link, another user's file, a file with more than one name) stays the
@@ -101,6 +106,9 @@ public:
     static constexpr int CzasOczekiwaniaNaFolder = 30;
 
 private:
+    // The login's upgrade (TWersjaBazyHelper) of a local file, through this process's engine.
+    static std::function<void(const fbdb::ConnectionSettings &)> aktualizacja();
+
     fbdb::Connection m_polaczenie;
     QString m_ostatniBlad;
 };

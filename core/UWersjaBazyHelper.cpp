@@ -15,10 +15,13 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <thread>
 
 namespace {
 
 const QString TabelaWersji = QStringLiteral("wersjabazy");
+// The pause before a try again after a refusal the engine gives at once, not after a lock wait.
+constexpr std::chrono::milliseconds PrzerwaPrzedPonowieniem{100};
 
 // The version rows (flag 1) as the connection sees them now.
 QList<TWersjaBazy> wierszeWersji(TDataManager *baza)
@@ -174,12 +177,8 @@ void TWersjaBazyHelper::ZapiszKrok(int AKrok)
 {
     fbdb::Connection &c = m_baza->Polaczenie();
     // The stations take turns by the version table; the first step's turn
-    // needs it first. Made alone, with its keys, in one statement, it is one
-    // whole table however many stations make it at once.
-    if (AKrok == 1)
-        TSchematBazy::UtworzSamaTabele(c, TSchematBazy::Tabela(TabelaWersji));
-    c.clearStatementCache();
-    const std::unique_ptr<TTransakcjaZapisu> tr = ZarezerwujWersje(c);
+    // needs it first (made in the wait for the turn).
+    const std::unique_ptr<TTransakcjaZapisu> tr = ZarezerwujWersje(c, AKrok == 1);
 
     const QList<TWersjaBazy> wiersze = wierszeWersji(m_baza);
     if (wiersze.size() > 1)
@@ -214,7 +213,8 @@ void TWersjaBazyHelper::ZapiszKrok(int AKrok)
     tr->Zatwierdz();
 }
 
-std::unique_ptr<TTransakcjaZapisu> TWersjaBazyHelper::ZarezerwujWersje(fbdb::Connection &APolaczenie) const
+std::unique_ptr<TTransakcjaZapisu> TWersjaBazyHelper::ZarezerwujWersje(fbdb::Connection &APolaczenie,
+                                                                       bool AUtworzTabele) const
 {
     // Another station upgrading at the same time waits here until this
     // station's step is written; a step that takes longer than one lock
@@ -222,13 +222,26 @@ std::unique_ptr<TTransakcjaZapisu> TWersjaBazyHelper::ZarezerwujWersje(fbdb::Con
     const QDeadlineTimer limit{std::chrono::seconds(CzasOczekiwania)};
     for (;;) {
         try {
+            // Made alone, with its keys, in one statement, the version table
+            // is one whole table however many stations make it at once.
+            if (AUtworzTabele)
+                TSchematBazy::UtworzSamaTabele(APolaczenie, TSchematBazy::Tabela(TabelaWersji));
+            APolaczenie.clearStatementCache();
             return std::make_unique<TTransakcjaZapisu>(APolaczenie, TTransakcjaZapisu::Rodzaj::Wlasna,
                                                        QStringList{TabelaWersji});
         } catch (const fbdb::DatabaseError &e) {
-            if (!e.isLockConflict() && !e.isLockTimeout())
+            // While another station's CREATE TABLE of the version table is not
+            // committed, making it fails on its name and reserving it fails at
+            // once (the table has no relation of its own yet, and the engine
+            // takes it for RDB$PAGES): that station's turn, waited for too.
+            const bool wTworzeniu =
+                AUtworzTabele && (e.isUniqueViolation() || e.hasCode(fbdb::codes::ReservedSystemTable));
+            if (!e.isLockConflict() && !e.isLockTimeout() && !wTworzeniu)
                 throw;
             if (limit.hasExpired())
                 throw TBlad(BladOczekiwania.arg(CzasOczekiwania), QString(), e.code());
+            if (wTworzeniu)
+                std::this_thread::sleep_for(PrzerwaPrzedPonowieniem);
         }
     }
 }

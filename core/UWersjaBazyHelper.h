@@ -21,7 +21,9 @@ class Transaction;
 // or run its scripts together nor write a step twice: one station runs the
 // step while the others wait. The version table itself, which the first
 // step's turn needs, is made before it, alone and with its keys in one
-// statement (stations making it at once leave one whole table). A failure stops the upgrade
+// statement (stations making it at once leave one whole table; one that
+// meets another station's making of it, not yet committed, waits for it as
+// for a step). A failure stops the upgrade
 // with a message and leaves the version at the last completed step, so the
 // step runs again at the next connect. The scripts of steps 19 (stored
 // procedures) and 20 (keys) are read from the program's "sql/" folder; a
@@ -73,8 +75,10 @@ private:
     void Klucze();
     void ZapiszKrok(int AKrok);
     // The transaction that holds the version table while a step is applied;
-    // waits for another station's step up to CzasOczekiwania.
-    std::unique_ptr<TTransakcjaZapisu> ZarezerwujWersje(fbdb::Connection &APolaczenie) const;
+    // waits for another station's step up to CzasOczekiwania. With
+    // AUtworzTabele the version table is made first where it is missing, and
+    // another station's making of it is waited for the same way.
+    std::unique_ptr<TTransakcjaZapisu> ZarezerwujWersje(fbdb::Connection &APolaczenie, bool AUtworzTabele) const;
     // The statements of a script; throws when it cannot be had.
     QStringList Skrypt(const QString &ANazwaSkryptu) const;
     // Runs the lines as one script; a failure names the script.

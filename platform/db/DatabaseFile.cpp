@@ -179,7 +179,8 @@ void removeLeftovers(const QString &path)
 }
 
 DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, const CreateOptions &options,
-                                        std::chrono::milliseconds lockWait)
+                                        std::chrono::milliseconds lockWait,
+                                        const std::function<void(const ConnectionSettings &)> &prepare)
 {
     DatabaseFileCreation result;
     const QString path = settings.database;
@@ -208,6 +209,10 @@ DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, cons
                                                  : e.message().replace(draft.file(), path).replace(draft.folder(), path);
         throw DatabaseFileError(path, e.systemError(), why);
     }
+    // Brought up to date while it still stands under the draft's name; what
+    // that throws passes on, and the draft goes with what it holds.
+    if (prepare)
+        prepare(made);
     // The file whole on the disk before it has its name.
     int error = 0;
     {

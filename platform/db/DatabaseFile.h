@@ -6,6 +6,7 @@
 #include <QString>
 #include <chrono>
 #include <stdexcept>
+#include <functional>
 
 namespace fbdb {
 
@@ -112,9 +113,15 @@ struct DatabaseFileCreation
 // the name only by a rename that cannot replace: where the file system has
 // none, it refuses (DatabaseFileError::noSafeRename()).
 //
+// `prepare`, when given, is run on the file while it stands in the draft,
+// before it is synced (e.g. to bring its schema up to date): it is given the
+// draft's settings (embedded, local) and must leave no attachment to it;
+// what it throws passes on, and the draft is removed.
+//
 // Throws DatabaseFileError when the database cannot be made, synced or
 // given its name; what it made is removed then.
 DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, const CreateOptions &options,
-                                        std::chrono::milliseconds lockWait);
+                                        std::chrono::milliseconds lockWait,
+                                        const std::function<void(const ConnectionSettings &)> &prepare = {});
 
 } // namespace fbdb

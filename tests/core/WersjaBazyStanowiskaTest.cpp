@@ -7,6 +7,8 @@
 #include "core/USchematBazy.h"
 #include "core/UWersjaBazyHelper.h"
 
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/CoreDatabase.h"
 #include "tests/fixtures/DatabaseChecks.h"
@@ -259,6 +261,58 @@ TEST_F(OczekiwanieNaKrok, AStepHeldLongerThanTheLimitEndsInAMessageOfItsOwn)
     EXPECT_EQ(QString::fromUtf8(stacja.readAllStandardError()).trimmed().toStdString(), komunikat.toStdString());
     rezerwacja->commit();
     EXPECT_EQ(zapisaneKroki(druga), "");
+}
+
+// Another station is making the version table of a new database: its
+// CREATE TABLE is executed and not yet committed. Meanwhile a station's
+// making of the same table fails at once on the name, and the table's
+// reservation fails at once too ("cannot be applied to RDB$PAGES"): the
+// table has no relation of its own yet. The station waits for that as for a
+// step held, up to its limit: with a short limit it ends in the program's
+// message; with a long one it logs in once the other station commits.
+TEST_F(OczekiwanieNaKrok, AStationWaitsWhileAnotherStationMakesTheVersionTable)
+{
+    for (const int limit : {3, 120}) {
+        SCOPED_TRACE(limit);
+        sciezka = nowaBaza();
+        rezerwacja.reset();
+        druga.close();
+        druga.open(trs::test::serverSettings(sciezka));
+        rezerwacja = std::make_unique<fbdb::Transaction>(druga);
+        fbdb::Statement(druga, TSchematBazy::Tabela(u"wersjabazy"_s).Ddl).execute(*rezerwacja);
+        {
+            // The moment the stations meet: the reservation refused at once.
+            fbdb::Connection trzecia;
+            trzecia.open(trs::test::serverSettings(sciezka));
+            fbdb::Transaction proba(trzecia);
+            proba.reserveForWrite(u"wersjabazy"_s);
+            try {
+                proba.start();
+                FAIL() << "the table being made was reserved";
+            } catch (const fbdb::DatabaseError &e) {
+                EXPECT_TRUE(e.hasCode(fbdb::codes::ReservedSystemTable)) << e.what();
+            }
+        }
+        QString dlaczego;
+        const int odmowyPrzed = trs::test::lockRequestsRefused(sciezka, &dlaczego);
+        if (odmowyPrzed < 0)
+            GTEST_SKIP() << "the server's lock table cannot be read: " << dlaczego.toStdString();
+        ASSERT_NO_FATAL_FAILURE(uruchomStacje(limit));
+        if (limit == 3) {
+            ASSERT_TRUE(stacja.waitForFinished(120000)) << "still waiting long after its limit";
+            EXPECT_EQ(stacja.exitCode(), 1);
+            const QString komunikat =
+                TWersjaBazyHelper::BladAktualizacji.arg(1) + u'\n' + TWersjaBazyHelper::BladOczekiwania.arg(limit);
+            EXPECT_EQ(QString::fromUtf8(stacja.readAllStandardError()).trimmed().toStdString(), komunikat.toStdString());
+            rezerwacja->rollback();
+            continue;
+        }
+        // The station has met the other station's table twice, at its lock time-outs, and still waits.
+        ASSERT_TRUE(czekajNaOdmowy(odmowyPrzed, 2)) << "gave up while the other station made the version table: "
+                                                    << stacja.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(zwolnijIZakoncz());
+        EXPECT_EQ(trs::test::scalar(druga, u"SELECT COUNT(*) FROM wersjabazy"_s).toInt(), 1);
+    }
 }
 
 } // namespace

@@ -1,0 +1,328 @@
+// A start of a single-station installation (the engine in the program's own
+// process) killed at many moments of the upgrade that brings its database to
+// the program's version: on the first start (the new database) and on a
+// user's database of an earlier version holding records. Each kill is taken
+// at one write, sync, rename or removal of a file in the data folder, in a
+// start of its own (trs_test_start, with PunktyZabicia loaded): after it
+// the name holds no database (first start), the database as it was, or the
+// database at the program's version; the next start brings it to the
+// program's version with every record kept, and no temporary file stays
+// after that start.
+#include "core/UAppHelper.h"
+#include "core/UDataManager.h"
+#include "core/UGlobalnyHelper.h"
+#include "core/UWersjaBazyHelper.h"
+
+#include "tests/fixtures/ChildLimits.h"
+#include "tests/fixtures/CoreDatabase.h"
+#include "tests/fixtures/Files.h"
+#include "tests/fixtures/Processes.h"
+#include "tests/platform/EmulatedFileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <functional>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What one start did.
+struct Start
+{
+    bool zabity = false; // killed at its kill point
+    int kod = -1;        // exit status when it was not
+    QString wyjscie;
+    QString bledy;
+    long punkty = -1;    // the kill points it passed, when it ran to its end
+};
+
+// Runs one start on the data folders below `appdata`, killed at kill point `punkt` (0: never).
+Start uruchom(const QString &appdata, const QString &folderDanych, long punkt)
+{
+    QProcess p;
+    trs::test::ProcessGuard sprzatanie{p};
+    Start s;
+    if (!trs::test::startProcess(p, QStringLiteral(TRS_START), {},
+                                 {u"TRASOMAT_COMMON_APPDATA="_s + appdata, u"LD_PRELOAD="_s + QStringLiteral(TRS_PUNKTY_ZABICIA),
+                                  u"TRS_PUNKTY_FOLDER="_s + folderDanych, u"TRS_PUNKT_ZABICIA="_s + QString::number(punkt)}))
+        return s;
+    if (!p.waitForFinished(300000)) {
+        ADD_FAILURE() << "the start did not end in 300 s";
+        return s;
+    }
+    s.wyjscie = QString::fromUtf8(p.readAllStandardOutput());
+    s.bledy = QString::fromUtf8(p.readAllStandardError());
+    s.zabity = p.exitStatus() == QProcess::CrashExit;
+    s.kod = p.exitCode();
+    for (const QString &linia : s.wyjscie.split(u'\n'))
+        if (linia.startsWith(u"punkty "_s))
+            s.punkty = linia.mid(7).toLong();
+    return s;
+}
+
+// The data folder as the system names it (no link on the way).
+QString folderDanych()
+{
+    return QFileInfo(QFileInfo(TAppHelper::DajSciezkeBazyDanych()).absolutePath()).canonicalFilePath();
+}
+
+// The files of the data folder but the database: what a start left there.
+QStringList pozostalosci(const QString &folderDanych)
+{
+    QStringList pliki = QDir(folderDanych).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    pliki.removeAll(u"TRSDB.GDB"_s);
+    return pliki;
+}
+
+// One kind of start that the kills cut.
+struct Przypadek
+{
+    const char *opis;
+    // Makes the data folders below the appdata folder (current in this process) as they are before the start.
+    std::function<void()> przygotuj;
+    // Checks the database at `sciezka` after the start that ran through; the database whole.
+    std::function<void(const QString &sciezka)> sprawdz;
+    // The version the name holds before the start; 0: no file (a first start).
+    int wersjaPrzed;
+};
+
+// The rows of the user's database: users and cars, each named by its number.
+constexpr int LiczbaRekordow = 25;
+
+void dodajRekordy(fbdb::Connection &c)
+{
+    for (int i = 1; i <= LiczbaRekordow; ++i) {
+        trs::test::insertRow(c, u"uzytkownik"_s, {{u"uz_login"_s, u"kierowca %1"_s.arg(i)}});
+        trs::test::insertRow(c, u"samochod"_s, {{u"sam_nr_rejestracyjny"_s, u"KR %1"_s.arg(i)}});
+    }
+}
+
+void sprawdzRekordy(const QString &sciezka)
+{
+    TDataManager baza;
+    baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+    auto &c = baza.Polaczenie();
+    EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM uzytkownik WHERE uz_login STARTING WITH 'kierowca '"_s).toInt(),
+              LiczbaRekordow);
+    EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM samochod WHERE sam_nr_rejestracyjny STARTING WITH 'KR '"_s).toInt(),
+              LiczbaRekordow);
+}
+
+// A database the program made at version `wersja`, with the rows of dodajRekordy, at the data folder's name.
+void bazaUzytkownika(int wersja)
+{
+    TAppHelper::UtworzKatalogiDanych();
+    TGlobalnyHelper::WriteAllIniFilePath(TAppHelper::DajSciezkeUstawienSql(), u"Konfiguracja"_s, u"pierwsze"_s, u"0"_s);
+    const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
+    trs::test::DatabaseTemplate(u"pusta"_s).copyTo(sciezka);
+    TDataManager baza;
+    baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+    TWersjaBazyHelper().DoWersji(&baza, wersja);
+    dodajRekordy(baza.Polaczenie());
+}
+
+// The version the database at `sciezka` holds.
+int wersja(const QString &sciezka)
+{
+    TDataManager baza;
+    baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+    return TWersjaBazyHelper::OdczytajWersje(&baza);
+}
+
+// The kill points of a start that passes `wszystkie`: the first and the
+// last ones one by one (the original's attach, the copy; the copy's sync,
+// its rename, the attach of the name), and about `ile` more spread evenly
+// over the upgrade between.
+std::set<long> punktyZabicia(long wszystkie, long ile)
+{
+    std::set<long> punkty;
+    for (long p = 1; p <= std::min(wszystkie, 8L); ++p) {
+        punkty.insert(p);
+        punkty.insert(std::max(1L, wszystkie + 1 - p));
+    }
+    for (long i = 1; i <= ile; ++i)
+        punkty.insert(std::max(1L, wszystkie * i / ile));
+    return punkty;
+}
+
+TEST(PrzerwanaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseTheNextStartBringsUpWithEveryRecord)
+{
+    const Przypadek przypadki[] = {
+        {"a first start (a new database)", [] {}, [](const QString &) {}, 0},
+        {"a user's database at version 20", [] { bazaUzytkownika(20); }, sprawdzRekordy, 20},
+        {"a user's database at version 21", [] { bazaUzytkownika(21); }, sprawdzRekordy, 21},
+    };
+    // TRS_PUNKTY_ZABICIA_ILE spreads more kills over the upgrade, for a longer run by hand.
+    const long ile = qEnvironmentVariableIntValue("TRS_PUNKTY_ZABICIA_ILE") > 0
+                         ? qEnvironmentVariableIntValue("TRS_PUNKTY_ZABICIA_ILE")
+                         : 20;
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        // A start that runs through: how many kill points it passes.
+        const auto przygotujFolder = [&] {
+            const QString appdata = trs::test::newTempDir(u"appdata"_s);
+            qputenv("TRASOMAT_COMMON_APPDATA", appdata.toUtf8());
+            p.przygotuj();
+            TAppHelper::UtworzKatalogiDanych();
+            return appdata;
+        };
+        long wszystkie = 0;
+        {
+            const QString appdata = przygotujFolder();
+            const QString dane = folderDanych();
+            const Start s = uruchom(appdata, dane, 0);
+            ASSERT_EQ(s.kod, 0) << s.bledy.toStdString();
+            ASSERT_GT(s.punkty, 0) << s.wyjscie.toStdString();
+            wszystkie = s.punkty;
+        }
+        int zabite = 0;
+        int zlamane = 0;
+        for (const long punkt : punktyZabicia(wszystkie, ile)) {
+            SCOPED_TRACE(u"killed at point %1 of %2"_s.arg(punkt).arg(wszystkie).toStdString());
+            const QString appdata = przygotujFolder();
+            const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
+            const QString dane = folderDanych();
+            const Start cieta = uruchom(appdata, dane, punkt);
+            if (!cieta.zabity) {
+                EXPECT_EQ(cieta.kod, 0) << cieta.bledy.toStdString();
+                continue;
+            }
+            ++zabite;
+            // At the name: nothing (a first start), or a whole database as
+            // it was before the start or at the program's version.
+            if (QFileInfo::exists(sciezka)) {
+                int w = -1;
+                EXPECT_NO_THROW(w = wersja(sciezka));
+                EXPECT_TRUE(w == TWersjaBazyHelper::WersjaProgramu || (w == p.wersjaPrzed && w > 0)) << "version " << w;
+            } else {
+                EXPECT_EQ(p.wersjaPrzed, 0) << "no database at the name";
+            }
+            // The next start logs in at the program's version.
+            const Start nastepna = uruchom(appdata, dane, 0);
+            const bool zalogowana = nastepna.kod == 0 &&
+                                    nastepna.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu));
+            if (!zalogowana)
+                ++zlamane;
+            EXPECT_TRUE(zalogowana) << nastepna.wyjscie.toStdString() << nastepna.bledy.toStdString();
+            if (!zalogowana)
+                continue;
+            EXPECT_EQ(wersja(sciezka), TWersjaBazyHelper::WersjaProgramu);
+            p.sprawdz(sciezka);
+            EXPECT_EQ(pozostalosci(dane), QStringList());
+        }
+        std::printf("%s: %ld kill points, %d starts killed, %d next starts failed\n", p.opis, wszystkie, zabite, zlamane);
+        EXPECT_GT(zabite, 0);
+    }
+}
+
+// Runs one start as uruchom() does, from a forked child that must not use
+// Qt's processes: fork and exec, its output into files of the test's.
+// Answers its exit status as waitpid() gives it.
+int uruchomZDziecka(const QString &appdata, QByteArray &wyjscie, QByteArray &bledy)
+{
+    const QString folder = trs::test::newTempDir(u"start"_s);
+    const QByteArray out = QFile::encodeName(folder + u"/out"_s);
+    const QByteArray err = QFile::encodeName(folder + u"/err"_s);
+    const QByteArray program = QByteArrayLiteral(TRS_START);
+    const QByteArray zmienna = "TRASOMAT_COMMON_APPDATA=" + QFile::encodeName(appdata);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int o = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
+            std::_Exit(126);
+        ::putenv(const_cast<char *>(zmienna.constData()));
+        char *const argv[] = {const_cast<char *>(program.constData()), nullptr};
+        ::execv(program.constData(), argv);
+        std::_Exit(127);
+    }
+    const int status = trs::test::waitChild(pid);
+    QFile o(QFile::decodeName(out)), e(QFile::decodeName(err));
+    if (o.open(QIODevice::ReadOnly))
+        wyjscie = o.readAll();
+    if (e.open(QIODevice::ReadOnly))
+        bledy = e.readAll();
+    return status;
+}
+
+// A user's database at version 20 on a full disk of its own: the start
+// cannot copy it, says so in Polish (the file, the room to make), and the
+// database stays as it was (its version, every record), with no copy left
+// beside it. Once room is made, the
+// next start brings it to the program's version.
+TEST(PrzerwanaAktualizacja, AFullDiskLeavesTheUserDatabaseAsItWasAndSaysWhatToDo)
+{
+    const QString appdata = trs::test::newTempDir(u"appdata"_s);
+    qputenv("TRASOMAT_COMMON_APPDATA", appdata.toUtf8());
+    bazaUzytkownika(20);
+    const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
+    const QString dane = QFileInfo(sciezka).absolutePath();
+    const qint64 rozmiar = QFileInfo(sciezka).size();
+    ASSERT_GT(rozmiar, 0);
+    const QString kopiaPoza = trs::test::newTempDir(u"przed"_s) + u"/TRSDB.GDB"_s;
+    ASSERT_TRUE(QFile::copy(sciezka, kopiaPoza));
+    const QString poPelnym = trs::test::newTempDir(u"po"_s) + u"/TRSDB.GDB"_s;
+
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t dziecko = trs::test::startChild([&] {
+        // The data folder on a disk of its own, with room for the database, its copy and its growth.
+        const long strony = 2 * rozmiar / ::sysconf(_SC_PAGESIZE) + 1024;
+        const QString dlaczego = trs::test::mountSmallDisk(dane, static_cast<int>(strony));
+        if (!dlaczego.isEmpty()) {
+            std::fprintf(stderr, "no disk of the test's own (mount namespace): %s\n", dlaczego.toUtf8().constData());
+            return 77;
+        }
+        if (!QFile::copy(kopiaPoza, sciezka))
+            return 2;
+        const QString wypelnienie = trs::test::fillDisk(dane);
+        QByteArray wyjscie, bledy;
+        int status = uruchomZDziecka(appdata, wyjscie, bledy);
+        const QString tekst = QString::fromUtf8(bledy);
+        const bool powiedziane = tekst.contains(sciezka) && tekst.contains(u"brak miejsca na dysku"_s) &&
+                                 tekst.contains(u"Zwolnij co najmniej"_s) && tekst.contains(u"pozostała bez zmian"_s);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1 || !powiedziane) {
+            std::fprintf(stderr, "the start on a full disk: status %d\n%s%s\n", status, wyjscie.constData(), bledy.constData());
+            return 3;
+        }
+        // What the name holds is checked by the test, outside the disk.
+        if (!QFile::copy(sciezka, poPelnym))
+            return 4;
+        const QStringList pliki = QDir(dane).entryList(QDir::Files);
+        if (pliki.size() != 2 || !pliki.contains(u"TRSDB.GDB"_s) || !pliki.contains(u"fill"_s)) {
+            std::fprintf(stderr, "left on the disk: %s\n", pliki.join(u' ').toUtf8().constData());
+            return 5;
+        }
+        // Room made: the next start upgrades it.
+        QFile::remove(wypelnienie);
+        status = uruchomZDziecka(appdata, wyjscie, bledy);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
+            || !wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8())) {
+            std::fprintf(stderr, "the start after room was made: status %d\n%s%s\n", status, wyjscie.constData(), bledy.constData());
+            return 6;
+        }
+        return QDir(dane).entryList(QDir::Files) == QStringList{u"TRSDB.GDB"_s} ? 0 : 7;
+    });
+    ASSERT_GT(dziecko, 0);
+    const int status = trs::test::waitChild(dziecko);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no disk of the test's own (mount namespace)";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFEXITED(status) ? "the child failed at check " + std::to_string(WEXITSTATUS(status))
+                              : "the child was ended by signal " + std::to_string(WTERMSIG(status)));
+    // The database the full disk left: as it was, every record in it.
+    ASSERT_TRUE(QFileInfo::exists(poPelnym));
+    EXPECT_EQ(wersja(poPelnym), 20);
+    sprawdzRekordy(poPelnym);
+}
+
+} // namespace

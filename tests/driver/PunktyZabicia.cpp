@@ -1,0 +1,190 @@
+// Loaded into a start of the program (LD_PRELOAD) by the tests that kill it
+// at chosen moments. Every call that writes, syncs, renames or removes a
+// file in the folder TRS_PUNKTY_FOLDER (a page written by the database
+// engine, a copy, an fsync, a rename) is a kill point, counted over all the
+// process's threads. At the point numbered TRS_PUNKT_ZABICIA (from 1) the
+// process is killed (SIGKILL) before the call, as a kill or a power cut at
+// that moment would end it; 0 or none: never. trsPunktyZabicia() answers how
+// many points the process has passed. With TRS_PUNKTY_DZIENNIK naming a
+// file, each point is written there as its number and its call.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<long> licznik{0};
+
+const char *folder()
+{
+    static const char *f = std::getenv("TRS_PUNKTY_FOLDER");
+    return f && *f ? f : nullptr;
+}
+
+long punktZabicia()
+{
+    static const long p = [] {
+        const char *v = std::getenv("TRS_PUNKT_ZABICIA");
+        return v ? std::atol(v) : 0L;
+    }();
+    return p;
+}
+
+bool wFolderze(const char *path)
+{
+    const char *f = folder();
+    if (!f || !path)
+        return false;
+    const std::size_t n = std::strlen(f);
+    return std::strncmp(path, f, n) == 0 && path[n] == '/';
+}
+
+bool plikWFolderze(int fd)
+{
+    if (!folder() || fd < 0)
+        return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[4096];
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    if (n <= 0)
+        return false;
+    path[n] = '\0';
+    return wFolderze(path);
+}
+
+void punkt(const char *wywolanie)
+{
+    const long n = ++licznik;
+    static const char *dziennik = std::getenv("TRS_PUNKTY_DZIENNIK");
+    if (dziennik && *dziennik) {
+        if (FILE *f = std::fopen(dziennik, "a")) {
+            std::fprintf(f, "%ld %s\n", n, wywolanie);
+            std::fclose(f);
+        }
+    }
+    if (n == punktZabicia()) {
+        ::kill(::getpid(), SIGKILL);
+        for (;;)
+            ::pause();
+    }
+}
+
+template <typename Function>
+Function *biblioteki(const char *name)
+{
+    return reinterpret_cast<Function *>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+
+long trsPunktyZabicia()
+{
+    return licznik;
+}
+
+ssize_t pwrite64(int fd, const void *buf, size_t n, off64_t offset)
+{
+    if (plikWFolderze(fd))
+        punkt("pwrite64");
+    static const auto real = biblioteki<ssize_t(int, const void *, size_t, off64_t)>("pwrite64");
+    return real(fd, buf, n, offset);
+}
+
+ssize_t pwrite(int fd, const void *buf, size_t n, off_t offset)
+{
+    if (plikWFolderze(fd))
+        punkt("pwrite");
+    static const auto real = biblioteki<ssize_t(int, const void *, size_t, off_t)>("pwrite");
+    return real(fd, buf, n, offset);
+}
+
+ssize_t write(int fd, const void *buf, size_t n)
+{
+    if (plikWFolderze(fd))
+        punkt("write");
+    static const auto real = biblioteki<ssize_t(int, const void *, size_t)>("write");
+    return real(fd, buf, n);
+}
+
+ssize_t copy_file_range(int in, off64_t *inOffset, int out, off64_t *outOffset, size_t n, unsigned flags)
+{
+    if (plikWFolderze(out))
+        punkt("copy_file_range");
+    static const auto real = biblioteki<ssize_t(int, off64_t *, int, off64_t *, size_t, unsigned)>("copy_file_range");
+    return real(in, inOffset, out, outOffset, n, flags);
+}
+
+int fsync(int fd)
+{
+    if (plikWFolderze(fd))
+        punkt("fsync");
+    static const auto real = biblioteki<int(int)>("fsync");
+    return real(fd);
+}
+
+int fdatasync(int fd)
+{
+    if (plikWFolderze(fd))
+        punkt("fdatasync");
+    static const auto real = biblioteki<int(int)>("fdatasync");
+    return real(fd);
+}
+
+int ftruncate64(int fd, off64_t length)
+{
+    if (plikWFolderze(fd))
+        punkt("ftruncate64");
+    static const auto real = biblioteki<int(int, off64_t)>("ftruncate64");
+    return real(fd, length);
+}
+
+int fallocate64(int fd, int mode, off64_t offset, off64_t length)
+{
+    if (plikWFolderze(fd))
+        punkt("fallocate64");
+    static const auto real = biblioteki<int(int, int, off64_t, off64_t)>("fallocate64");
+    return real(fd, mode, offset, length);
+}
+
+int rename(const char *from, const char *to)
+{
+    if (wFolderze(from) || wFolderze(to))
+        punkt("rename");
+    static const auto real = biblioteki<int(const char *, const char *)>("rename");
+    return real(from, to);
+}
+
+int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
+{
+    if (wFolderze(from) || wFolderze(to))
+        punkt("renameat2");
+    static const auto real = biblioteki<int(int, const char *, int, const char *, unsigned)>("renameat2");
+    return real(fromDir, from, toDir, to, flags);
+}
+
+int link(const char *from, const char *to)
+{
+    if (wFolderze(from) || wFolderze(to))
+        punkt("link");
+    static const auto real = biblioteki<int(const char *, const char *)>("link");
+    return real(from, to);
+}
+
+int unlink(const char *path)
+{
+    if (wFolderze(path))
+        punkt("unlink");
+    static const auto real = biblioteki<int(const char *)>("unlink");
+    return real(path);
+}
+
+} // extern "C"
