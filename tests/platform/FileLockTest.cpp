@@ -124,17 +124,12 @@ TEST(FileLock, AWaitWhoseThreadCannotBeMadeFailsWithAnErrno)
     const int descriptors = entriesOf("/proc/self/fd");
     const int fd = file.open();
     ASSERT_GE(fd, 0);
-    pthread_attr_t usual;
-    ASSERT_EQ(::pthread_getattr_default_np(&usual), 0);
-    pthread_attr_t huge;
-    ASSERT_EQ(::pthread_attr_init(&huge), 0);
-    ASSERT_EQ(::pthread_attr_setstacksize(&huge, std::size_t{1} << 62), 0);
-    ASSERT_EQ(::pthread_setattr_default_np(&huge), 0);
     int result = 0;
-    EXPECT_NO_THROW(result = files::lockUntil(fd, LOCK_EX, Clock::now() + std::chrono::seconds(1)));
-    ::pthread_setattr_default_np(&usual);
-    ::pthread_attr_destroy(&huge);
-    ::pthread_attr_destroy(&usual);
+    {
+        const trs::test::NoNewThreads noThreads;
+        ASSERT_TRUE(noThreads.active());
+        EXPECT_NO_THROW(result = files::lockUntil(fd, LOCK_EX, Clock::now() + std::chrono::seconds(1)));
+    }
     EXPECT_EQ(result, ENOMEM);
     EXPECT_FALSE(files::heldSinceAWaitGivenUp(fd, LOCK_EX));
     ::close(fd);

@@ -984,30 +984,25 @@ TEST(IniFile, ALockWaitWithoutItsThreadFailsTheReadAndTheSave)
     const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    pthread_attr_t usual;
-    ASSERT_EQ(::pthread_getattr_default_np(&usual), 0);
-    pthread_attr_t huge;
-    ASSERT_EQ(::pthread_attr_init(&huge), 0);
-    ASSERT_EQ(::pthread_attr_setstacksize(&huge, std::size_t{1} << 62), 0);
-    ASSERT_EQ(::pthread_setattr_default_np(&huge), 0);
     const QString reason = QStringLiteral("nie udało się zablokować pliku (brak pamięci lub zasobów systemu)");
     QString read;
     QString saved;
-    try {
-        IniFile ini(path);
-        read = ini.readError();
-        ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QStringLiteral("nowa"));
-        ini.save();
-    } catch (const IniFile::NotWritable &e) {
-        saved = QStringLiteral("NotWritable: ") + QString::fromUtf8(e.what());
-    } catch (const std::runtime_error &e) {
-        saved = QString::fromUtf8(e.what());
-    } catch (...) {
-        saved = QStringLiteral("another exception");
+    {
+        const trs::test::NoNewThreads noThreads;
+        ASSERT_TRUE(noThreads.active());
+        try {
+            IniFile ini(path);
+            read = ini.readError();
+            ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QStringLiteral("nowa"));
+            ini.save();
+        } catch (const IniFile::NotWritable &e) {
+            saved = QStringLiteral("NotWritable: ") + QString::fromUtf8(e.what());
+        } catch (const std::runtime_error &e) {
+            saved = QString::fromUtf8(e.what());
+        } catch (...) {
+            saved = QStringLiteral("another exception");
+        }
     }
-    ::pthread_setattr_default_np(&usual);
-    ::pthread_attr_destroy(&huge);
-    ::pthread_attr_destroy(&usual);
     ::close(holder);
     EXPECT_EQ(read, reason);
     EXPECT_TRUE(saved.startsWith(QStringLiteral("Nie można zapisać pliku ")) && saved.contains(reason))
