@@ -5,6 +5,7 @@
 #include "core/UUstawieniaSql.h"
 
 #include "tests/fixtures/CoreDatabase.h"
+#include "tests/fixtures/Files.h"
 #include "tests/fixtures/DatabaseChecks.h"
 
 #include <QDir>
@@ -28,37 +29,7 @@ namespace {
 // alone would hide the files the engine gives its user (firebird) in the shared lock folder.
 bool wlasnaPrzestrzen(const char *folder)
 {
-    int pytanie[2], odpowiedz[2];
-    if (::pipe(pytanie) != 0 || ::pipe(odpowiedz) != 0)
-        return false;
-    const pid_t ja = ::getpid();
-    const pid_t pomocnik = ::fork();
-    if (pomocnik < 0)
-        return false;
-    if (pomocnik == 0) {
-        ::close(pytanie[1]);
-        ::close(odpowiedz[0]);
-        char c;
-        if (::read(pytanie[0], &c, 1) != 1)
-            ::_exit(1);
-        for (const char *mapa : {"uid_map", "gid_map"}) {
-            char sciezka[64];
-            std::snprintf(sciezka, sizeof sciezka, "/proc/%d/%s", int(ja), mapa);
-            const int fd = ::open(sciezka, O_WRONLY | O_CLOEXEC);
-            if (fd < 0 || ::write(fd, "0 0 4294967295\n", 15) != 15)
-                ::_exit(1);
-            ::close(fd);
-        }
-        ::_exit(::write(odpowiedz[1], "x", 1) == 1 ? 0 : 1);
-    }
-    ::close(pytanie[0]);
-    ::close(odpowiedz[1]);
-    const bool oddzielny = ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
-    char c = 'x';
-    const bool zapytany = ::write(pytanie[1], &c, 1) == 1;
-    const bool zmapowany = zapytany && ::read(odpowiedz[0], &c, 1) == 1;
-    ::waitpid(pomocnik, nullptr, 0);
-    return oddzielny && zmapowany && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+    return trs::test::enterNamespaceWhereEveryUserIsItself() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
            && ::mount("tmpfs", folder, "tmpfs", 0, nullptr) == 0;
 }
 
