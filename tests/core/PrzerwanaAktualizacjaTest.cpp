@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <set>
+#include <tuple>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,18 +85,6 @@ QStringList pozostalosci(const QString &folderDanych)
     return pliki;
 }
 
-// One kind of start that the kills cut.
-struct Przypadek
-{
-    const char *opis;
-    // Makes the data folders below the appdata folder (current in this process) as they are before the start.
-    std::function<void()> przygotuj;
-    // Checks the database at `sciezka` after the start that ran through; the database whole.
-    std::function<void(const QString &sciezka)> sprawdz;
-    // The version the name holds before the start; 0: no file (a first start).
-    int wersjaPrzed;
-};
-
 // The rows of the user's database: users and cars, each named by its number.
 constexpr int LiczbaRekordow = 25;
 
@@ -138,6 +128,37 @@ int wersja(const QString &sciezka)
     return TWersjaBazyHelper::OdczytajWersje(&baza);
 }
 
+// Copies the folder `z` with all it holds into the folder `do_` (made).
+bool kopiujFolder(const QString &z, const QString &do_)
+{
+    if (!QDir().mkpath(do_))
+        return false;
+    for (const QFileInfo &f : QDir(z).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString cel = do_ + u'/' + f.fileName();
+        if (f.isDir() ? !kopiujFolder(f.filePath(), cel) : !QFile::copy(f.filePath(), cel))
+            return false;
+    }
+    return true;
+}
+
+// One kind of start that the kills cut.
+struct Przypadek
+{
+    const char *nazwa;
+    // Makes the data folders below the appdata folder (current in this process) as they are before the start.
+    void (*przygotuj)();
+    // Checks the database at `sciezka` after the start that ran through; the database whole.
+    void (*sprawdz)(const QString &sciezka);
+    // The version the name holds before the start; 0: no file (a first start).
+    int wersjaPrzed;
+};
+
+const Przypadek Przypadki[] = {
+    {"PierwszyStart", [] {}, [](const QString &) {}, 0},
+    {"Wersja20", [] { bazaUzytkownika(20); }, sprawdzRekordy, 20},
+    {"Wersja21", [] { bazaUzytkownika(21); }, sprawdzRekordy, 21},
+};
+
 // The kill points of a start that passes `wszystkie`: the first and the
 // last ones one by one (the original's attach, the copy; the copy's sync,
 // its rename, the attach of the name), and about `ile` more spread evenly
@@ -154,75 +175,96 @@ std::set<long> punktyZabicia(long wszystkie, long ile)
     return punkty;
 }
 
-TEST(PrzerwanaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseTheNextStartBringsUpWithEveryRecord)
+// The kill points are dealt out to this many rows of each kind of start, in
+// turn (the first to row 0, the second to row 1, ...), so that each row is
+// a short run of its own and the rows run side by side.
+constexpr int LiczbaCzesci = 12;
+
+using Wiersz = std::tuple<int, int>; // the kind of start (Przypadki), the row's share of the points
+
+class ZabitaAktualizacja : public ::testing::TestWithParam<Wiersz>
 {
-    const Przypadek przypadki[] = {
-        {"a first start (a new database)", [] {}, [](const QString &) {}, 0},
-        {"a user's database at version 20", [] { bazaUzytkownika(20); }, sprawdzRekordy, 20},
-        {"a user's database at version 21", [] { bazaUzytkownika(21); }, sprawdzRekordy, 21},
-    };
+};
+
+TEST_P(ZabitaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseTheNextStartBringsUpWithEveryRecord)
+{
+    const Przypadek &p = Przypadki[std::get<0>(GetParam())];
+    const int czesc = std::get<1>(GetParam());
     // TRS_PUNKTY_ZABICIA_ILE spreads more kills over the upgrade, for a longer run by hand.
     const long ile = qEnvironmentVariableIntValue("TRS_PUNKTY_ZABICIA_ILE") > 0
                          ? qEnvironmentVariableIntValue("TRS_PUNKTY_ZABICIA_ILE")
                          : 20;
-    for (const Przypadek &p : przypadki) {
-        SCOPED_TRACE(p.opis);
-        // A start that runs through: how many kill points it passes.
-        const auto przygotujFolder = [&] {
-            const QString appdata = trs::test::newTempDir(u"appdata"_s);
-            qputenv("TRASOMAT_COMMON_APPDATA", appdata.toUtf8());
-            p.przygotuj();
-            TAppHelper::UtworzKatalogiDanych();
-            return appdata;
-        };
-        long wszystkie = 0;
-        {
-            const QString appdata = przygotujFolder();
-            const QString dane = folderDanych();
-            const Start s = uruchom(appdata, dane, 0);
-            ASSERT_EQ(s.kod, 0) << s.bledy.toStdString();
-            ASSERT_GT(s.punkty, 0) << s.wyjscie.toStdString();
-            wszystkie = s.punkty;
-        }
-        int zabite = 0;
-        int zlamane = 0;
-        for (const long punkt : punktyZabicia(wszystkie, ile)) {
-            SCOPED_TRACE(u"killed at point %1 of %2"_s.arg(punkt).arg(wszystkie).toStdString());
-            const QString appdata = przygotujFolder();
-            const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
-            const QString dane = folderDanych();
-            const Start cieta = uruchom(appdata, dane, punkt);
-            if (!cieta.zabity) {
-                EXPECT_EQ(cieta.kod, 0) << cieta.bledy.toStdString();
-                continue;
-            }
-            ++zabite;
-            // At the name: nothing (a first start), or a whole database as
-            // it was before the start or at the program's version.
-            if (QFileInfo::exists(sciezka)) {
-                int w = -1;
-                EXPECT_NO_THROW(w = wersja(sciezka));
-                EXPECT_TRUE(w == TWersjaBazyHelper::WersjaProgramu || (w == p.wersjaPrzed && w > 0)) << "version " << w;
-            } else {
-                EXPECT_EQ(p.wersjaPrzed, 0) << "no database at the name";
-            }
-            // The next start logs in at the program's version.
-            const Start nastepna = uruchom(appdata, dane, 0);
-            const bool zalogowana = nastepna.kod == 0 &&
-                                    nastepna.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu));
-            if (!zalogowana)
-                ++zlamane;
-            EXPECT_TRUE(zalogowana) << nastepna.wyjscie.toStdString() << nastepna.bledy.toStdString();
-            if (!zalogowana)
-                continue;
-            EXPECT_EQ(wersja(sciezka), TWersjaBazyHelper::WersjaProgramu);
-            p.sprawdz(sciezka);
-            EXPECT_EQ(pozostalosci(dane), QStringList());
-        }
-        std::printf("%s: %ld kill points, %d starts killed, %d next starts failed\n", p.opis, wszystkie, zabite, zlamane);
-        EXPECT_GT(zabite, 0);
+
+    // The data folders as they are before the start, made once; each start gets a copy.
+    const QString wzor = trs::test::newTempDir(u"wzor"_s);
+    qputenv("TRASOMAT_COMMON_APPDATA", wzor.toUtf8());
+    p.przygotuj();
+    TAppHelper::UtworzKatalogiDanych();
+    const auto przygotujFolder = [&] {
+        const QString appdata = trs::test::newTempDir(u"appdata"_s);
+        if (!kopiujFolder(wzor, appdata))
+            ADD_FAILURE() << "cannot copy the data folders";
+        qputenv("TRASOMAT_COMMON_APPDATA", appdata.toUtf8());
+        return appdata;
+    };
+
+    // A start that runs through: how many kill points it passes.
+    long wszystkie = 0;
+    {
+        const QString appdata = przygotujFolder();
+        const Start s = uruchom(appdata, folderDanych(), 0);
+        ASSERT_EQ(s.kod, 0) << s.bledy.toStdString();
+        ASSERT_GT(s.punkty, 0) << s.wyjscie.toStdString();
+        wszystkie = s.punkty;
     }
+    std::vector<long> punkty;
+    int ktory = 0;
+    for (const long punkt : punktyZabicia(wszystkie, ile))
+        if (ktory++ % LiczbaCzesci == czesc)
+            punkty.push_back(punkt);
+    ASSERT_FALSE(punkty.empty()) << "the upgrade passes only " << wszystkie << " kill points";
+
+    int zabite = 0;
+    for (const long punkt : punkty) {
+        SCOPED_TRACE(u"killed at point %1 of %2"_s.arg(punkt).arg(wszystkie).toStdString());
+        const QString appdata = przygotujFolder();
+        const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
+        const QString dane = folderDanych();
+        const Start cieta = uruchom(appdata, dane, punkt);
+        if (!cieta.zabity) {
+            EXPECT_EQ(cieta.kod, 0) << cieta.bledy.toStdString();
+            continue;
+        }
+        ++zabite;
+        // At the name: nothing (a first start), or a whole database as
+        // it was before the start or at the program's version.
+        if (QFileInfo::exists(sciezka)) {
+            int w = -1;
+            EXPECT_NO_THROW(w = wersja(sciezka));
+            EXPECT_TRUE(w == TWersjaBazyHelper::WersjaProgramu || (w == p.wersjaPrzed && w > 0)) << "version " << w;
+        } else {
+            EXPECT_EQ(p.wersjaPrzed, 0) << "no database at the name";
+        }
+        // The next start logs in at the program's version.
+        const Start nastepna = uruchom(appdata, dane, 0);
+        const bool zalogowana =
+            nastepna.kod == 0 && nastepna.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu));
+        EXPECT_TRUE(zalogowana) << nastepna.wyjscie.toStdString() << nastepna.bledy.toStdString();
+        if (!zalogowana)
+            continue;
+        EXPECT_EQ(wersja(sciezka), TWersjaBazyHelper::WersjaProgramu);
+        p.sprawdz(sciezka);
+        EXPECT_EQ(pozostalosci(dane), QStringList());
+    }
+    EXPECT_GT(zabite, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Zabicia, ZabitaAktualizacja,
+                         ::testing::Combine(::testing::Range(0, int(std::size(Przypadki))), ::testing::Range(0, LiczbaCzesci)),
+                         [](const ::testing::TestParamInfo<Wiersz> &i) {
+                             return std::string(Przypadki[std::get<0>(i.param)].nazwa) + "_"
+                                    + std::to_string(std::get<1>(i.param));
+                         });
 
 // Runs one start as uruchom() does, from a forked child that must not use
 // Qt's processes: fork and exec, its output into files of the test's.
