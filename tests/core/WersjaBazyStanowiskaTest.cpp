@@ -63,70 +63,79 @@ std::string zapisaneKroki(fbdb::Connection &c)
 // Stations started together on one database: every one ends at the
 // program's version. On a database of an earlier version every step is
 // written once (the noting trigger); on a new, empty one the version row is
-// added once, and no station fails making a table another one makes.
-TEST(WersjaBazyStanowiska, StationsUpgradingAtOnceAllLogInAndEachStepIsWrittenOnce)
+// added once, and no station fails making a table another one makes. Each
+// kind of database is a row of its own.
+struct StacjeNaraz
+{
+    const char *nazwa;
+    QString (*baza)();
+    bool notujeKroki; // made by bazaWersji20()
+    int stacje;
+    int rundy;
+};
+
+const StacjeNaraz PrzypadkiStacji[] = {
+    {"Wersja20", bazaWersji20, true, 2, 10},
+    {"NowaBaza", nowaBaza, false, 4, 5},
+};
+
+class WersjaBazyStanowiska : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(WersjaBazyStanowiska, StationsUpgradingAtOnceAllLogInAndEachStepIsWrittenOnce)
 {
     TRS_REQUIRE_SERVER();
     const QString program = programStacji();
-    struct Przypadek
-    {
-        const char *opis;
-        std::function<QString()> baza;
-        bool notujeKroki; // made by bazaWersji20()
-        int stacje;
-        int rundy;
-    };
-    const Przypadek przypadki[] = {
-        {"a database at version 20", bazaWersji20, true, 2, 10},
-        {"a new, empty database", nowaBaza, false, 4, 5},
-    };
-    for (const Przypadek &p : przypadki)
-        for (int runda = 1; runda <= p.rundy; ++runda) {
-            SCOPED_TRACE(p.opis);
-            SCOPED_TRACE(runda);
-            const QString sciezka = p.baza();
+    const StacjeNaraz &p = PrzypadkiStacji[GetParam()];
+    for (int runda = 1; runda <= p.rundy; ++runda) {
+        SCOPED_TRACE(runda);
+        const QString sciezka = p.baza();
 
-            // All stations connect first, then all upgrade at one signal.
-            std::vector<std::unique_ptr<QProcess>> stacje;
-            std::vector<QByteArray> wyjscie(p.stacje);
-            for (int i = 0; i < p.stacje; ++i) {
-                stacje.push_back(std::make_unique<QProcess>());
-                ASSERT_TRUE(trs::test::startProcess(*stacje.back(), program, {sciezka}));
-            }
-            for (int i = 0; i < p.stacje; ++i)
-                ASSERT_TRUE(trs::test::readOutputUntil(*stacje[i], wyjscie[i], "gotowy\n", 120000))
-                    << stacje[i]->readAllStandardError().toStdString();
-            for (auto &s : stacje)
-                s->write("start\n");
-            for (auto &s : stacje)
-                ASSERT_TRUE(s->waitForBytesWritten(30000)); // sent now, not when the other has finished
-            for (int i = 0; i < p.stacje; ++i) {
-                ASSERT_TRUE(stacje[i]->waitForFinished(300000));
-                wyjscie[i] += stacje[i]->readAllStandardOutput();
-                EXPECT_EQ(stacje[i]->exitCode(), 0) << "station " << i + 1 << ": " << stacje[i]->readAllStandardError().toStdString();
-                EXPECT_TRUE(wyjscie[i].endsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8()))
-                    << "station " << i + 1 << ": " << wyjscie[i].toStdString();
-            }
-
-            TDataManager baza;
-            baza.Polaczenie().open(trs::test::serverSettings(sciezka));
-            auto &c = baza.Polaczenie();
-            EXPECT_EQ(TWersjaBazyHelper::OdczytajWersje(&baza), TWersjaBazyHelper::WersjaProgramu);
-            if (p.notujeKroki) {
-                // Every step from 21 on written once, in order.
-                QStringList kroki;
-                for (int k = 21; k <= TWersjaBazyHelper::WersjaProgramu; ++k)
-                    kroki << QString::number(k);
-                EXPECT_EQ(zapisaneKroki(c), kroki.join(u',').toStdString());
-            } else {
-                EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM wersjabazy"_s).toInt(), 1);
-                EXPECT_EQ(trs::test::scalar(c, u"SELECT GEN_ID(WERSJABAZY_WER_ID_GEN, 0) FROM rdb$database"_s).toInt(), 1);
-            }
-            EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'"_s)
-                          .toInt(),
-                      1);
+        // All stations connect first, then all upgrade at one signal.
+        std::vector<std::unique_ptr<QProcess>> stacje;
+        std::vector<QByteArray> wyjscie(p.stacje);
+        for (int i = 0; i < p.stacje; ++i) {
+            stacje.push_back(std::make_unique<QProcess>());
+            ASSERT_TRUE(trs::test::startProcess(*stacje.back(), program, {sciezka}));
         }
+        for (int i = 0; i < p.stacje; ++i)
+            ASSERT_TRUE(trs::test::readOutputUntil(*stacje[i], wyjscie[i], "gotowy\n", 120000))
+                << stacje[i]->readAllStandardError().toStdString();
+        for (auto &s : stacje)
+            s->write("start\n");
+        for (auto &s : stacje)
+            ASSERT_TRUE(s->waitForBytesWritten(30000)); // sent now, not when the other has finished
+        for (int i = 0; i < p.stacje; ++i) {
+            ASSERT_TRUE(stacje[i]->waitForFinished(300000));
+            wyjscie[i] += stacje[i]->readAllStandardOutput();
+            EXPECT_EQ(stacje[i]->exitCode(), 0) << "station " << i + 1 << ": " << stacje[i]->readAllStandardError().toStdString();
+            EXPECT_TRUE(wyjscie[i].endsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu).toUtf8()))
+                << "station " << i + 1 << ": " << wyjscie[i].toStdString();
+        }
+
+        TDataManager baza;
+        baza.Polaczenie().open(trs::test::serverSettings(sciezka));
+        auto &c = baza.Polaczenie();
+        EXPECT_EQ(TWersjaBazyHelper::OdczytajWersje(&baza), TWersjaBazyHelper::WersjaProgramu);
+        if (p.notujeKroki) {
+            // Every step from 21 on written once, in order.
+            QStringList kroki;
+            for (int k = 21; k <= TWersjaBazyHelper::WersjaProgramu; ++k)
+                kroki << QString::number(k);
+            EXPECT_EQ(zapisaneKroki(c), kroki.join(u',').toStdString());
+        } else {
+            EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM wersjabazy"_s).toInt(), 1);
+            EXPECT_EQ(trs::test::scalar(c, u"SELECT GEN_ID(WERSJABAZY_WER_ID_GEN, 0) FROM rdb$database"_s).toInt(), 1);
+        }
+        EXPECT_EQ(trs::test::scalar(c, u"SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = 'P_SUMA_EWIDENCJI_PIT'"_s)
+                      .toInt(),
+                  1);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Razem, WersjaBazyStanowiska, ::testing::Range(0, int(std::size(PrzypadkiStacji))),
+                         [](const ::testing::TestParamInfo<int> &i) { return std::string(PrzypadkiStacji[i.param].nazwa); });
 
 // Another station holds the version table (as while it applies a long step)
 // from before this station starts its upgrade: this station, with a lock
