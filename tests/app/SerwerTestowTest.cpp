@@ -1,5 +1,6 @@
 #include "tests/fixtures/Files.h"
 #include "tests/fixtures/TestDatabase.h"
+#include "tests/fixtures/Processes.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -543,23 +544,15 @@ TEST(SerwerTestow, ATestThatCannotRunIsSkippedByHandAndFailsInCi)
     for (const Przypadek &c : przypadki) {
         for (const bool ci : {false, true}) {
             SCOPED_TRACE(std::string(c.opis) + (ci ? ", in CI" : ", by hand"));
+            // Not this run's skip log; CI as the row says; then the row's own variables.
+            QStringList srodowisko{QStringLiteral("TRS_TEST_SKIP_LOG"), ci ? QStringLiteral("CI=true") : QStringLiteral("CI")};
+            srodowisko << c.srodowisko;
             QProcess p;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.remove(QStringLiteral("TRS_TEST_SKIP_LOG")); // not this run's
-            env.remove(QStringLiteral("CI"));
-            if (ci)
-                env.insert(QStringLiteral("CI"), QStringLiteral("true"));
-            for (const QString &v : c.srodowisko) {
-                if (v.contains(u'='))
-                    env.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
-                else
-                    env.remove(v);
-            }
-            p.setProcessEnvironment(env);
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QStringLiteral("--gtest_filter=") + c.filtr});
+            trs::test::ProcessGuard sprzatanie{p};
+            ASSERT_TRUE(trs::test::startProcess(p, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                                                {QStringLiteral("--gtest_filter=") + c.filtr}, srodowisko));
             ASSERT_TRUE(p.waitForFinished(180000));
-            const QString wyjscie = QString::fromLocal8Bit(p.readAll());
+            const QString wyjscie = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
             // Shown without GoogleTest's mark of a skip, which would make ctest take this test for skipped.
             const std::string pokaz = QString(wyjscie).replace(QStringLiteral("[  SKIPPED ]"), QStringLiteral("[ (skipped) ]")).toStdString();
             EXPECT_TRUE(wyjscie.contains(QStringLiteral("[==========] 1 test from"))) << pokaz;
