@@ -6,11 +6,12 @@
 // start of its own (trs_test_start, with PunktyZabicia loaded): after it
 // the name holds no database (first start), the database as it was, or the
 // database at the program's version; the next start brings it to the
-// program's version with every record kept, and no temporary file stays
-// after that start.
+// program's version with every record kept, no temporary file or folder
+// stays after that start, and the database's creation is recorded.
 #include "core/UAppHelper.h"
 #include "core/UDataManager.h"
 #include "core/UGlobalnyHelper.h"
+#include "core/UUstawieniaSql.h"
 #include "core/UWersjaBazyHelper.h"
 
 #include "tests/fixtures/ChildLimits.h"
@@ -30,6 +31,7 @@
 #include <set>
 #include <tuple>
 #include <vector>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,16 +49,22 @@ struct Start
     long punkty = -1;    // the kill points it passed, when it ran to its end
 };
 
-// Runs one start on the data folders below `appdata`, killed at kill point `punkt` (0: never).
-Start uruchom(const QString &appdata, const QString &folderDanych, long punkt)
+// Starts one start on the data folders below `appdata`, killed at kill
+// point `punkt` (0: never); `dodatkowe` sets more of its environment.
+bool rozpocznij(QProcess &p, const QString &appdata, const QString &folderDanych, long punkt, const QStringList &dodatkowe = {})
 {
-    QProcess p;
-    trs::test::ProcessGuard sprzatanie{p};
+    return trs::test::startProcess(p, QStringLiteral(TRS_START), {},
+                                   QStringList{u"TRASOMAT_COMMON_APPDATA="_s + appdata,
+                                               u"LD_PRELOAD="_s + QStringLiteral(TRS_PUNKTY_ZABICIA),
+                                               u"TRS_PUNKTY_FOLDER="_s + folderDanych,
+                                               u"TRS_PUNKT_ZABICIA="_s + QString::number(punkt)}
+                                       + dodatkowe);
+}
+
+// What the start `p` did, once it has ended.
+Start zakonczony(QProcess &p)
+{
     Start s;
-    if (!trs::test::startProcess(p, QStringLiteral(TRS_START), {},
-                                 {u"TRASOMAT_COMMON_APPDATA="_s + appdata, u"LD_PRELOAD="_s + QStringLiteral(TRS_PUNKTY_ZABICIA),
-                                  u"TRS_PUNKTY_FOLDER="_s + folderDanych, u"TRS_PUNKT_ZABICIA="_s + QString::number(punkt)}))
-        return s;
     if (!p.waitForFinished(300000)) {
         ADD_FAILURE() << "the start did not end in 300 s";
         return s;
@@ -71,16 +79,26 @@ Start uruchom(const QString &appdata, const QString &folderDanych, long punkt)
     return s;
 }
 
+// Runs one start on the data folders below `appdata`, killed at kill point `punkt` (0: never).
+Start uruchom(const QString &appdata, const QString &folderDanych, long punkt)
+{
+    QProcess p;
+    trs::test::ProcessGuard sprzatanie{p};
+    if (!rozpocznij(p, appdata, folderDanych, punkt))
+        return Start{};
+    return zakonczony(p);
+}
+
 // The data folder as the system names it (no link on the way).
 QString folderDanych()
 {
     return QFileInfo(QFileInfo(TAppHelper::DajSciezkeBazyDanych()).absolutePath()).canonicalFilePath();
 }
 
-// The files of the data folder but the database: what a start left there.
+// What the data folder holds but the database (files and folders): what a start left there.
 QStringList pozostalosci(const QString &folderDanych)
 {
-    QStringList pliki = QDir(folderDanych).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList pliki = QDir(folderDanych).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     pliki.removeAll(u"TRSDB.GDB"_s);
     return pliki;
 }
@@ -255,6 +273,8 @@ TEST_P(ZabitaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseThe
         EXPECT_EQ(wersja(sciezka), TWersjaBazyHelper::WersjaProgramu);
         p.sprawdz(sciezka);
         EXPECT_EQ(pozostalosci(dane), QStringList());
+        // The database's creation recorded, also when the first start was cut after its database took its name.
+        EXPECT_EQ(TUstawieniaSql().Pierwsze, u"0"_s);
     }
     EXPECT_GT(zabite, 0);
 }
@@ -265,6 +285,67 @@ INSTANTIATE_TEST_SUITE_P(Zabicia, ZabitaAktualizacja,
                              return std::string(Przypadki[std::get<0>(i.param)].nazwa) + "_"
                                     + std::to_string(std::get<1>(i.param));
                          });
+
+// Two starts find the user's database at version 20. The second gave up
+// waiting for the folder's turn (the first one's copy and upgrade took
+// longer) and opened the file just before the first renamed its upgraded
+// copy over the name; it gets the file's lock only once the first has let
+// it go, on the old file, no longer the name's. It takes the name's file
+// instead, which needs nothing now: it copies and renames nothing, and a row
+// written into the upgraded database after the first start stays.
+TEST(DwaStarty, AStartThatOpenedTheDatabaseBeforeAnotherUpgradedItLeavesTheUpgradedDatabaseAsItStands)
+{
+    const QString appdata = trs::test::newTempDir(u"appdata"_s);
+    qputenv("TRASOMAT_COMMON_APPDATA", appdata.toUtf8());
+    bazaUzytkownika(20);
+    const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
+    const QString dane = folderDanych();
+    const QString dziennik = trs::test::newTempDir(u"dziennik"_s) + u"/punkty"_s;
+
+    // The second start, held as it locks the file it opened.
+    QProcess druga;
+    trs::test::ProcessGuard sprzatanie{druga};
+    ASSERT_TRUE(rozpocznij(druga, appdata, dane, 0,
+                           {u"TRS_KOLEJKA_ZAJETA=1"_s, u"TRS_WSTRZYMAJ_PRZED=flock"_s, u"TRS_PUNKTY_DZIENNIK="_s + dziennik}));
+    QByteArray wstrzymana;
+    ASSERT_TRUE(trs::test::readOutputUntil(druga, wstrzymana, "wstrzymany flock\n", 120000))
+        << wstrzymana.toStdString() << druga.readAllStandardError().toStdString();
+    // Meanwhile the first start upgrades the database, and a row is written into it.
+    const Start pierwsza = uruchom(appdata, dane, 0);
+    ASSERT_EQ(pierwsza.kod, 0) << pierwsza.bledy.toStdString();
+    ASSERT_TRUE(pierwsza.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu)));
+    struct stat uaktualniona{};
+    ASSERT_EQ(::stat(QFile::encodeName(sciezka).constData(), &uaktualniona), 0);
+    {
+        TDataManager baza;
+        baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+        trs::test::insertRow(baza.Polaczenie(), u"uzytkownik"_s, {{u"uz_login"_s, u"po aktualizacji"_s}});
+    }
+
+    druga.write("\n");
+    ASSERT_TRUE(druga.waitForBytesWritten(30000));
+    const Start s = zakonczony(druga);
+    EXPECT_EQ(s.kod, 0) << s.bledy.toStdString();
+    EXPECT_TRUE(s.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu))) << s.wyjscie.toStdString();
+
+    struct stat po{};
+    ASSERT_EQ(::stat(QFile::encodeName(sciezka).constData(), &po), 0);
+    EXPECT_EQ(po.st_ino, uaktualniona.st_ino) << "another file took the name";
+    {
+        TDataManager baza;
+        baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+        EXPECT_EQ(trs::test::scalar(baza.Polaczenie(), u"SELECT COUNT(*) FROM uzytkownik WHERE uz_login = 'po aktualizacji'"_s).toInt(),
+                  1);
+    }
+    sprawdzRekordy(sciezka);
+    // Nothing copied into the data folder, renamed or removed there.
+    QFile punkty(dziennik);
+    ASSERT_TRUE(punkty.open(QIODevice::ReadOnly));
+    for (const QByteArray &linia : punkty.readAll().split('\n'))
+        for (const char *kopia : {" copy_file_range", " write", " rename", " link", " unlink"})
+            EXPECT_FALSE(linia.endsWith(kopia)) << linia.toStdString();
+    EXPECT_EQ(pozostalosci(dane), QStringList());
+}
 
 // Runs one start as uruchom() does, from a forked child that must not use
 // Qt's processes: fork and exec, its output into files of the test's.

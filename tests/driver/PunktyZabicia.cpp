@@ -7,13 +7,27 @@
 // that moment would end it; 0 or none: never. trsPunktyZabicia() answers how
 // many points the process has passed. With TRS_PUNKTY_DZIENNIK naming a
 // file, each point is written there as its number and its call.
+//
+// Two more settings let a test hold a start at one moment while another
+// start runs (neither counts as a kill point):
+// - TRS_WSTRZYMAJ_PRZED=flock: before the first exclusive flock of a file in
+//   the folder (a regular file) open for reading only (the program's own lock of a database
+//   it copies; the engine opens its files for writing), the process writes
+//   "wstrzymany flock" on its standard output and waits until a line (or the
+//   end) comes on its standard input; then the call goes on.
+// - TRS_KOLEJKA_ZAJETA=1: an exclusive flock of the folder itself fails
+//   with EWOULDBLOCK, waited for or not, as when another process holds it
+//   longer than the program waits (its turn given up).
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -80,6 +94,50 @@ template <typename Function>
 Function *biblioteki(const char *name)
 {
     return reinterpret_cast<Function *>(::dlsym(RTLD_NEXT, name));
+}
+
+bool ustawione(const char *zmienna, const char *wartosc)
+{
+    const char *v = std::getenv(zmienna);
+    return v && std::strcmp(v, wartosc) == 0;
+}
+
+// Whether `fd` is the folder itself.
+bool samFolder(int fd)
+{
+    if (!folder())
+        return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[4096];
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    if (n <= 0)
+        return false;
+    path[n] = '\0';
+    return std::strcmp(path, folder()) == 0;
+}
+
+// Whether `fd` is a regular file open for reading only.
+bool zwyklyDoOdczytu(int fd)
+{
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
+}
+
+// Says on standard output that the process is held at `wywolanie`, and
+// waits for a line on standard input.
+void wstrzymaj(const char *wywolanie)
+{
+    static const auto pisz = biblioteki<ssize_t(int, const void *, size_t)>("write");
+    static const auto czytaj = biblioteki<ssize_t(int, void *, size_t)>("read");
+    char linia[128];
+    const int n = std::snprintf(linia, sizeof linia, "wstrzymany %s\n", wywolanie);
+    pisz(1, linia, static_cast<size_t>(n));
+    char c = 0;
+    ssize_t r;
+    while ((r = czytaj(0, &c, 1)) > 0 || (r < 0 && errno == EINTR))
+        if (r > 0 && c == '\n')
+            break;
 }
 
 } // namespace
@@ -153,6 +211,20 @@ int fallocate64(int fd, int mode, off64_t offset, off64_t length)
         punkt("fallocate64");
     static const auto real = biblioteki<int(int, int, off64_t, off64_t)>("fallocate64");
     return real(fd, mode, offset, length);
+}
+
+int flock(int fd, int operation)
+{
+    if ((operation & LOCK_EX) && ustawione("TRS_KOLEJKA_ZAJETA", "1") && samFolder(fd)) {
+        errno = EWOULDBLOCK;
+        return -1;
+    }
+    static std::atomic<bool> wstrzymany{false};
+    if ((operation & LOCK_EX) && ustawione("TRS_WSTRZYMAJ_PRZED", "flock") && plikWFolderze(fd)
+        && zwyklyDoOdczytu(fd) && !wstrzymany.exchange(true))
+        wstrzymaj("flock");
+    static const auto real = biblioteki<int(int, int)>("flock");
+    return real(fd, operation);
 }
 
 int rename(const char *from, const char *to)
