@@ -286,65 +286,85 @@ INSTANTIATE_TEST_SUITE_P(Zabicia, ZabitaAktualizacja,
                                     + std::to_string(std::get<1>(i.param));
                          });
 
-// Two starts find the user's database at version 20. The second gave up
-// waiting for the folder's turn (the first one's copy and upgrade took
-// longer) and opened the file just before the first renamed its upgraded
-// copy over the name; it gets the file's lock only once the first has let
-// it go, on the old file, no longer the name's. It takes the name's file
-// instead, which needs nothing now: it copies and renames nothing, and a row
-// written into the upgraded database after the first start stays.
-TEST(DwaStarty, AStartThatOpenedTheDatabaseBeforeAnotherUpgradedItLeavesTheUpgradedDatabaseAsItStands)
+// Two starts find the user's database at version 20, and the second is
+// held while the first upgrades it; then a row is written into the upgraded
+// database, and the second goes on. It leaves the upgraded database as it
+// stands, the row in it, and renames nothing over it. Each row holds the
+// second at another moment:
+// - it gave up waiting for the folder's turn (the first one's copy and
+//   upgrade took longer) and opened the file just before the first renamed
+//   its copy over the name, and gets the file's lock only once the first has
+//   let it go, on the old file, no longer the name's: it takes the name's
+//   file, which it finds up to date without copying it;
+// - it read the version before the first took the turn, and then has its
+//   turn at once: the copy of the file it locks, up to date, is dropped.
+struct DrugiStart
 {
-    const QString appdata = trs::test::newTempDir(u"appdata"_s);
-    qputenv("TRASOMAT_COMMON_APPDATA", appdata.toUtf8());
-    bazaUzytkownika(20);
-    const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
-    const QString dane = folderDanych();
-    const QString dziennik = trs::test::newTempDir(u"dziennik"_s) + u"/punkty"_s;
+    const char *opis;
+    QStringList srodowisko;              // where it is held
+    std::vector<const char *> zakazane;  // what it must not do in the data folder
+};
 
-    // The second start, held as it locks the file it opened.
-    QProcess druga;
-    trs::test::ProcessGuard sprzatanie{druga};
-    ASSERT_TRUE(rozpocznij(druga, appdata, dane, 0,
-                           {u"TRS_KOLEJKA_ZAJETA=1"_s, u"TRS_WSTRZYMAJ_PRZED=flock"_s, u"TRS_PUNKTY_DZIENNIK="_s + dziennik}));
-    QByteArray wstrzymana;
-    ASSERT_TRUE(trs::test::readOutputUntil(druga, wstrzymana, "wstrzymany flock\n", 120000))
-        << wstrzymana.toStdString() << druga.readAllStandardError().toStdString();
-    // Meanwhile the first start upgrades the database, and a row is written into it.
-    const Start pierwsza = uruchom(appdata, dane, 0);
-    ASSERT_EQ(pierwsza.kod, 0) << pierwsza.bledy.toStdString();
-    ASSERT_TRUE(pierwsza.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu)));
-    struct stat uaktualniona{};
-    ASSERT_EQ(::stat(QFile::encodeName(sciezka).constData(), &uaktualniona), 0);
-    {
-        TDataManager baza;
-        baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
-        trs::test::insertRow(baza.Polaczenie(), u"uzytkownik"_s, {{u"uz_login"_s, u"po aktualizacji"_s}});
+TEST(DwaStarty, AStartHeldWhileAnotherUpgradedTheDatabaseLeavesTheUpgradedDatabaseAsItStands)
+{
+    const DrugiStart przypadki[] = {
+        {"held at the lock of the file it opened, its turn given up",
+         {u"TRS_KOLEJKA_ZAJETA=1"_s, u"TRS_WSTRZYMAJ_PRZED=plik 1"_s},
+         {" copy_file_range", " write", " rename", " link", " unlink"}},
+        // The start's look for leftovers locks the folder first, the upgrade's turn second.
+        {"held before its turn, after it read the version", {u"TRS_WSTRZYMAJ_PRZED=folder 2"_s}, {" rename", " link"}},
+    };
+    for (const DrugiStart &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString appdata = trs::test::newTempDir(u"appdata"_s);
+        qputenv("TRASOMAT_COMMON_APPDATA", appdata.toUtf8());
+        bazaUzytkownika(20);
+        const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
+        const QString dane = folderDanych();
+        const QString dziennik = trs::test::newTempDir(u"dziennik"_s) + u"/punkty"_s;
+
+        QProcess druga;
+        trs::test::ProcessGuard sprzatanie{druga};
+        ASSERT_TRUE(rozpocznij(druga, appdata, dane, 0, p.srodowisko + QStringList{u"TRS_PUNKTY_DZIENNIK="_s + dziennik}));
+        QByteArray wstrzymana;
+        ASSERT_TRUE(trs::test::readOutputUntil(druga, wstrzymana, [](const QByteArray &o) { return o.contains("wstrzymany "); },
+                                               120000))
+            << wstrzymana.toStdString() << druga.readAllStandardError().toStdString();
+        // Meanwhile the first start upgrades the database, and a row is written into it.
+        const Start pierwsza = uruchom(appdata, dane, 0);
+        ASSERT_EQ(pierwsza.kod, 0) << pierwsza.bledy.toStdString();
+        ASSERT_TRUE(pierwsza.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu)));
+        struct stat uaktualniona{};
+        ASSERT_EQ(::stat(QFile::encodeName(sciezka).constData(), &uaktualniona), 0);
+        {
+            TDataManager baza;
+            baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+            trs::test::insertRow(baza.Polaczenie(), u"uzytkownik"_s, {{u"uz_login"_s, u"po aktualizacji"_s}});
+        }
+
+        druga.write("\n");
+        ASSERT_TRUE(druga.waitForBytesWritten(30000));
+        const Start s = zakonczony(druga);
+        EXPECT_EQ(s.kod, 0) << s.bledy.toStdString();
+        EXPECT_TRUE(s.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu))) << s.wyjscie.toStdString();
+
+        struct stat po{};
+        ASSERT_EQ(::stat(QFile::encodeName(sciezka).constData(), &po), 0);
+        EXPECT_EQ(po.st_ino, uaktualniona.st_ino) << "another file took the name";
+        {
+            TDataManager baza;
+            baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+            EXPECT_EQ(
+                trs::test::scalar(baza.Polaczenie(), u"SELECT COUNT(*) FROM uzytkownik WHERE uz_login = 'po aktualizacji'"_s).toInt(), 1);
+        }
+        sprawdzRekordy(sciezka);
+        QFile punkty(dziennik);
+        ASSERT_TRUE(punkty.open(QIODevice::ReadOnly));
+        for (const QByteArray &linia : punkty.readAll().split('\n'))
+            for (const char *zakazane : p.zakazane)
+                EXPECT_FALSE(linia.endsWith(zakazane)) << linia.toStdString();
+        EXPECT_EQ(pozostalosci(dane), QStringList());
     }
-
-    druga.write("\n");
-    ASSERT_TRUE(druga.waitForBytesWritten(30000));
-    const Start s = zakonczony(druga);
-    EXPECT_EQ(s.kod, 0) << s.bledy.toStdString();
-    EXPECT_TRUE(s.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu))) << s.wyjscie.toStdString();
-
-    struct stat po{};
-    ASSERT_EQ(::stat(QFile::encodeName(sciezka).constData(), &po), 0);
-    EXPECT_EQ(po.st_ino, uaktualniona.st_ino) << "another file took the name";
-    {
-        TDataManager baza;
-        baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
-        EXPECT_EQ(trs::test::scalar(baza.Polaczenie(), u"SELECT COUNT(*) FROM uzytkownik WHERE uz_login = 'po aktualizacji'"_s).toInt(),
-                  1);
-    }
-    sprawdzRekordy(sciezka);
-    // Nothing copied into the data folder, renamed or removed there.
-    QFile punkty(dziennik);
-    ASSERT_TRUE(punkty.open(QIODevice::ReadOnly));
-    for (const QByteArray &linia : punkty.readAll().split('\n'))
-        for (const char *kopia : {" copy_file_range", " write", " rename", " link", " unlink"})
-            EXPECT_FALSE(linia.endsWith(kopia)) << linia.toStdString();
-    EXPECT_EQ(pozostalosci(dane), QStringList());
 }
 
 // Runs one start as uruchom() does, from a forked child that must not use

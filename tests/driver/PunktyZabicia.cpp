@@ -10,11 +10,13 @@
 //
 // Two more settings let a test hold a start at one moment while another
 // start runs (neither counts as a kill point):
-// - TRS_WSTRZYMAJ_PRZED=flock: before the first exclusive flock of a file in
-//   the folder (a regular file) open for reading only (the program's own lock of a database
-//   it copies; the engine opens its files for writing), the process writes
-//   "wstrzymany flock" on its standard output and waits until a line (or the
-//   end) comes on its standard input; then the call goes on.
+// - TRS_WSTRZYMAJ_PRZED="<what> <n>": before the n-th exclusive flock of
+//   <what>, the process writes "wstrzymany <what> <n>" on its standard
+//   output and waits until a line (or the end) comes on its standard input;
+//   then the call goes on. <what> is "plik", a regular file in the folder
+//   open for reading only (the program's own lock of a database it copies;
+//   the engine opens its files for writing), or "folder", the folder itself
+//   (its turn).
 // - TRS_KOLEJKA_ZAJETA=1: an exclusive flock of the folder itself fails
 //   with EWOULDBLOCK, waited for or not, as when another process holds it
 //   longer than the program waits (its turn given up).
@@ -124,14 +126,28 @@ bool zwyklyDoOdczytu(int fd)
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
 }
 
-// Says on standard output that the process is held at `wywolanie`, and
-// waits for a line on standard input.
-void wstrzymaj(const char *wywolanie)
+// Holds the process before an exclusive flock of `fd` when it is the one
+// TRS_WSTRZYMAJ_PRZED names: says so on standard output, and waits for a
+// line on standard input.
+void wstrzymajJesliTrzeba(int fd)
 {
+    static const char *const ustawienie = std::getenv("TRS_WSTRZYMAJ_PRZED");
+    if (!ustawienie || !*ustawienie)
+        return;
+    static const bool folderu = std::strncmp(ustawienie, "folder", 6) == 0;
+    static const long ktory = [] {
+        const char *liczba = std::strchr(ustawienie, ' ');
+        return liczba ? std::atol(liczba + 1) : 1L;
+    }();
+    static std::atomic<long> policzone{0};
+    if (folderu ? !samFolder(fd) : !(plikWFolderze(fd) && zwyklyDoOdczytu(fd)))
+        return;
+    if (++policzone != ktory)
+        return;
     static const auto pisz = biblioteki<ssize_t(int, const void *, size_t)>("write");
     static const auto czytaj = biblioteki<ssize_t(int, void *, size_t)>("read");
     char linia[128];
-    const int n = std::snprintf(linia, sizeof linia, "wstrzymany %s\n", wywolanie);
+    const int n = std::snprintf(linia, sizeof linia, "wstrzymany %s\n", ustawienie);
     pisz(1, linia, static_cast<size_t>(n));
     char c = 0;
     ssize_t r;
@@ -215,14 +231,12 @@ int fallocate64(int fd, int mode, off64_t offset, off64_t length)
 
 int flock(int fd, int operation)
 {
-    if ((operation & LOCK_EX) && ustawione("TRS_KOLEJKA_ZAJETA", "1") && samFolder(fd)) {
+    if ((operation & LOCK_EX) && samFolder(fd) && ustawione("TRS_KOLEJKA_ZAJETA", "1")) {
         errno = EWOULDBLOCK;
         return -1;
     }
-    static std::atomic<bool> wstrzymany{false};
-    if ((operation & LOCK_EX) && ustawione("TRS_WSTRZYMAJ_PRZED", "flock") && plikWFolderze(fd)
-        && zwyklyDoOdczytu(fd) && !wstrzymany.exchange(true))
-        wstrzymaj("flock");
+    if (operation & LOCK_EX)
+        wstrzymajJesliTrzeba(fd);
     static const auto real = biblioteki<int(int, int)>("flock");
     return real(fd, operation);
 }
