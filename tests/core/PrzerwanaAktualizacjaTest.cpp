@@ -49,15 +49,26 @@ struct Start
     long punkty = -1;    // the kill points it passed, when it ran to its end
 };
 
-// Starts one start on the data folders below `appdata`, killed at kill
-// point `punkt` (0: never); `dodatkowe` sets more of its environment.
-bool rozpocznij(QProcess &p, const QString &appdata, const QString &folderDanych, long punkt, const QStringList &dodatkowe = {})
+// Where a start is killed: at its kill point `punkt` (0: never), or at the
+// point `poNazwie` after the one that gives the database its name (0: that
+// one; -1: never).
+struct Zabicie
+{
+    long punkt = 0;
+    long poNazwie = -1;
+};
+
+// Starts one start on the data folders below `appdata`, killed as `zabicie`
+// says; `dodatkowe` sets more of its environment.
+bool rozpocznij(QProcess &p, const QString &appdata, const QString &folderDanych, Zabicie zabicie,
+                const QStringList &dodatkowe = {})
 {
     return trs::test::startProcess(p, QStringLiteral(TRS_START), {},
                                    QStringList{u"TRASOMAT_COMMON_APPDATA="_s + appdata,
                                                u"LD_PRELOAD="_s + QStringLiteral(TRS_PUNKTY_ZABICIA),
                                                u"TRS_PUNKTY_FOLDER="_s + folderDanych,
-                                               u"TRS_PUNKT_ZABICIA="_s + QString::number(punkt)}
+                                               u"TRS_PUNKT_ZABICIA="_s + QString::number(zabicie.punkt),
+                                               u"TRS_PUNKT_ZABICIA_PO_NAZWIE="_s + QString::number(zabicie.poNazwie)}
                                        + dodatkowe);
 }
 
@@ -79,12 +90,12 @@ Start zakonczony(QProcess &p)
     return s;
 }
 
-// Runs one start on the data folders below `appdata`, killed at kill point `punkt` (0: never).
-Start uruchom(const QString &appdata, const QString &folderDanych, long punkt)
+// Runs one start on the data folders below `appdata`, killed as `zabicie` says (by default never).
+Start uruchom(const QString &appdata, const QString &folderDanych, Zabicie zabicie = {})
 {
     QProcess p;
     trs::test::ProcessGuard sprzatanie{p};
-    if (!rozpocznij(p, appdata, folderDanych, punkt))
+    if (!rozpocznij(p, appdata, folderDanych, zabicie))
         return Start{};
     return zakonczony(p);
 }
@@ -198,6 +209,12 @@ std::set<long> punktyZabicia(long wszystkie, long ile)
 // a short run of its own and the rows run side by side.
 constexpr int LiczbaCzesci = 12;
 
+// The moments around the database's name given, counted from it, which the
+// kills above hit only by chance (the engine's writes make the count vary):
+// the rename itself, the draft's removal right after it, the first write of
+// the database at its name. Row k of each kind takes the k-th.
+constexpr long PoNazwie[] = {0, 1, 2};
+
 using Wiersz = std::tuple<int, int>; // the kind of start (Przypadki), the row's share of the points
 
 class ZabitaAktualizacja : public ::testing::TestWithParam<Wiersz>
@@ -230,25 +247,29 @@ TEST_P(ZabitaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseThe
     long wszystkie = 0;
     {
         const QString appdata = przygotujFolder();
-        const Start s = uruchom(appdata, folderDanych(), 0);
+        const Start s = uruchom(appdata, folderDanych());
         ASSERT_EQ(s.kod, 0) << s.bledy.toStdString();
         ASSERT_GT(s.punkty, 0) << s.wyjscie.toStdString();
         wszystkie = s.punkty;
     }
-    std::vector<long> punkty;
+    std::vector<Zabicie> zabicia;
     int ktory = 0;
     for (const long punkt : punktyZabicia(wszystkie, ile))
         if (ktory++ % LiczbaCzesci == czesc)
-            punkty.push_back(punkt);
-    ASSERT_FALSE(punkty.empty()) << "the upgrade passes only " << wszystkie << " kill points";
+            zabicia.push_back({.punkt = punkt});
+    if (czesc < int(std::size(PoNazwie)))
+        zabicia.push_back({.poNazwie = PoNazwie[czesc]});
+    ASSERT_FALSE(zabicia.empty()) << "the upgrade passes only " << wszystkie << " kill points";
 
     int zabite = 0;
-    for (const long punkt : punkty) {
-        SCOPED_TRACE(u"killed at point %1 of %2"_s.arg(punkt).arg(wszystkie).toStdString());
+    for (const Zabicie &zabicie : zabicia) {
+        SCOPED_TRACE(zabicie.poNazwie >= 0
+                         ? u"killed at point %1 after the database's name was given"_s.arg(zabicie.poNazwie).toStdString()
+                         : u"killed at point %1 of %2"_s.arg(zabicie.punkt).arg(wszystkie).toStdString());
         const QString appdata = przygotujFolder();
         const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
         const QString dane = folderDanych();
-        const Start cieta = uruchom(appdata, dane, punkt);
+        const Start cieta = uruchom(appdata, dane, zabicie);
         if (!cieta.zabity) {
             EXPECT_EQ(cieta.kod, 0) << cieta.bledy.toStdString();
             continue;
@@ -264,7 +285,7 @@ TEST_P(ZabitaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseThe
             EXPECT_EQ(p.wersjaPrzed, 0) << "no database at the name";
         }
         // The next start logs in at the program's version.
-        const Start nastepna = uruchom(appdata, dane, 0);
+        const Start nastepna = uruchom(appdata, dane);
         const bool zalogowana =
             nastepna.kod == 0 && nastepna.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu));
         EXPECT_TRUE(zalogowana) << nastepna.wyjscie.toStdString() << nastepna.bledy.toStdString();
@@ -325,13 +346,13 @@ TEST(DwaStarty, AStartHeldWhileAnotherUpgradedTheDatabaseLeavesTheUpgradedDataba
 
         QProcess druga;
         trs::test::ProcessGuard sprzatanie{druga};
-        ASSERT_TRUE(rozpocznij(druga, appdata, dane, 0, p.srodowisko + QStringList{u"TRS_PUNKTY_DZIENNIK="_s + dziennik}));
+        ASSERT_TRUE(rozpocznij(druga, appdata, dane, {}, p.srodowisko + QStringList{u"TRS_PUNKTY_DZIENNIK="_s + dziennik}));
         QByteArray wstrzymana;
         ASSERT_TRUE(trs::test::readOutputUntil(druga, wstrzymana, [](const QByteArray &o) { return o.contains("wstrzymany "); },
                                                120000))
             << wstrzymana.toStdString() << druga.readAllStandardError().toStdString();
         // Meanwhile the first start upgrades the database, and a row is written into it.
-        const Start pierwsza = uruchom(appdata, dane, 0);
+        const Start pierwsza = uruchom(appdata, dane);
         ASSERT_EQ(pierwsza.kod, 0) << pierwsza.bledy.toStdString();
         ASSERT_TRUE(pierwsza.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu)));
         struct stat uaktualniona{};

@@ -7,6 +7,10 @@
 // that moment would end it; 0 or none: never. trsPunktyZabicia() answers how
 // many points the process has passed. With TRS_PUNKTY_DZIENNIK naming a
 // file, each point is written there as its number and its call.
+// TRS_PUNKT_ZABICIA_PO_NAZWIE=k kills the process at the k-th point after
+// the first rename or link that gives a file a name right in the folder
+// (the database's name given; 0: that call itself), wherever that falls in
+// the count, which the database engine's writes make vary from run to run.
 //
 // Two more settings let a test hold a start at one moment while another
 // start runs (neither counts as a kill point):
@@ -75,9 +79,31 @@ bool plikWFolderze(int fd)
     return wFolderze(path);
 }
 
-void punkt(const char *wywolanie)
+long poNazwie()
+{
+    static const long k = [] {
+        const char *v = std::getenv("TRS_PUNKT_ZABICIA_PO_NAZWIE");
+        return v && *v ? std::atol(v) : -1L;
+    }();
+    return k;
+}
+
+// The point of the call that gave the first name right in the folder; 0 before it.
+std::atomic<long> nazwa{0};
+
+// Whether `path` names a file right in the folder (not in a folder within it).
+bool wprostWFolderze(const char *path)
+{
+    return wFolderze(path) && std::strchr(path + std::strlen(folder()) + 1, '/') == nullptr;
+}
+
+void punkt(const char *wywolanie, bool nadajeNazwe = false)
 {
     const long n = ++licznik;
+    long nazwana = 0;
+    if (nadajeNazwe)
+        nazwa.compare_exchange_strong(nazwana, n);
+    nazwana = nazwa;
     static const char *dziennik = std::getenv("TRS_PUNKTY_DZIENNIK");
     if (dziennik && *dziennik) {
         if (FILE *f = std::fopen(dziennik, "a")) {
@@ -85,7 +111,7 @@ void punkt(const char *wywolanie)
             std::fclose(f);
         }
     }
-    if (n == punktZabicia()) {
+    if (n == punktZabicia() || (poNazwie() >= 0 && nazwana > 0 && n == nazwana + poNazwie())) {
         ::kill(::getpid(), SIGKILL);
         for (;;)
             ::pause();
@@ -244,7 +270,7 @@ int flock(int fd, int operation)
 int rename(const char *from, const char *to)
 {
     if (wFolderze(from) || wFolderze(to))
-        punkt("rename");
+        punkt("rename", wprostWFolderze(to));
     static const auto real = biblioteki<int(const char *, const char *)>("rename");
     return real(from, to);
 }
@@ -252,7 +278,7 @@ int rename(const char *from, const char *to)
 int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
 {
     if (wFolderze(from) || wFolderze(to))
-        punkt("renameat2");
+        punkt("renameat2", wprostWFolderze(to));
     static const auto real = biblioteki<int(int, const char *, int, const char *, unsigned)>("renameat2");
     return real(fromDir, from, toDir, to, flags);
 }
@@ -260,7 +286,7 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
 int link(const char *from, const char *to)
 {
     if (wFolderze(from) || wFolderze(to))
-        punkt("link");
+        punkt("link", wprostWFolderze(to));
     static const auto real = biblioteki<int(const char *, const char *)>("link");
     return real(from, to);
 }
