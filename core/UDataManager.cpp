@@ -181,7 +181,7 @@ bool TDataManager::SprawdzUtworzBazeDanych()
     // the first start's file and beside the file the login upgrades.
     QStringList sciezki{plik};
     const QString logowania = QFileInfo(UstawieniaPolaczenia(ustawienia).database).canonicalFilePath();
-    if (!logowania.isEmpty() && QFileInfo(logowania) != QFileInfo(plik))
+    if (!logowania.isEmpty() && logowania != QFileInfo(plik).canonicalFilePath())
         sciezki << logowania;
     for (const QString &sciezka : std::as_const(sciezki))
         fbdb::removeLeftoversIfFree(sciezka);
