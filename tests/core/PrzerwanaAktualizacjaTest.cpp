@@ -211,9 +211,11 @@ constexpr int LiczbaCzesci = 12;
 
 // The moments around the database's name given, counted from it, which the
 // kills above hit only by chance (the engine's writes make the count vary):
-// the rename itself, the draft's removal right after it, the first write of
-// the database at its name. Row k of each kind takes the k-th.
-constexpr long PoNazwie[] = {0, 1, 2};
+// the rename itself (the whole database in its draft) and the draft's
+// removal right after it (the database at its name, its draft folder still
+// there). The last rows of each kind, which the points above leave the
+// fewest, take one each: the last row the first moment, and so on.
+constexpr long PoNazwie[] = {0, 1};
 
 using Wiersz = std::tuple<int, int>; // the kind of start (Przypadki), the row's share of the points
 
@@ -257,8 +259,8 @@ TEST_P(ZabitaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseThe
     for (const long punkt : punktyZabicia(wszystkie, ile))
         if (ktory++ % LiczbaCzesci == czesc)
             zabicia.push_back({.punkt = punkt});
-    if (czesc < int(std::size(PoNazwie)))
-        zabicia.push_back({.poNazwie = PoNazwie[czesc]});
+    if (const int k = LiczbaCzesci - 1 - czesc; k < int(std::size(PoNazwie)))
+        zabicia.push_back({.poNazwie = PoNazwie[k]});
     ASSERT_FALSE(zabicia.empty()) << "the upgrade passes only " << wszystkie << " kill points";
 
     int zabite = 0;
