@@ -37,6 +37,7 @@
 #include <sys/resource.h>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -782,40 +783,57 @@ QByteArray readBytes(const QString &path)
 
 // "Zapisz jako PDF" asks before it replaces a file, about the file it
 // writes: a name typed without ".pdf" is written with it, and the question
-// names that file. "Nie" leaves the file as it was, "Tak" replaces it. A
-// name whose file is not there is written without a question, and a file of
-// the name as typed is never touched.
+// names that file, whether a file of the name as typed is there or not. "Nie"
+// leaves the file as it was, "Tak" replaces it. Where the file written is not
+// there, nothing is asked, also where a file of the name as typed is; that
+// file is never touched.
 TEST(Report, SavingAsPdfAsksAboutTheFileItWrites)
 {
     const OwnDocumentsFolder documents;
     Report report;
     pagedReport(report, 3);
-    const QString folder = trs::test::newTempDir(QStringLiteral("zapis"));
-    const QString pdf = folder + u8("/raport.pdf");
-    const QString typed = folder + u8("/raport");
-    for (const QString &path : {pdf, typed}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("stary");
-    }
-    for (const bool yes : {false, true}) {
-        SCOPED_TRACE(yes ? "Tak" : "Nie");
+    struct Case
+    {
+        const char *name;
+        bool written; // "raport.pdf" is there
+        bool typed;   // "raport" is there
+        QMessageBox::StandardButton answer; // NoButton: no question
+    };
+    const Case cases[] = {
+        {"both files there, Nie", true, true, QMessageBox::No},
+        {"both files there, Tak", true, true, QMessageBox::Yes},
+        {"only the file written there, Nie", true, false, QMessageBox::No},
+        {"only the file written there, Tak", true, false, QMessageBox::Yes},
+        {"only a file of the name as typed there", false, true, QMessageBox::NoButton},
+        {"neither there", false, false, QMessageBox::NoButton},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = trs::test::newTempDir(QStringLiteral("zapis"));
+        const QString pdf = folder + u8("/raport.pdf");
+        const QString typed = folder + u8("/raport");
+        for (const auto &[path, there] : {std::pair{pdf, c.written}, std::pair{typed, c.typed}}) {
+            QFile f(path);
+            if (there) {
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("stary");
+            }
+        }
         QString question;
         bool asked = false;
-        saveFromPreview(report, typed, answer(yes ? QMessageBox::Yes : QMessageBox::No, &question), &asked);
-        EXPECT_TRUE(asked) << "replaced without a question";
-        EXPECT_EQ(question, ReportPreviewDialog::ReplaceQuestion.arg(pdf));
-        if (yes)
-            EXPECT_EQ(pdfPages(pdf).size(), 1);
-        else
+        const bool asks = c.answer != QMessageBox::NoButton;
+        saveFromPreview(report, typed, answer(asks ? c.answer : QMessageBox::No, &question), &asked);
+        EXPECT_EQ(asked, asks) << (asks ? "replaced without a question" : "asked about a file it does not write");
+        if (asks) {
+            EXPECT_EQ(question, ReportPreviewDialog::ReplaceQuestion.arg(pdf));
+        }
+        if (c.answer == QMessageBox::No)
             EXPECT_EQ(readBytes(pdf), QByteArray("stary"));
-        EXPECT_EQ(readBytes(typed), QByteArray("stary"));
+        else
+            EXPECT_EQ(pdfPages(pdf).size(), 1);
+        EXPECT_EQ(readBytes(typed), c.typed ? QByteArray("stary") : QByteArray());
+        EXPECT_EQ(QFileInfo::exists(typed), c.typed);
     }
-
-    bool asked = true;
-    saveFromPreview(report, folder + u8("/nowy"), answer(QMessageBox::No), &asked);
-    EXPECT_FALSE(asked);
-    EXPECT_EQ(pdfPages(folder + u8("/nowy.pdf")).size(), 1);
 }
 
 // While it lives, the home folder is one of the test's own ($HOME), not the
@@ -831,40 +849,77 @@ struct OwnHomeFolder
     OwnHomeFolder &operator=(const OwnHomeFolder &) = delete;
 };
 
+// While it lives, the working folder is one of the test's own.
+struct OwnWorkingFolder
+{
+    QString old = QDir::currentPath();
+    QString folder = trs::test::newTempDir(QStringLiteral("biezacy"));
+
+    OwnWorkingFolder() { QDir::setCurrent(folder); }
+    ~OwnWorkingFolder() { QDir::setCurrent(old); }
+    OwnWorkingFolder(const OwnWorkingFolder &) = delete;
+    OwnWorkingFolder &operator=(const OwnWorkingFolder &) = delete;
+};
+
 // The print dialog's print to a file asks before it prints over a file,
 // about the file it writes: Qt's dialog writes a name typed without a folder
-// into the home folder, and the question names that file, not one of that
-// name in the working folder. "No" leaves the file as it was, "Yes"
-// replaces it.
+// into the home folder, and the question names that file, whether a file of
+// that name is in the working folder or not. "No" leaves the file as it was,
+// "Yes" replaces it. Where only the working folder holds a file of the name,
+// nothing is asked, and that file is never touched.
 TEST(Report, PrintingToAFileAsksAboutTheFileItWrites)
 {
     const OwnDocumentsFolder documents;
     const OwnHomeFolder home;
-    ASSERT_NE(QDir::currentPath(), home.folder);
+    const OwnWorkingFolder working;
+    ASSERT_NE(working.folder, home.folder);
     const QString pdf = home.folder + u8("/wydruk.pdf");
+    const QString typed = working.folder + u8("/wydruk.pdf");
+    struct Case
     {
-        QFile f(pdf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("stary");
-    }
-    ASSERT_FALSE(QFileInfo::exists(QDir::current().filePath(u8("wydruk.pdf"))));
+        const char *name;
+        bool written; // the home folder's file is there
+        bool typed;   // the working folder's file is there
+        QMessageBox::StandardButton answer; // NoButton: no question
+    };
+    const Case cases[] = {
+        {"only the file written there, No", true, false, QMessageBox::No},
+        {"only the file written there, Yes", true, false, QMessageBox::Yes},
+        {"both files there, No", true, true, QMessageBox::No},
+        {"only the working folder's file there", false, true, QMessageBox::NoButton},
+    };
     Report report;
     pagedReport(report, 3);
-    for (const bool yes : {false, true}) {
-        SCOPED_TRACE(yes ? "Yes" : "No");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto &[path, there] : {std::pair{pdf, c.written}, std::pair{typed, c.typed}}) {
+            QFile f(path);
+            if (there) {
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("stary");
+            } else if (f.exists()) {
+                ASSERT_TRUE(f.remove());
+            }
+        }
         QString question;
         bool asked = false;
-        printToFileFromPreview(report, u8("wydruk.pdf"), answer(yes ? QMessageBox::Yes : QMessageBox::No, &question),
+        const bool asks = c.answer != QMessageBox::NoButton;
+        printToFileFromPreview(report, u8("wydruk.pdf"), answer(asks ? c.answer : QMessageBox::No, &question),
                                &asked);
-        EXPECT_TRUE(asked) << "printed over the file without a question";
-        EXPECT_TRUE(question.contains(pdf)) << question.toStdString();
-        if (yes)
-            EXPECT_EQ(pdfPages(pdf).size(), 1);
-        else
+        EXPECT_EQ(asked, asks) << (asks ? "printed over the file without a question"
+                                        : "asked about a file it does not write");
+        if (asks) {
+            EXPECT_TRUE(question.contains(pdf)) << question.toStdString();
+        }
+        if (c.answer == QMessageBox::No)
             EXPECT_EQ(readBytes(pdf), QByteArray("stary"));
+        else
+            EXPECT_EQ(pdfPages(pdf).size(), 1);
+        EXPECT_EQ(readBytes(typed), c.typed ? QByteArray("stary") : QByteArray());
+        EXPECT_EQ(QFileInfo::exists(typed), c.typed);
     }
-    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(u8("wydruk.pdf"))));
 }
+
 
 // While it lives, a file of this process may not grow beyond `bytes` (the
 // file-size limit, RLIMIT_FSIZE); a write beyond fails instead of ending the
