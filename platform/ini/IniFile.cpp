@@ -91,8 +91,15 @@ int openRegular(const QByteArray &name, int flags, QString *why, int *openError)
         if (::lstat(name.constData(), &link) != 0 && (errno == ENOENT || errno == ENOTDIR))
             return -1;
         // The name is there: a link whose file is gone counts as a file that cannot be read,
-        // as when a link to a shared disk outlives its mount.
-        *why = error == ENOENT ? QStringLiteral("to dowiązanie do pliku, którego nie ma") : reasonOf(error);
+        // as when a link to a shared disk outlives its mount. What is not a regular file
+        // says so, whatever its open answered (a socket: ENXIO).
+        struct stat target = {};
+        if (error == ENOENT)
+            *why = QStringLiteral("to dowiązanie do pliku, którego nie ma");
+        else if (::stat(name.constData(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
+            *why = NotARegularFile;
+        else
+            *why = reasonOf(error);
         return -1;
     }
     struct stat st = {};

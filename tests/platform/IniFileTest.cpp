@@ -27,7 +27,9 @@
 #include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -350,7 +352,7 @@ TEST(IniFile, MissingOrUnreadableFileReadsAsEmpty)
 // a folder of that name, a link whose file is gone (root reads every file, so
 // these are the cases a test run as root can make), and what is not a regular
 // file: a named pipe, which would hold a reading open() until someone writes,
-// and a link to a device that never ends. Each is read first in a child bounded
+// a link to a device that never ends, and a socket, which no open() reads. Each is read first in a child bounded
 // in time and memory, so that a reader that waits or reads for ever fails here.
 TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
 {
@@ -365,6 +367,21 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     const QString zero = dir + QStringLiteral("/zero.ini");
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    // Bound by a name relative to its folder: a socket's path has a short limit.
+    const QString socket = dir + QStringLiteral("/socket.ini");
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, "socket.ini");
+        const QString working = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir));
+        const int bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+        QDir::setCurrent(working);
+        ::close(fd);
+        ASSERT_EQ(bound, 0) << std::strerror(errno);
+    }
     struct Case
     {
         QString path;
@@ -373,7 +390,7 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
     const QString notRegular = QStringLiteral("to nie jest zwykły plik");
     for (const Case &c : {Case{folder, QStringLiteral("to folder, a nie plik")},
                           Case{link, QStringLiteral("to dowiązanie do pliku, którego nie ma")},
-                          Case{pipe, notRegular}, Case{zero, notRegular}}) {
+                          Case{pipe, notRegular}, Case{zero, notRegular}, Case{socket, notRegular}}) {
         SCOPED_TRACE(c.path.toStdString());
         // Narrowing it must not wait either. The child's message is what it read.
         ASSERT_EXIT(
