@@ -781,6 +781,46 @@ QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A row of the questions before a PDF is written over a file: which of two
+// files stand there before, the file written and a file of the name as typed,
+// and the answer to the question (NoButton: none is to come).
+struct QuestionCase
+{
+    const char *name;
+    bool written;
+    bool typed;
+    QMessageBox::StandardButton answer;
+
+    bool asks() const { return answer != QMessageBox::NoButton; }
+
+    // Puts "stary" into the files that the row says are there; removes the others.
+    void putFiles(const QString &writtenFile, const QString &typedFile) const
+    {
+        for (const auto &[path, there] : {std::pair{writtenFile, written}, std::pair{typedFile, typed}}) {
+            QFile f(path);
+            if (there) {
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("stary");
+            } else if (f.exists()) {
+                ASSERT_TRUE(f.remove());
+            }
+        }
+    }
+    // After the question: the file written kept where the answer was "No",
+    // else a new PDF; the file of the name as typed never touched.
+    void expectFiles(bool asked, const QString &writtenFile, const QString &typedFile) const
+    {
+        EXPECT_EQ(asked, asks()) << (asks() ? "written over the file without a question"
+                                            : "asked about a file it does not write");
+        if (answer == QMessageBox::No)
+            EXPECT_EQ(readBytes(writtenFile), QByteArray("stary"));
+        else
+            EXPECT_EQ(pdfPages(writtenFile).size(), 1);
+        EXPECT_EQ(readBytes(typedFile), typed ? QByteArray("stary") : QByteArray());
+        EXPECT_EQ(QFileInfo::exists(typedFile), typed);
+    }
+};
+
 // "Zapisz jako PDF" asks before it replaces a file, about the file it
 // writes: a name typed without ".pdf" is written with it, and the question
 // names that file, whether a file of the name as typed is there or not. "Nie"
@@ -792,14 +832,7 @@ TEST(Report, SavingAsPdfAsksAboutTheFileItWrites)
     const OwnDocumentsFolder documents;
     Report report;
     pagedReport(report, 3);
-    struct Case
-    {
-        const char *name;
-        bool written; // "raport.pdf" is there
-        bool typed;   // "raport" is there
-        QMessageBox::StandardButton answer; // NoButton: no question
-    };
-    const Case cases[] = {
+    const QuestionCase cases[] = {
         {"both files there, Nie", true, true, QMessageBox::No},
         {"both files there, Tak", true, true, QMessageBox::Yes},
         {"only the file written there, Nie", true, false, QMessageBox::No},
@@ -807,32 +840,19 @@ TEST(Report, SavingAsPdfAsksAboutTheFileItWrites)
         {"only a file of the name as typed there", false, true, QMessageBox::NoButton},
         {"neither there", false, false, QMessageBox::NoButton},
     };
-    for (const Case &c : cases) {
+    for (const QuestionCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = trs::test::newTempDir(QStringLiteral("zapis"));
         const QString pdf = folder + u8("/raport.pdf");
         const QString typed = folder + u8("/raport");
-        for (const auto &[path, there] : {std::pair{pdf, c.written}, std::pair{typed, c.typed}}) {
-            QFile f(path);
-            if (there) {
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write("stary");
-            }
-        }
+        c.putFiles(pdf, typed);
         QString question;
         bool asked = false;
-        const bool asks = c.answer != QMessageBox::NoButton;
-        saveFromPreview(report, typed, answer(asks ? c.answer : QMessageBox::No, &question), &asked);
-        EXPECT_EQ(asked, asks) << (asks ? "replaced without a question" : "asked about a file it does not write");
-        if (asks) {
+        saveFromPreview(report, typed, answer(c.asks() ? c.answer : QMessageBox::No, &question), &asked);
+        if (c.asks()) {
             EXPECT_EQ(question, ReportPreviewDialog::ReplaceQuestion.arg(pdf));
         }
-        if (c.answer == QMessageBox::No)
-            EXPECT_EQ(readBytes(pdf), QByteArray("stary"));
-        else
-            EXPECT_EQ(pdfPages(pdf).size(), 1);
-        EXPECT_EQ(readBytes(typed), c.typed ? QByteArray("stary") : QByteArray());
-        EXPECT_EQ(QFileInfo::exists(typed), c.typed);
+        c.expectFiles(asked, pdf, typed);
     }
 }
 
@@ -875,14 +895,7 @@ TEST(Report, PrintingToAFileAsksAboutTheFileItWrites)
     ASSERT_NE(working.folder, home.folder);
     const QString pdf = home.folder + u8("/wydruk.pdf");
     const QString typed = working.folder + u8("/wydruk.pdf");
-    struct Case
-    {
-        const char *name;
-        bool written; // the home folder's file is there
-        bool typed;   // the working folder's file is there
-        QMessageBox::StandardButton answer; // NoButton: no question
-    };
-    const Case cases[] = {
+    const QuestionCase cases[] = {
         {"only the file written there, No", true, false, QMessageBox::No},
         {"only the file written there, Yes", true, false, QMessageBox::Yes},
         {"both files there, No", true, true, QMessageBox::No},
@@ -890,33 +903,17 @@ TEST(Report, PrintingToAFileAsksAboutTheFileItWrites)
     };
     Report report;
     pagedReport(report, 3);
-    for (const Case &c : cases) {
+    for (const QuestionCase &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto &[path, there] : {std::pair{pdf, c.written}, std::pair{typed, c.typed}}) {
-            QFile f(path);
-            if (there) {
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write("stary");
-            } else if (f.exists()) {
-                ASSERT_TRUE(f.remove());
-            }
-        }
+        c.putFiles(pdf, typed);
         QString question;
         bool asked = false;
-        const bool asks = c.answer != QMessageBox::NoButton;
-        printToFileFromPreview(report, u8("wydruk.pdf"), answer(asks ? c.answer : QMessageBox::No, &question),
+        printToFileFromPreview(report, u8("wydruk.pdf"), answer(c.asks() ? c.answer : QMessageBox::No, &question),
                                &asked);
-        EXPECT_EQ(asked, asks) << (asks ? "printed over the file without a question"
-                                        : "asked about a file it does not write");
-        if (asks) {
+        if (c.asks()) {
             EXPECT_TRUE(question.contains(pdf)) << question.toStdString();
         }
-        if (c.answer == QMessageBox::No)
-            EXPECT_EQ(readBytes(pdf), QByteArray("stary"));
-        else
-            EXPECT_EQ(pdfPages(pdf).size(), 1);
-        EXPECT_EQ(readBytes(typed), c.typed ? QByteArray("stary") : QByteArray());
-        EXPECT_EQ(QFileInfo::exists(typed), c.typed);
+        c.expectFiles(asked, pdf, typed);
     }
 }
 
