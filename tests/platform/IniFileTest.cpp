@@ -468,24 +468,25 @@ TEST(IniFile, AFailureTheSystemGivesIsToldInPolish)
             trs::test::rowNotTried(std::string(c.name) + ": root, and no user nobody to be refused as");
             continue;
         }
-        // A folder the child may write in, as whichever user it is.
-        const QString dir = trs::test::reachableTempDir(QStringLiteral("odmowa"));
+        // A folder of the child's user, which it enters before it becomes that
+        // user: the folders above it may be closed to others (a private TMPDIR).
+        const QString dir = trs::test::newTempDir(QStringLiteral("odmowa"));
         if (asNobody) {
             ASSERT_EQ(::chown(QFile::encodeName(dir).constData(), nobody->pw_uid, nobody->pw_gid), 0);
         }
         const pid_t child = startTestChild([&] {
-            if (asNobody) {
-                ASSERT_EQ(::setgroups(0, nullptr), 0);
-                ASSERT_EQ(::setgid(nobody->pw_gid), 0);
-                ASSERT_EQ(::setuid(nobody->pw_uid), 0);
-            }
             if (disk) {
                 const QString why = trs::test::mountSmallDisk(dir, 16);
                 if (!why.isEmpty())
                     GTEST_SKIP() << why.toStdString();
             }
-            const QByteArray folder = QFile::encodeName(dir);
-            QString path = fileOnRoad(c.road, textWith("k"), dir);
+            ASSERT_TRUE(QDir::setCurrent(dir));
+            if (asNobody) {
+                ASSERT_EQ(::setgroups(0, nullptr), 0);
+                ASSERT_EQ(::setgid(nobody->pw_gid), 0);
+                ASSERT_EQ(::setuid(nobody->pw_uid), 0);
+            }
+            QString path = fileOnRoad(c.road, textWith("k"), QStringLiteral("."));
             const QByteArray name = QFile::encodeName(path);
             switch (c.refusal) {
             case Refusal::Unreadable:
@@ -495,16 +496,15 @@ TEST(IniFile, AFailureTheSystemGivesIsToldInPolish)
                 ASSERT_EQ(::chmod(name.constData(), 0444), 0);
                 break;
             case Refusal::UnwritableFolder:
-                ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+                ASSERT_EQ(::chmod(".", 0555), 0);
                 break;
             case Refusal::ReadOnlyDisk:
-                ASSERT_EQ(::mount(nullptr, folder.constData(), nullptr,
-                                  MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr),
+                ASSERT_EQ(::mount(nullptr, ".", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr),
                           0)
                     << std::strerror(errno);
                 break;
             case Refusal::NoFolder:
-                path = dir + QStringLiteral("/brak/a.ini");
+                path = QStringLiteral("brak/a.ini");
                 break;
             case Refusal::FileForFolder:
                 path += QStringLiteral("/a.ini");
@@ -518,9 +518,9 @@ TEST(IniFile, AFailureTheSystemGivesIsToldInPolish)
             expected.insert(reason, QStringLiteral("Nie można zapisać pliku %1: ").arg(path));
             EXPECT_EQ(saveFailure(ini), expected.toStdString());
             // The file as it was, readable again, in a folder that can be removed.
-            ::chmod(folder.constData(), 0755);
-            ::chmod(QFile::encodeName(dir + QStringLiteral("/a.ini")).constData(), 0644);
-            EXPECT_EQ(readFile(dir + QStringLiteral("/a.ini")).toStdString(), textWith("k").toStdString());
+            ::chmod(".", 0755);
+            ::chmod("a.ini", 0644);
+            EXPECT_EQ(readFile(QStringLiteral("a.ini")).toStdString(), textWith("k").toStdString());
         });
         if (skippedInChild(child))
             trs::test::rowNotTried(std::string(c.name) + ": no disk of the test's own");
