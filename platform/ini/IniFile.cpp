@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/file.h>
@@ -75,16 +74,8 @@ bool hasLineBreak(const QString &s)
 
 const QString NotARegularFile = QStringLiteral("to nie jest zwykły plik");
 
-QString reasonOf(int error)
-{
-    if (error == EACCES || error == EPERM)
-        return QStringLiteral("brak uprawnień do odczytu");
-    if (error == EISDIR)
-        return QStringLiteral("to katalog, a nie plik");
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 using files::Descriptor;
+using files::reasonOf;
 
 // Opens the file `name` with `flags`, never waiting (a named pipe would hold
 // the open until someone writes to it), and makes sure it is a regular file.
@@ -100,8 +91,15 @@ int openRegular(const QByteArray &name, int flags, QString *why, int *openError)
         if (::lstat(name.constData(), &link) != 0 && (errno == ENOENT || errno == ENOTDIR))
             return -1;
         // The name is there: a link whose file is gone counts as a file that cannot be read,
-        // as when a link to a shared disk outlives its mount.
-        *why = error == ENOENT ? QStringLiteral("to dowiązanie do pliku, którego nie ma") : reasonOf(error);
+        // as when a link to a shared disk outlives its mount. What is not a regular file
+        // says so, whatever its open answered (a socket: ENXIO).
+        struct stat target = {};
+        if (error == ENOENT)
+            *why = QStringLiteral("to dowiązanie do pliku, którego nie ma");
+        else if (::stat(name.constData(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
+            *why = NotARegularFile;
+        else
+            *why = reasonOf(error);
         return -1;
     }
     struct stat st = {};
@@ -147,7 +145,7 @@ int lock(int fd, int operation, Clock::time_point deadline)
 QString lockFailure(int error)
 {
     return error == EWOULDBLOCK ? HeldElsewhere
-                                : QStringLiteral("nie udało się zablokować pliku (%1)").arg(files::reasonOf(error));
+                                : QStringLiteral("nie udało się zablokować pliku (%1)").arg(reasonOf(error));
 }
 
 // The whole content of the open file.
@@ -182,12 +180,9 @@ QString cannotWriteText(const QString &path, const QString &why)
 // The same for `error`: NotWritable where this user may not write.
 [[noreturn]] void cannotWrite(const QString &path, int error)
 {
-    if (error == EACCES || error == EPERM || error == EROFS) {
-        const QString why = error == EROFS ? QString::fromLocal8Bit(std::strerror(error))
-                                           : QStringLiteral("brak uprawnień do zapisu");
-        throw IniFile::NotWritable(cannotWriteText(path, why).toStdString());
-    }
-    cannotWrite(path, QString::fromLocal8Bit(std::strerror(error)));
+    if (error == EACCES || error == EPERM || error == EROFS)
+        throw IniFile::NotWritable(cannotWriteText(path, reasonOf(error)).toStdString());
+    cannotWrite(path, reasonOf(error));
 }
 
 // A write that failed for `why`, whose put-back of the old text failed too
@@ -195,7 +190,7 @@ QString cannotWriteText(const QString &path, const QString &why)
 [[noreturn]] void cannotPutBack(const QString &path, const QString &why)
 {
     cannotWrite(path, QStringLiteral("%1; nie udało się przywrócić poprzedniej treści: %2")
-                          .arg(why, QString::fromLocal8Bit(std::strerror(errno))));
+                          .arg(why, reasonOf(errno)));
 }
 
 // The lock that lock() could not take: NotWritable where another process
@@ -311,7 +306,7 @@ void writeInPlace(const QString &path, int fd, const QByteArray &old, const QByt
         const ssize_t grown = ::pwrite(fd, ends.constData(), static_cast<size_t>(ends.size()), old.size());
         const int error = grown < 0 ? errno : grown != ends.size() ? ENOSPC : ::fsync(fd) != 0 ? errno : 0;
         if (error != 0) {
-            const QString why = QString::fromLocal8Bit(std::strerror(error));
+            const QString why = reasonOf(error);
             if (::ftruncate(fd, old.size()) != 0)
                 cannotPutBack(path, why);
             cannotWrite(path, error);
@@ -323,8 +318,7 @@ void writeInPlace(const QString &path, int fd, const QByteArray &old, const QByt
     const ssize_t written = ::pwrite(fd, padded.constData(), static_cast<size_t>(length), 0);
     if (written != length) {
         const int error = written < 0 ? errno : 0; // a short write gives no reason
-        const QString why = error ? QString::fromLocal8Bit(std::strerror(error))
-                                  : QStringLiteral("nie zapisano całej treści");
+        const QString why = error ? reasonOf(error) : QStringLiteral("nie zapisano całej treści");
         if (!writeAll(fd, old, 0) || ::ftruncate(fd, old.size()) != 0)
             cannotPutBack(path, why);
         if (error)
@@ -424,7 +418,6 @@ void IniFile::Text::set(const QString &section, const QString &key, const QStrin
 
 QString IniFile::closeToOthers(const QString &path)
 {
-    const auto reason = [](int error) { return files::reasonOf(error); };
     // The file itself, never the one a link names: that one may be shared.
     const QByteArray name = QFile::encodeName(path);
     const Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
@@ -432,7 +425,7 @@ QString IniFile::closeToOthers(const QString &path)
         const int error = errno;
         struct stat target = {};
         if (error != ELOOP || ::stat(name.constData(), &target) != 0)
-            return reason(error);
+            return reasonOf(error);
         if ((target.st_mode & S_IRWXO) == 0)
             return QString();
         return QStringLiteral("to dowiązanie do pliku %1, którego uprawnienia zostają bez zmian")
@@ -440,7 +433,7 @@ QString IniFile::closeToOthers(const QString &path)
     }
     struct stat st = {};
     if (::fstat(file.fd, &st) != 0)
-        return reason(errno);
+        return reasonOf(errno);
     if ((st.st_mode & S_IRWXO) == 0)
         return QString();
     if (!S_ISREG(st.st_mode))
@@ -452,7 +445,7 @@ QString IniFile::closeToOthers(const QString &path)
         return QStringLiteral("plik ma więcej niż jedną nazwę (dowiązanie twarde)");
     // The owner's and the group's rights stay: stations of one group share the file.
     if (::fchmod(file.fd, st.st_mode & 07770) != 0)
-        return reason(errno);
+        return reasonOf(errno);
     return QString();
 }
 

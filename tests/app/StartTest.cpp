@@ -166,7 +166,7 @@ TEST(Start, AnUnreadableSqlIniStopsTheStartAndCreatesNoDatabase)
         EXPECT_EQ(k.wyjscie.toStdString(),
                   QStringLiteral("komunikat: Nie można odczytać pliku %1 z ustawieniami połączenia z bazą danych: %2.\n")
                       .arg(sqlIni, zablokowany ? QStringLiteral("plik jest zablokowany przez inny proces")
-                                               : QStringLiteral("to katalog, a nie plik"))
+                                               : QStringLiteral("to folder, a nie plik"))
                       .toStdString());
         EXPECT_FALSE(QFileInfo::exists(dane + QStringLiteral("data/TRSDB.GDB")));
     }
@@ -230,9 +230,9 @@ TEST(Start, AFirstStartWhoseFlagCannotBeWrittenGoesOnToTheLogin)
         rlim_t limitPliku;
         QString powod;
     } przypadki[] = {
-        {"a file that may not be written", ustawienia, true, RLIM_INFINITY, QStringLiteral("brak uprawnień do zapisu")},
+        {"a file that may not be written", ustawienia, true, RLIM_INFINITY, QStringLiteral("brak uprawnień")},
         {"the file-size limit", ustawienia + komentarz.repeated((6 << 20) / komentarz.size()), false, limitPliku,
-         QString::fromLocal8Bit(std::strerror(EFBIG))},
+         QStringLiteral("plik przekroczyłby dozwolony rozmiar")},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -259,8 +259,9 @@ TEST(Start, AFirstStartWhoseFlagCannotBeWrittenGoesOnToTheLogin)
         EXPECT_EQ(k.wyjscie.toStdString(), "logowanie\n");
         EXPECT_TRUE(QFileInfo(dane + QStringLiteral("data/TRSDB.GDB")).isFile());
         const QString bledy = QString::fromUtf8(k.bledy);
-        EXPECT_TRUE(bledy.contains(TDataManager::KomunikatFlagaNiezapisana.arg(sqlIni, QString()))) << k.bledy.toStdString();
-        EXPECT_TRUE(bledy.contains(p.powod)) << k.bledy.toStdString();
+        const QString ostrzezenie = TDataManager::KomunikatFlagaNiezapisana.arg(
+            sqlIni, QStringLiteral("Nie można zapisać pliku %1: %2").arg(sqlIni, p.powod));
+        EXPECT_TRUE(bledy.contains(ostrzezenie + u'\n')) << k.bledy.toStdString();
         QFile f(sqlIni);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll() == p.tresc);

@@ -176,7 +176,7 @@ TEST(UstawieniaSql, AFileThatCannotBeReadStopsTheStart)
         bool zablokowany = false; // another process holds the file's lock
     };
     const Przypadek przypadki[] = {
-        {"a folder named sql.ini", [](const QString &sqlIni) { ASSERT_TRUE(QDir().mkdir(sqlIni)); }, "katalog"},
+        {"a folder named sql.ini", [](const QString &sqlIni) { ASSERT_TRUE(QDir().mkdir(sqlIni)); }, "to folder, a nie plik"},
         // as when a link to a server's disk outlives its mount
         {"a link to a file that is not there",
          [](const QString &sqlIni) {

@@ -163,47 +163,74 @@ TEST_F(DrukujFormTest, PrintGoesToThePrinterChosen)
 
 // F9's printing to a file asks before it prints over one, about the file it
 // writes: Qt's print dialog writes a name typed without a folder into the
-// home folder, and the question names that file, not one of that name in
-// the working folder. "No" leaves the file as it was.
+// home folder, and the question names that file. "No" leaves the file as it
+// was. Where only the working folder holds a file of that name, nothing is
+// asked, the report is printed into the home folder, and that file is never
+// touched.
 TEST_F(DrukujFormTest, PrintingToAFileAsksAboutTheFileItWrites)
 {
     const OwnDocumentsFolder dokumenty;
     const QString dom = newTempDir(QStringLiteral("dom"));
-    struct Dom
+    const QString biezacy = newTempDir(QStringLiteral("biezacy"));
+    struct Przywroc
     {
-        QByteArray byl = qgetenv("HOME");
-        ~Dom() { qputenv("HOME", byl); }
+        QByteArray dom = qgetenv("HOME");
+        QString biezacy = QDir::currentPath();
+        ~Przywroc()
+        {
+            qputenv("HOME", dom);
+            QDir::setCurrent(biezacy);
+        }
     } przywroc;
     qputenv("HOME", dom.toUtf8());
-    ASSERT_NE(QDir::currentPath(), dom);
-    const QString pdf = dom + QStringLiteral("/wydruk.pdf");
-    {
-        QFile f(pdf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("stary");
-    }
+    ASSERT_TRUE(QDir::setCurrent(biezacy));
     forma->SetRaportKilometrowka();
     forma->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(forma.get()));
-    QString pytanie;
-    gdyDialog<QPrintDialog>([&](QPrintDialog *d) {
-        QLineEdit *pole = printToFileField(d);
-        ASSERT_NE(pole, nullptr);
-        pole->setText(QStringLiteral("wydruk.pdf"));
-        gdyDialog<QMessageBox>([&](QMessageBox *m) {
-            pytanie = m->text();
-            m->button(QMessageBox::No)->click();
+    for (const bool wDomu : {true, false}) {
+        SCOPED_TRACE(wDomu ? "the file written there" : "only the working folder's file there");
+        // The file the report is written to, and the file of the name as typed in the working folder.
+        const QString pdf = dom + QStringLiteral("/wydruk.pdf");
+        const QString wpisany = biezacy + QStringLiteral("/wydruk.pdf");
+        QFile stary(wDomu ? pdf : wpisany);
+        ASSERT_TRUE(stary.open(QIODevice::WriteOnly));
+        stary.write("stary");
+        stary.close();
+        // Every question the print dialog asks, answered "No".
+        QStringList pytania;
+        const ObserwatorDialogow pytanie(
+            [](QDialog *d) { return qobject_cast<QMessageBox *>(d) != nullptr; },
+            [&](QDialog *d) {
+                auto *m = static_cast<QMessageBox *>(d);
+                pytania << m->text();
+                m->button(QMessageBox::No)->click();
+            },
+            ObserwatorDialogow::Tryb::Kazdy);
+        gdyDialog<QPrintDialog>([&](QPrintDialog *d) {
+            QLineEdit *pole = printToFileField(d);
+            ASSERT_NE(pole, nullptr);
+            pole->setText(QStringLiteral("wydruk.pdf"));
+            for (QDialogButtonBox *przyciski : d->findChildren<QDialogButtonBox *>())
+                if (przyciski->window() == d)
+                    przyciski->button(QDialogButtonBox::Ok)->click();
         });
-        for (QDialogButtonBox *przyciski : d->findChildren<QDialogButtonBox *>())
-            if (przyciski->window() == d)
-                przyciski->button(QDialogButtonBox::Ok)->click();
-    });
-    QTest::keyClick(forma->ListBoxRaport, Qt::Key_F9);
-    EXPECT_TRUE(pytanie.contains(pdf)) << "asked: " << pytanie.toStdString();
-    QFile f(pdf);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("stary"));
-    EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
+        QTest::keyClick(forma->ListBoxRaport, Qt::Key_F9);
+        const QString zadane = pytania.join(u'|');
+        EXPECT_EQ(pytania.size(), wDomu ? 1 : 0) << "asked: " << zadane.toStdString();
+        if (wDomu) {
+            EXPECT_TRUE(zadane.contains(pdf)) << "asked: " << zadane.toStdString();
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("stary"));
+            ASSERT_TRUE(QFile::remove(pdf));
+        } else {
+            EXPECT_TRUE(trs::test::pdfText(pdf).contains(QStringLiteral("Żółkiewski")));
+            QFile f(wpisany);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("stary"));
+        }
+        EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
+    }
 }
 
 // A template without one of its memos, or a closed connection: the run says

@@ -23,9 +23,12 @@
 #include <pwd.h>
 #include <stdexcept>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -113,6 +116,21 @@ bool oneOf(QByteArray data, std::initializer_list<QByteArray> texts)
     while (data.endsWith("\n\n"))
         data.chop(1);
     return std::find(texts.begin(), texts.end(), data) != texts.end();
+}
+
+// The text of the error that a save of `ini` throws, after "NotWritable: "
+// for that class; a save that goes on fails the test.
+std::string saveFailure(IniFile &ini)
+{
+    try {
+        ini.save();
+        ADD_FAILURE() << "the save went on";
+    } catch (const IniFile::NotWritable &e) {
+        return std::string("NotWritable: ") + e.what();
+    } catch (const std::runtime_error &e) {
+        return e.what();
+    }
+    return {};
 }
 
 // Runs `body` in a child process bounded in time and memory, with the test's
@@ -333,7 +351,7 @@ TEST(IniFile, MissingOrUnreadableFileReadsAsEmpty)
 // a folder of that name, a link whose file is gone (root reads every file, so
 // these are the cases a test run as root can make), and what is not a regular
 // file: a named pipe, which would hold a reading open() until someone writes,
-// and a link to a device that never ends. Each is read first in a child bounded
+// a link to a device that never ends, and a socket, which no open() reads. Each is read first in a child bounded
 // in time and memory, so that a reader that waits or reads for ever fails here.
 TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
 {
@@ -348,15 +366,30 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     const QString zero = dir + QStringLiteral("/zero.ini");
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    // Bound by a name relative to its folder: a socket's path has a short limit.
+    const QString socket = dir + QStringLiteral("/socket.ini");
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, "socket.ini");
+        const QString working = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir));
+        const int bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+        QDir::setCurrent(working);
+        ::close(fd);
+        ASSERT_EQ(bound, 0) << std::strerror(errno);
+    }
     struct Case
     {
         QString path;
         QString why;
     };
     const QString notRegular = QStringLiteral("to nie jest zwykły plik");
-    for (const Case &c : {Case{folder, QStringLiteral("to katalog, a nie plik")},
+    for (const Case &c : {Case{folder, QStringLiteral("to folder, a nie plik")},
                           Case{link, QStringLiteral("to dowiązanie do pliku, którego nie ma")},
-                          Case{pipe, notRegular}, Case{zero, notRegular}}) {
+                          Case{pipe, notRegular}, Case{zero, notRegular}, Case{socket, notRegular}}) {
         SCOPED_TRACE(c.path.toStdString());
         // Narrowing it must not wait either. The child's message is what it read.
         ASSERT_EXIT(
@@ -379,6 +412,118 @@ TEST(IniFile, AFileThatCannotBeReadSaysWhyAndIsNotWrittenOver)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     struct stat st = {};
     EXPECT_TRUE(::lstat(QFile::encodeName(pipe).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+}
+
+// A read or a save that the system refuses names the file and says why in
+// the words every file failure of the program uses: a file this user may not
+// read, a file this user may not write (written in place), a folder this
+// user may not write (the file replaced whole), a read-only disk on both
+// roads, a folder that is not there, a file where a folder should be. Root
+// is refused none of the rights, so each row runs in a child that, under
+// root, is user nobody, with files of its own.
+TEST(IniFile, AFailureTheSystemGivesIsToldInPolish)
+{
+    enum class Refusal
+    {
+        Unreadable,
+        UnwritableFile,
+        UnwritableFolder,
+        ReadOnlyDisk,
+        NoFolder,
+        FileForFolder,
+    };
+    struct Case
+    {
+        const char *name;
+        Refusal refusal;
+        Road road;
+        QString read;  // readError()
+        QString saved; // what save() throws after the file's name ("NotWritable: " for that class)
+    };
+    const QString noRights = QStringLiteral("brak uprawnień");
+    const QString readOnly = QStringLiteral("system plików jest tylko do odczytu");
+    const Case cases[] = {
+        {"a file this user may not read", Refusal::Unreadable, Road::ReplacedWhole, noRights,
+         QStringLiteral("nie można go odczytać (brak uprawnień)")},
+        {"a file this user may not write", Refusal::UnwritableFile, Road::InPlace, QString(),
+         QStringLiteral("NotWritable: ") + noRights},
+        {"a folder this user may not write", Refusal::UnwritableFolder, Road::ReplacedWhole, QString(),
+         QStringLiteral("NotWritable: ") + noRights},
+        {"a read-only disk", Refusal::ReadOnlyDisk, Road::ReplacedWhole, QString(),
+         QStringLiteral("NotWritable: ") + readOnly},
+        {"a read-only disk", Refusal::ReadOnlyDisk, Road::InPlace, QString(), QStringLiteral("NotWritable: ") + readOnly},
+        {"a folder that is not there", Refusal::NoFolder, Road::ReplacedWhole, QString(),
+         QStringLiteral("nie ma takiego pliku ani folderu")},
+        {"a file where a folder should be", Refusal::FileForFolder, Road::ReplacedWhole, QString(),
+         QStringLiteral("część ścieżki nie jest folderem")},
+    };
+    const passwd *nobody = ::getpwnam("nobody");
+    const bool root = ::geteuid() == 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + nameOf(c.road));
+        const bool disk = c.refusal == Refusal::ReadOnlyDisk;
+        const bool asNobody = root && !disk;
+        if (asNobody && !nobody) {
+            trs::test::rowNotTried(std::string(c.name) + ": root, and no user nobody to be refused as");
+            continue;
+        }
+        // A folder of the child's user, which it enters before it becomes that
+        // user: the folders above it may be closed to others (a private TMPDIR).
+        const QString dir = trs::test::newTempDir(QStringLiteral("odmowa"));
+        if (asNobody) {
+            ASSERT_EQ(::chown(QFile::encodeName(dir).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        const pid_t child = startTestChild([&] {
+            if (disk) {
+                const QString why = trs::test::mountSmallDisk(dir, 16);
+                if (!why.isEmpty())
+                    GTEST_SKIP() << why.toStdString();
+            }
+            ASSERT_TRUE(QDir::setCurrent(dir));
+            if (asNobody) {
+                ASSERT_EQ(::setgroups(0, nullptr), 0);
+                ASSERT_EQ(::setgid(nobody->pw_gid), 0);
+                ASSERT_EQ(::setuid(nobody->pw_uid), 0);
+            }
+            QString path = fileOnRoad(c.road, textWith("k"), QStringLiteral("."));
+            const QByteArray name = QFile::encodeName(path);
+            switch (c.refusal) {
+            case Refusal::Unreadable:
+                ASSERT_EQ(::chmod(name.constData(), 0200), 0);
+                break;
+            case Refusal::UnwritableFile:
+                ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+                break;
+            case Refusal::UnwritableFolder:
+                ASSERT_EQ(::chmod(".", 0555), 0);
+                break;
+            case Refusal::ReadOnlyDisk:
+                ASSERT_EQ(::mount(nullptr, ".", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr),
+                          0)
+                    << std::strerror(errno);
+                break;
+            case Refusal::NoFolder:
+                path = QStringLiteral("brak/a.ini");
+                break;
+            case Refusal::FileForFolder:
+                path += QStringLiteral("/a.ini");
+                break;
+            }
+            IniFile ini(path);
+            EXPECT_EQ(ini.readError().toStdString(), c.read.toStdString());
+            ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("k"), QStringLiteral("nowa"));
+            QString expected = c.saved;
+            const qsizetype reason = expected.startsWith(QStringLiteral("NotWritable: ")) ? 13 : 0;
+            expected.insert(reason, QStringLiteral("Nie można zapisać pliku %1: ").arg(path));
+            EXPECT_EQ(saveFailure(ini), expected.toStdString());
+            // The file as it was, readable again, in a folder that can be removed.
+            ::chmod(".", 0755);
+            ::chmod("a.ini", 0644);
+            EXPECT_EQ(readFile(QStringLiteral("a.ini")).toStdString(), textWith("k").toStdString());
+        });
+        if (skippedInChild(child))
+            trs::test::rowNotTried(std::string(c.name) + ": no disk of the test's own");
+    }
 }
 
 // Saving keeps every line it does not change byte for byte, on both roads
@@ -450,13 +595,14 @@ TEST(IniFile, WritingKeepsEveryOtherLine)
     }
 }
 
-// A write that does not fit changes nothing: the save fails, and the file
-// keeps its old text whole, on both roads, with no temporary file left. A
-// 4,090-byte file grows by a line past its page, in a child bounded to 4,096
-// bytes per file (the file-size limit, refused before anything is written),
-// or on a full disk of its own: where room is reserved first, and where the
-// file system refuses to reserve it (fallocate: EOPNOTSUPP, as on network
-// shares), so that the write comes out short and the old text is put back.
+// A write that does not fit changes nothing: the save fails, naming the file
+// and the reason in Polish, and the file keeps its old text whole, on both
+// roads, with no temporary file left. A 4,090-byte file grows by a line past
+// its page, in a child bounded to 4,096 bytes per file (the file-size limit,
+// refused before anything is written), or on a full disk of its own: where
+// room is reserved first, and where the file system refuses to reserve it
+// (fallocate: EOPNOTSUPP, as on network shares), so that the write comes out
+// short and the old text is put back.
 TEST(IniFile, AWriteThatDoesNotFitLeavesTheOldTextWhole)
 {
     enum class Limit
@@ -466,6 +612,8 @@ TEST(IniFile, AWriteThatDoesNotFitLeavesTheOldTextWhole)
         FullDiskWithoutFallocate,
     };
     const char *const names[] = {"the file-size limit", "a full disk", "a full disk without fallocate"};
+    const QString fileSize = QStringLiteral("plik przekroczyłby dozwolony rozmiar");
+    const QString fullDisk = QStringLiteral("brak miejsca na dysku");
     const QByteArray head = "[Konfiguracja]\nadres=serwer\n; ";
     const QByteArray old = head + QByteArray(4090 - head.size() - 1, 'x') + "\n";
     ASSERT_EQ(old.size(), 4090);
@@ -488,7 +636,9 @@ TEST(IniFile, AWriteThatDoesNotFitLeavesTheOldTextWhole)
                 const QStringList files = QDir(QFileInfo(path).path()).entryList(QDir::Files);
                 IniFile ini(path);
                 ini.setValue(QStringLiteral("Konfiguracja"), QStringLiteral("pierwsze"), QStringLiteral("0"));
-                EXPECT_THROW(ini.save(), std::runtime_error);
+                EXPECT_EQ(saveFailure(ini), QStringLiteral("Nie można zapisać pliku %1: %2")
+                                                .arg(path, limit == Limit::FileSize ? fileSize : fullDisk)
+                                                .toStdString());
                 EXPECT_EQ(readFile(path).toStdString(), old.toStdString());
                 EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), files);
             });

@@ -37,6 +37,7 @@
 #include <sys/resource.h>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -780,42 +781,79 @@ QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A row of the questions before a PDF is written over a file: which of two
+// files stand there before, the file written and a file of the name as typed,
+// and the answer to the question (NoButton: none is to come).
+struct QuestionCase
+{
+    const char *name;
+    bool written;
+    bool typed;
+    QMessageBox::StandardButton answer;
+
+    bool asks() const { return answer != QMessageBox::NoButton; }
+
+    // Puts "stary" into the files that the row says are there; removes the others.
+    void putFiles(const QString &writtenFile, const QString &typedFile) const
+    {
+        for (const auto &[path, there] : {std::pair{writtenFile, written}, std::pair{typedFile, typed}}) {
+            QFile f(path);
+            if (there) {
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("stary");
+            } else if (f.exists()) {
+                ASSERT_TRUE(f.remove());
+            }
+        }
+    }
+    // After the question: the file written kept where the answer was "No",
+    // else a new PDF; the file of the name as typed never touched.
+    void expectFiles(bool asked, const QString &writtenFile, const QString &typedFile) const
+    {
+        EXPECT_EQ(asked, asks()) << (asks() ? "written over the file without a question"
+                                            : "asked about a file it does not write");
+        if (answer == QMessageBox::No)
+            EXPECT_EQ(readBytes(writtenFile), QByteArray("stary"));
+        else
+            EXPECT_EQ(pdfPages(writtenFile).size(), 1);
+        EXPECT_EQ(readBytes(typedFile), typed ? QByteArray("stary") : QByteArray());
+        EXPECT_EQ(QFileInfo::exists(typedFile), typed);
+    }
+};
+
 // "Zapisz jako PDF" asks before it replaces a file, about the file it
 // writes: a name typed without ".pdf" is written with it, and the question
-// names that file. "Nie" leaves the file as it was, "Tak" replaces it. A
-// name whose file is not there is written without a question, and a file of
-// the name as typed is never touched.
+// names that file, whether a file of the name as typed is there or not. "Nie"
+// leaves the file as it was, "Tak" replaces it. Where the file written is not
+// there, nothing is asked, also where a file of the name as typed is; that
+// file is never touched.
 TEST(Report, SavingAsPdfAsksAboutTheFileItWrites)
 {
     const OwnDocumentsFolder documents;
     Report report;
     pagedReport(report, 3);
-    const QString folder = trs::test::newTempDir(QStringLiteral("zapis"));
-    const QString pdf = folder + u8("/raport.pdf");
-    const QString typed = folder + u8("/raport");
-    for (const QString &path : {pdf, typed}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("stary");
-    }
-    for (const bool yes : {false, true}) {
-        SCOPED_TRACE(yes ? "Tak" : "Nie");
+    const QuestionCase cases[] = {
+        {"both files there, Nie", true, true, QMessageBox::No},
+        {"both files there, Tak", true, true, QMessageBox::Yes},
+        {"only the file written there, Nie", true, false, QMessageBox::No},
+        {"only the file written there, Tak", true, false, QMessageBox::Yes},
+        {"only a file of the name as typed there", false, true, QMessageBox::NoButton},
+        {"neither there", false, false, QMessageBox::NoButton},
+    };
+    for (const QuestionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = trs::test::newTempDir(QStringLiteral("zapis"));
+        const QString pdf = folder + u8("/raport.pdf");
+        const QString typed = folder + u8("/raport");
+        c.putFiles(pdf, typed);
         QString question;
         bool asked = false;
-        saveFromPreview(report, typed, answer(yes ? QMessageBox::Yes : QMessageBox::No, &question), &asked);
-        EXPECT_TRUE(asked) << "replaced without a question";
-        EXPECT_EQ(question, ReportPreviewDialog::ReplaceQuestion.arg(pdf));
-        if (yes)
-            EXPECT_EQ(pdfPages(pdf).size(), 1);
-        else
-            EXPECT_EQ(readBytes(pdf), QByteArray("stary"));
-        EXPECT_EQ(readBytes(typed), QByteArray("stary"));
+        saveFromPreview(report, typed, answer(c.asks() ? c.answer : QMessageBox::No, &question), &asked);
+        if (c.asks()) {
+            EXPECT_EQ(question, ReportPreviewDialog::ReplaceQuestion.arg(pdf));
+        }
+        c.expectFiles(asked, pdf, typed);
     }
-
-    bool asked = true;
-    saveFromPreview(report, folder + u8("/nowy"), answer(QMessageBox::No), &asked);
-    EXPECT_FALSE(asked);
-    EXPECT_EQ(pdfPages(folder + u8("/nowy.pdf")).size(), 1);
 }
 
 // While it lives, the home folder is one of the test's own ($HOME), not the
@@ -831,40 +869,54 @@ struct OwnHomeFolder
     OwnHomeFolder &operator=(const OwnHomeFolder &) = delete;
 };
 
+// While it lives, the working folder is one of the test's own.
+struct OwnWorkingFolder
+{
+    QString old = QDir::currentPath();
+    QString folder = trs::test::newTempDir(QStringLiteral("biezacy"));
+
+    OwnWorkingFolder() { QDir::setCurrent(folder); }
+    ~OwnWorkingFolder() { QDir::setCurrent(old); }
+    OwnWorkingFolder(const OwnWorkingFolder &) = delete;
+    OwnWorkingFolder &operator=(const OwnWorkingFolder &) = delete;
+};
+
 // The print dialog's print to a file asks before it prints over a file,
 // about the file it writes: Qt's dialog writes a name typed without a folder
-// into the home folder, and the question names that file, not one of that
-// name in the working folder. "No" leaves the file as it was, "Yes"
-// replaces it.
+// into the home folder, and the question names that file, whether a file of
+// that name is in the working folder or not. "No" leaves the file as it was,
+// "Yes" replaces it. Where only the working folder holds a file of the name,
+// nothing is asked, and that file is never touched.
 TEST(Report, PrintingToAFileAsksAboutTheFileItWrites)
 {
     const OwnDocumentsFolder documents;
     const OwnHomeFolder home;
-    ASSERT_NE(QDir::currentPath(), home.folder);
+    const OwnWorkingFolder working;
+    ASSERT_NE(working.folder, home.folder);
     const QString pdf = home.folder + u8("/wydruk.pdf");
-    {
-        QFile f(pdf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("stary");
-    }
-    ASSERT_FALSE(QFileInfo::exists(QDir::current().filePath(u8("wydruk.pdf"))));
+    const QString typed = working.folder + u8("/wydruk.pdf");
+    const QuestionCase cases[] = {
+        {"only the file written there, No", true, false, QMessageBox::No},
+        {"only the file written there, Yes", true, false, QMessageBox::Yes},
+        {"both files there, No", true, true, QMessageBox::No},
+        {"only the working folder's file there", false, true, QMessageBox::NoButton},
+    };
     Report report;
     pagedReport(report, 3);
-    for (const bool yes : {false, true}) {
-        SCOPED_TRACE(yes ? "Yes" : "No");
+    for (const QuestionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.putFiles(pdf, typed);
         QString question;
         bool asked = false;
-        printToFileFromPreview(report, u8("wydruk.pdf"), answer(yes ? QMessageBox::Yes : QMessageBox::No, &question),
+        printToFileFromPreview(report, u8("wydruk.pdf"), answer(c.asks() ? c.answer : QMessageBox::No, &question),
                                &asked);
-        EXPECT_TRUE(asked) << "printed over the file without a question";
-        EXPECT_TRUE(question.contains(pdf)) << question.toStdString();
-        if (yes)
-            EXPECT_EQ(pdfPages(pdf).size(), 1);
-        else
-            EXPECT_EQ(readBytes(pdf), QByteArray("stary"));
+        if (c.asks()) {
+            EXPECT_TRUE(question.contains(pdf)) << question.toStdString();
+        }
+        c.expectFiles(asked, pdf, typed);
     }
-    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(u8("wydruk.pdf"))));
 }
+
 
 // While it lives, a file of this process may not grow beyond `bytes` (the
 // file-size limit, RLIMIT_FSIZE); a write beyond fails instead of ending the
