@@ -22,6 +22,15 @@ TDataManager::Powiadomienie &powiadomienie()
 }
 } // namespace
 
+bool TDataManager::wymagaAktualizacji(const fbdb::ConnectionSettings &plik)
+{
+    TDataManager baza;
+    baza.m_polaczenie.open(plik);
+    const bool wymaga = TWersjaBazyHelper::OdczytajWersje(&baza) < TWersjaBazyHelper::WersjaProgramu;
+    baza.m_polaczenie.close();
+    return wymaga;
+}
+
 std::function<void(const fbdb::ConnectionSettings &)> TDataManager::aktualizacja()
 {
     return [](const fbdb::ConnectionSettings &plik) {
@@ -88,9 +97,8 @@ bool TDataManager::PolaczZBaza()
             // A file that a first start cut short while creating it (with an
             // earlier program, which made it at its name) is told as such;
             // after a creation recorded, the file has been damaged since.
-            const bool lokalna = ustawienia.RodzajSerwera == u"0" || ustawienia.RodzajSerwera == u"1";
             const QFileInfo plik(s.database);
-            if (lokalna && plik.isFile() && (plik.size() == 0 || e.isIncompleteDatabase()))
+            if (lokalna(ustawienia) && plik.isFile() && (plik.size() == 0 || e.isIncompleteDatabase()))
                 throw TBlad(ustawienia.Pierwsze == u"1" ? KomunikatNiepelnaBaza.arg(s.database)
                                                         : KomunikatUszkodzonaBaza.arg(s.database, TAppHelper::DajSciezkeUstawienSql()),
                             {}, e.code());
@@ -103,13 +111,18 @@ bool TDataManager::PolaczZBaza()
             // The engine in this process, killed in the middle of a step's
             // metadata change, would leave the file so that no later upgrade
             // can make an index in it: the upgrade is made on a copy, which
-            // takes the file's name only when it is whole.
+            // takes the file's name only when it is whole. Another start may
+            // have upgraded it meanwhile: the file as locked decides.
             m_polaczenie.close();
-            fbdb::changeThroughCopy(s, aktualizacja(), std::chrono::seconds(CzasOczekiwaniaNaFolder));
+            fbdb::changeThroughCopy(s, wymagaAktualizacji, aktualizacja(), std::chrono::seconds(CzasOczekiwaniaNaFolder));
             m_polaczenie.open(s);
         }
         TWersjaBazyHelper wersja;
         wersja.SprawdzWersjeBazy(this);
+        // A first start cut after its database took its name left the flag
+        // "1": the whole database logged into records its creation now.
+        if (lokalna(ustawienia) && ustawienia.Pierwsze == u"1")
+            ZapiszUtworzenie();
         return true;
     } catch (const TBlad &e) {
         // The database's own words say what an administrator has to mend.
@@ -160,12 +173,21 @@ QString TDataManager::KomunikatTworzenia(const fbdb::DatabaseFileError &ABlad)
 bool TDataManager::SprawdzUtworzBazeDanych()
 {
     const TUstawieniaSql ustawienia;
-    if (ustawienia.Pierwsze != u"1")
+    if (!lokalna(ustawienia))
         return false;
     const QString plik = TAppHelper::DajSciezkeBazyDanych();
-    if (QFileInfo::exists(plik))
+    // What starts cut short left beside the database (a draft whose file took
+    // the name, or one cut before) goes, whatever stands at the name: beside
+    // the first start's file and beside the file the login upgrades.
+    QStringList sciezki{plik};
+    const QString logowania = QFileInfo(UstawieniaPolaczenia(ustawienia).database).canonicalFilePath();
+    if (!logowania.isEmpty() && logowania != QFileInfo(plik).canonicalFilePath())
+        sciezki << logowania;
+    for (const QString &sciezka : std::as_const(sciezki))
+        fbdb::removeLeftoversIfFree(sciezka);
+    if (ustawienia.Pierwsze != u"1")
         return false;
-    if (ustawienia.RodzajSerwera != u"0" && ustawienia.RodzajSerwera != u"1")
+    if (QFileInfo::exists(plik))
         return false;
 
     // The data folders come with the program's first start, not with an installer.
@@ -196,6 +218,17 @@ bool TDataManager::SprawdzUtworzBazeDanych()
     if (!tworzenie.created)
         return false;
 
+    ZapiszUtworzenie();
+    return true;
+}
+
+bool TDataManager::lokalna(const TUstawieniaSql &AUstawienia)
+{
+    return AUstawienia.RodzajSerwera == u"0" || AUstawienia.RodzajSerwera == u"1";
+}
+
+void TDataManager::ZapiszUtworzenie()
+{
     // Whatever keeps the flag from being written (a sql.ini this user may not
     // write, a full disk, the file-size limit), the database is whole now
     // and the file there keeps every later start from creating it again:
@@ -206,5 +239,4 @@ bool TDataManager::SprawdzUtworzBazeDanych()
     } catch (const std::exception &e) {
         qWarning().noquote() << KomunikatFlagaNiezapisana.arg(ini, QString::fromUtf8(e.what()));
     }
-    return true;
 }

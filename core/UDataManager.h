@@ -30,11 +30,18 @@ public:
     // connection that did open stays open. A local database opened in this
     // process (kind "0") below the program's version is upgraded on a copy
     // that then takes its name (fbdb::changeThroughCopy): a kill, a power cut
-    // or a full disk meanwhile leaves the file as it was or upgraded whole.
-    // Through a server the upgrade is made in the file itself.
+    // or a full disk meanwhile leaves the file as it was or upgraded whole;
+    // one that another start upgraded meanwhile is left as it stands, and a
+    // file with more than one name is refused. Through a server the upgrade
+    // is made in the file itself. A local database (kinds "0" and "1") that
+    // it connects to while pierwsze is still "1" (a first start cut after
+    // its database took its name) records pierwsze=0, as the first start does.
     bool PolaczZBaza();
     // Closes the connection; true when it is closed afterwards.
     bool RozlaczZBaza();
+    // At every start of a local installation (kinds "0" and "1") removes what
+    // starts cut short left beside the database (fbdb::removeLeftoversIfFree:
+    // only when no creation or upgrade holds the folder, never waiting).
     // Creates the database file on the first start of a local installation
     // (kinds "0" and "1", key pierwsze "1", no file yet) and records
     // pierwsze=0. True when it created one; a creation that fails throws
@@ -106,6 +113,12 @@ public:
     static constexpr int CzasOczekiwaniaNaFolder = 30;
 
 private:
+    // A database on this machine (kinds "0" and "1"): the first start creates it.
+    static bool lokalna(const TUstawieniaSql &AUstawienia);
+    // Records pierwsze=0 in sql.ini; one that cannot be written only warns on stderr.
+    static void ZapiszUtworzenie();
+    // Whether the local file's schema is below the program's version (read through this process's engine).
+    static bool wymagaAktualizacji(const fbdb::ConnectionSettings &plik);
     // The login's upgrade (TWersjaBazyHelper) of a local file, through this process's engine.
     static std::function<void(const fbdb::ConnectionSettings &)> aktualizacja();
 

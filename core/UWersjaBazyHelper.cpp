@@ -231,11 +231,12 @@ std::unique_ptr<TTransakcjaZapisu> TWersjaBazyHelper::ZarezerwujWersje(fbdb::Con
                                                        QStringList{TabelaWersji});
         } catch (const fbdb::DatabaseError &e) {
             // While another station's CREATE TABLE of the version table is not
-            // committed, making it fails on its name and reserving it fails at
-            // once (the table has no relation of its own yet, and the engine
-            // takes it for RDB$PAGES): that station's turn, waited for too.
-            const bool wTworzeniu =
-                AUtworzTabele && (e.isUniqueViolation() || e.hasCode(fbdb::codes::ReservedSystemTable));
+            // committed, making it waits for that station up to the lock
+            // time-out and then fails on its name: that station's turn, waited
+            // for too. The table is reserved only once it is seen committed
+            // (or made here), never while another station's making of it is
+            // open.
+            const bool wTworzeniu = AUtworzTabele && e.isUniqueViolation();
             if (!e.isLockConflict() && !e.isLockTimeout() && !wTworzeniu)
                 throw;
             if (limit.hasExpired())

@@ -62,10 +62,21 @@ int copyFile(int from, int to, off_t size)
     return 0;
 }
 
+// Whether the file at `settings` still needs the change, as far as it can be
+// told without a lock: true when it cannot be told.
+bool mayNeed(const ConnectionSettings &settings, const std::function<bool(const ConnectionSettings &)> &needed)
+{
+    try {
+        return needed(settings);
+    } catch (const std::exception &) {
+        return true; // e.g. held by another engine: the lock and the copy tell
+    }
+}
+
 } // namespace
 
-void changeThroughCopy(const ConnectionSettings &settings, const std::function<void(const ConnectionSettings &)> &change,
-                       std::chrono::milliseconds lockWait)
+bool changeThroughCopy(const ConnectionSettings &settings, const std::function<bool(const ConnectionSettings &)> &needed,
+                       const std::function<void(const ConnectionSettings &)> &change, std::chrono::milliseconds lockWait)
 {
     // A link leads to the file that is changed; the link stays.
     const QFileInfo info(QFileInfo(settings.database).canonicalFilePath());
@@ -74,19 +85,40 @@ void changeThroughCopy(const ConnectionSettings &settings, const std::function<v
         cannotChange(settings.database, files::reasonOf(ENOENT) + u'.');
     const QString folder = info.absolutePath();
     const QByteArray pathName = QFile::encodeName(path);
+    ConnectionSettings named = settings;
+    named.database = path;
 
     // Changes and creations of the database take turns in its folder.
     const FolderTurn turn = takeFolderTurn(path, lockWait);
 
-    // Locked as the engine locks a database it opens: no engine opens it until the copy has its name.
-    const files::Descriptor original(::open(pathName.constData(), O_RDONLY | O_CLOEXEC));
-    if (original.fd < 0)
-        cannotChange(path, files::reasonOf(errno) + u'.');
-    if (::flock(original.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        cannotChange(path, QStringLiteral("jest otwarta przez inny program. Zamknij go i uruchom program ponownie."));
+    // Locked as the engine locks a database it opens: no engine opens it
+    // until the copy has its name. The file locked must be the one the name
+    // leads to: one opened just before another change renamed its copy over
+    // the name is that change's old file.
+    files::Descriptor original;
+    for (int attempt = 1;; ++attempt) {
+        // Another change may have been made meanwhile.
+        if ((turn.waited || attempt > 1) && !mayNeed(named, needed))
+            return false;
+        original = files::Descriptor(::open(pathName.constData(), O_RDONLY | O_CLOEXEC));
+        if (original.fd < 0)
+            cannotChange(path, files::reasonOf(errno) + u'.');
+        if (files::tryLock(original.fd, LOCK_EX) == EWOULDBLOCK)
+            cannotChange(path, QStringLiteral("jest otwarta przez inny program. Zamknij go i uruchom program ponownie."));
+        if (files::nameLeadsTo(original.fd, pathName.constData()))
+            break;
+        if (attempt == 100)
+            cannotChange(path, files::reasonOf(EBUSY) + u'.');
+    }
     struct stat st;
     if (::fstat(original.fd, &st) != 0)
         cannotChange(path, files::reasonOf(errno) + u'.');
+    // A copy renamed over one of its names would leave the old file at the others.
+    if (st.st_nlink > 1)
+        cannotChange(path, QStringLiteral("plik bazy danych ma także inne nazwy (twarde dowiązania), a jej aktualizacja "
+                                          "rozdzieliłaby go na dwie różne bazy danych. Usuń pozostałe nazwy tego pliku albo "
+                                          "zastąp go jego zwykłą kopią (skopiuj plik, usuń go i nadaj kopii jego nazwę), "
+                                          "a potem uruchom program ponownie."));
     if (turn.held())
         removeLeftovers(path);
 
@@ -108,7 +140,14 @@ void changeThroughCopy(const ConnectionSettings &settings, const std::function<v
         if (::fchown(copy.fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
             // a group this user is not in: the copy keeps the user's own
         }
-        ::fchmod(copy.fd, st.st_mode & 07777);
+        const mode_t mode = st.st_mode & 07777;
+        if (::fchmod(copy.fd, mode) != 0) {
+            // A file system with one mode for all its files (FAT, exFAT) refuses any other.
+            const int error = errno;
+            struct stat made;
+            if (::fstat(copy.fd, &made) != 0 || (made.st_mode & 07777) != mode)
+                cannotChange(path, QStringLiteral("nie można nadać jej kopii uprawnień pliku bazy danych (%1).").arg(files::reasonOf(error)));
+        }
         if (const int error = copyFile(original.fd, copy.fd, st.st_size)) {
             const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
             cannotChange(path, full ? QStringLiteral("nie udało się zapisać jej kopii obok niej (%1). Zwolnij co najmniej %2 MB "
@@ -120,10 +159,14 @@ void changeThroughCopy(const ConnectionSettings &settings, const std::function<v
         }
     }
 
+    // What the file holds under the lock decides: a change made meanwhile
+    // by another start leaves nothing to do, and the name keeps its file.
     ConnectionSettings copySettings = settings;
     copySettings.database = draft->file();
     copySettings.host.clear();
     copySettings.embedded = true;
+    if (!needed(copySettings))
+        return false;
     change(copySettings);
 
     // The changed copy whole on the disk before it has the name.
@@ -137,6 +180,7 @@ void changeThroughCopy(const ConnectionSettings &settings, const std::function<v
     // The name on the disk too; the whole database stands at it already, so
     // a folder that cannot be synced (a file system that refuses it) fails nothing.
     ::fsync(turn.folder.fd);
+    return true;
 }
 
 } // namespace fbdb

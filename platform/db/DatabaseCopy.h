@@ -15,21 +15,37 @@ namespace fbdb {
 // attachment of this process holds the file.
 //
 // The file is locked as an engine that opens it locks it, so no engine of
-// another process opens it meanwhile; it is copied beside it into a draft
-// of its own (DatabaseDraft, as a creation makes its file), `change` is given
-// the copy's settings (embedded, local) and attaches, changes and detaches it, the copy is synced and renamed over
-// the name, and the folder synced. The original file is never written.
+// another process opens it meanwhile, and once locked its name must still
+// lead to it (else it is opened again: another change has put its copy
+// there). It is copied beside it into a draft of its own (DatabaseDraft, as
+// a creation makes its file); `needed` is given the copy's settings
+// (embedded, local) and says whether the file as locked still needs the
+// change; when it does, `change` is given them and attaches, changes and
+// detaches the copy, the copy is synced and renamed over the name, and the
+// folder synced. The original file is never written; a copy that needs no
+// change is dropped and the name keeps its file.
+//
+// Where what stands at the name may have changed since the caller found it
+// needing the change (the folder's turn was waited for, or the name came to
+// lead to another file), `needed` is first given `settings` themselves, and
+// a file that needs nothing is not copied (a failure there, such as the file
+// held by another engine, leaves the decision to the copy). Each of `needed` and `change`
+// must leave no attachment to the file it was given.
 //
 // Changes in one folder take turns with the creations of its databases
 // (takeFolderTurn, waited for up to `lockWait`); in its turn a change
 // removes what changes and creations cut short left (removeLeftovers). Where the lock is held longer, or the file system
 // has no locks, the change goes on without its turn and removes nothing.
 //
+// A file with more than one name (hard links) is refused: a copy renamed
+// over one name would leave the others at the old file, two databases.
+//
 // Throws std::runtime_error with a Polish text naming the file when the file
-// is in use by another program or cannot be copied (a full disk: what room
-// is needed), synced or renamed; whatever `change` throws passes on. The
-// copy is removed then, and the file is as it was.
-void changeThroughCopy(const ConnectionSettings &settings, const std::function<void(const ConnectionSettings &)> &change,
-                       std::chrono::milliseconds lockWait);
+// is in use by another program, has other names, or cannot be copied (a full
+// disk: what room is needed), synced or renamed; whatever `needed` or
+// `change` throws on the copy passes on. The copy is removed then, and the
+// file is as it was. Answers whether the file was changed.
+bool changeThroughCopy(const ConnectionSettings &settings, const std::function<bool(const ConnectionSettings &)> &needed,
+                       const std::function<void(const ConnectionSettings &)> &change, std::chrono::milliseconds lockWait);
 
 } // namespace fbdb

@@ -30,24 +30,6 @@ bool exists(const QByteArray &path)
     return ::lstat(path.constData(), &st) == 0 || errno != ENOENT;
 }
 
-// Whether the name `path` still leads to the open file `fd`.
-bool nameLeadsTo(int fd, const QByteArray &path)
-{
-    struct stat open{};
-    struct stat named{};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
-        && open.st_ino == named.st_ino;
-}
-
-// flock without waiting: 0, or why not (EWOULDBLOCK: another holds it).
-int tryLock(int fd)
-{
-    int r;
-    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    return r == 0 ? 0 : errno;
-}
-
 } // namespace
 
 DatabaseFileError::DatabaseFileError(const QString &path, int systemError, const QString &reason)
@@ -74,7 +56,11 @@ FolderTurn takeFolderTurn(const QString &path, std::chrono::milliseconds wait)
         const int error = errno;
         throw DatabaseFileError(path, error, QStringLiteral("nie można otworzyć folderu %1 (%2)").arg(folder, files::reasonOf(error)));
     }
-    turn.lockError = files::lockUntil(turn.folder.fd, LOCK_EX, files::Clock::now() + wait);
+    turn.lockError = files::tryLock(turn.folder.fd, LOCK_EX);
+    if (turn.lockError == EWOULDBLOCK) {
+        turn.waited = true;
+        turn.lockError = files::lockUntil(turn.folder.fd, LOCK_EX, files::Clock::now() + wait);
+    }
     return turn;
 }
 
@@ -107,7 +93,7 @@ DatabaseDraft::DatabaseDraft(const QString &path) : m_path(path)
         }
         // Where the file system has no locks, no creation has a turn there
         // either, so none removes this folder.
-        if (tryLock(lock.fd) == EWOULDBLOCK || !nameLeadsTo(lock.fd, name)) {
+        if (files::tryLock(lock.fd, LOCK_EX) == EWOULDBLOCK || !files::nameLeadsTo(lock.fd, name.constData())) {
             if (again)
                 continue;
             throw DatabaseFileError(path, EBUSY, QStringLiteral("nie można utworzyć pliku w folderze %1 (%2)")
@@ -167,7 +153,7 @@ void removeLeftovers(const QString &path)
         const files::Descriptor file(
             ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0)));
         // Held: a creation still at work; no lock to be had: left alone too.
-        if (file.fd < 0 || tryLock(file.fd) != 0 || !nameLeadsTo(file.fd, name))
+        if (file.fd < 0 || files::tryLock(file.fd, LOCK_EX) != 0 || !files::nameLeadsTo(file.fd, name.constData()))
             continue;
         if (S_ISDIR(st.st_mode)) {
             ::unlinkat(file.fd, inside.constData(), 0);
@@ -175,6 +161,16 @@ void removeLeftovers(const QString &path)
         } else {
             ::unlink(name.constData());
         }
+    }
+}
+
+void removeLeftoversIfFree(const QString &path)
+{
+    try {
+        if (takeFolderTurn(path, std::chrono::milliseconds(0)).held())
+            removeLeftovers(path);
+    } catch (const DatabaseFileError &) {
+        // no folder to look into: nothing was left there
     }
 }
 

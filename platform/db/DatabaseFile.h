@@ -40,6 +40,7 @@ struct FolderTurn
     files::Descriptor folder; // the open folder; closing it lets the turn go
     int lockError = 0;        // 0: the turn is held; EWOULDBLOCK: held by another longer than the wait;
                               // else why the folder cannot be locked (ENOLCK, EOPNOTSUPP: no locks there)
+    bool waited = false;      // another held it when it was asked for: what it did meanwhile is to be seen
     bool held() const { return folder.fd >= 0 && lockError == 0; }
 };
 // Throws DatabaseFileError naming `path` when its folder cannot be opened.
@@ -89,6 +90,13 @@ private:
 // of that name from earlier programs): only those whose lock can be had, as
 // a creation still at work holds its own. Call it only in the folder's turn.
 void removeLeftovers(const QString &path);
+
+// What a start does beside the database `path` whatever stands at the name:
+// removes what creations and changes cut short left (removeLeftovers) when
+// the folder's turn is free at once; a creation or change holding it
+// removes them itself. Never waits and never throws (a folder that cannot
+// be opened has nothing to remove).
+void removeLeftoversIfFree(const QString &path);
 
 // What createDatabaseFile did.
 struct DatabaseFileCreation

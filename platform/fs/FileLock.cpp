@@ -65,14 +65,6 @@ std::shared_ptr<Waiter> waiterOf(const Key &key)
     return it != waiters().end() && it->second->process == ::getpid() ? it->second : nullptr;
 }
 
-int tryLock(int fd, int operation)
-{
-    int r;
-    while ((r = ::flock(fd, operation | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    return r == 0 ? 0 : errno;
-}
-
 bool keyOf(int fd, int operation, Key *key)
 {
     struct stat st = {};
@@ -133,6 +125,22 @@ bool givenUpAndBlocked(const Key &key)
 }
 
 } // namespace
+
+int tryLock(int fd, int operation)
+{
+    int r;
+    while ((r = ::flock(fd, operation | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return r == 0 ? 0 : errno;
+}
+
+bool nameLeadsTo(int fd, const char *path)
+{
+    struct stat open{};
+    struct stat named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path, &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
+}
 
 int lockUntil(int fd, int operation, Clock::time_point deadline)
 {

@@ -8,6 +8,15 @@ namespace files {
 
 using Clock = std::chrono::steady_clock;
 
+// Takes the lock `operation` (LOCK_SH or LOCK_EX) on the open file `fd`
+// without waiting: 0, or why not (EWOULDBLOCK: another holds it).
+int tryLock(int fd, int operation);
+
+// Whether the name `path` still leads to the open file `fd` (the same device
+// and inode; a link at the name is not followed): once a file is locked, it
+// is the file of the name only while this holds.
+bool nameLeadsTo(int fd, const char *path);
+
 // Takes the lock `operation` (LOCK_SH or LOCK_EX) on the open file `fd`,
 // waiting for it until `deadline` (a deadline past: one try). Answers 0 when
 // it is taken, EWOULDBLOCK when another process still holds it at the

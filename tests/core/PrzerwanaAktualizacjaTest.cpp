@@ -6,11 +6,12 @@
 // start of its own (trs_test_start, with PunktyZabicia loaded): after it
 // the name holds no database (first start), the database as it was, or the
 // database at the program's version; the next start brings it to the
-// program's version with every record kept, and no temporary file stays
-// after that start.
+// program's version with every record kept, no temporary file or folder
+// stays after that start, and the database's creation is recorded.
 #include "core/UAppHelper.h"
 #include "core/UDataManager.h"
 #include "core/UGlobalnyHelper.h"
+#include "core/UUstawieniaSql.h"
 #include "core/UWersjaBazyHelper.h"
 
 #include "tests/fixtures/ChildLimits.h"
@@ -30,6 +31,7 @@
 #include <set>
 #include <tuple>
 #include <vector>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,16 +49,33 @@ struct Start
     long punkty = -1;    // the kill points it passed, when it ran to its end
 };
 
-// Runs one start on the data folders below `appdata`, killed at kill point `punkt` (0: never).
-Start uruchom(const QString &appdata, const QString &folderDanych, long punkt)
+// Where a start is killed: at its kill point `punkt` (0: never), or at the
+// point `poNazwie` after the one that gives the database its name (0: that
+// one; -1: never).
+struct Zabicie
 {
-    QProcess p;
-    trs::test::ProcessGuard sprzatanie{p};
+    long punkt = 0;
+    long poNazwie = -1;
+};
+
+// Starts one start on the data folders below `appdata`, killed as `zabicie`
+// says; `dodatkowe` sets more of its environment.
+bool rozpocznij(QProcess &p, const QString &appdata, const QString &folderDanych, Zabicie zabicie,
+                const QStringList &dodatkowe = {})
+{
+    return trs::test::startProcess(p, QStringLiteral(TRS_START), {},
+                                   QStringList{u"TRASOMAT_COMMON_APPDATA="_s + appdata,
+                                               u"LD_PRELOAD="_s + QStringLiteral(TRS_PUNKTY_ZABICIA),
+                                               u"TRS_PUNKTY_FOLDER="_s + folderDanych,
+                                               u"TRS_PUNKT_ZABICIA="_s + QString::number(zabicie.punkt),
+                                               u"TRS_PUNKT_ZABICIA_PO_NAZWIE="_s + QString::number(zabicie.poNazwie)}
+                                       + dodatkowe);
+}
+
+// What the start `p` did, once it has ended.
+Start zakonczony(QProcess &p)
+{
     Start s;
-    if (!trs::test::startProcess(p, QStringLiteral(TRS_START), {},
-                                 {u"TRASOMAT_COMMON_APPDATA="_s + appdata, u"LD_PRELOAD="_s + QStringLiteral(TRS_PUNKTY_ZABICIA),
-                                  u"TRS_PUNKTY_FOLDER="_s + folderDanych, u"TRS_PUNKT_ZABICIA="_s + QString::number(punkt)}))
-        return s;
     if (!p.waitForFinished(300000)) {
         ADD_FAILURE() << "the start did not end in 300 s";
         return s;
@@ -71,16 +90,26 @@ Start uruchom(const QString &appdata, const QString &folderDanych, long punkt)
     return s;
 }
 
+// Runs one start on the data folders below `appdata`, killed as `zabicie` says (by default never).
+Start uruchom(const QString &appdata, const QString &folderDanych, Zabicie zabicie = {})
+{
+    QProcess p;
+    trs::test::ProcessGuard sprzatanie{p};
+    if (!rozpocznij(p, appdata, folderDanych, zabicie))
+        return Start{};
+    return zakonczony(p);
+}
+
 // The data folder as the system names it (no link on the way).
 QString folderDanych()
 {
     return QFileInfo(QFileInfo(TAppHelper::DajSciezkeBazyDanych()).absolutePath()).canonicalFilePath();
 }
 
-// The files of the data folder but the database: what a start left there.
+// What the data folder holds but the database (files and folders): what a start left there.
 QStringList pozostalosci(const QString &folderDanych)
 {
-    QStringList pliki = QDir(folderDanych).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList pliki = QDir(folderDanych).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     pliki.removeAll(u"TRSDB.GDB"_s);
     return pliki;
 }
@@ -180,6 +209,14 @@ std::set<long> punktyZabicia(long wszystkie, long ile)
 // a short run of its own and the rows run side by side.
 constexpr int LiczbaCzesci = 12;
 
+// The moments around the database's name given, counted from it, which the
+// kills above hit only by chance (the engine's writes make the count vary):
+// the rename itself (the whole database in its draft) and the draft's
+// removal right after it (the database at its name, its draft folder still
+// there). The last rows of each kind, which the points above leave the
+// fewest, take one each: the last row the first moment, and so on.
+constexpr long PoNazwie[] = {0, 1};
+
 using Wiersz = std::tuple<int, int>; // the kind of start (Przypadki), the row's share of the points
 
 class ZabitaAktualizacja : public ::testing::TestWithParam<Wiersz>
@@ -212,25 +249,29 @@ TEST_P(ZabitaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseThe
     long wszystkie = 0;
     {
         const QString appdata = przygotujFolder();
-        const Start s = uruchom(appdata, folderDanych(), 0);
+        const Start s = uruchom(appdata, folderDanych());
         ASSERT_EQ(s.kod, 0) << s.bledy.toStdString();
         ASSERT_GT(s.punkty, 0) << s.wyjscie.toStdString();
         wszystkie = s.punkty;
     }
-    std::vector<long> punkty;
+    std::vector<Zabicie> zabicia;
     int ktory = 0;
     for (const long punkt : punktyZabicia(wszystkie, ile))
         if (ktory++ % LiczbaCzesci == czesc)
-            punkty.push_back(punkt);
-    ASSERT_FALSE(punkty.empty()) << "the upgrade passes only " << wszystkie << " kill points";
+            zabicia.push_back({.punkt = punkt});
+    if (const int k = LiczbaCzesci - 1 - czesc; k < int(std::size(PoNazwie)))
+        zabicia.push_back({.poNazwie = PoNazwie[k]});
+    ASSERT_FALSE(zabicia.empty()) << "the upgrade passes only " << wszystkie << " kill points";
 
     int zabite = 0;
-    for (const long punkt : punkty) {
-        SCOPED_TRACE(u"killed at point %1 of %2"_s.arg(punkt).arg(wszystkie).toStdString());
+    for (const Zabicie &zabicie : zabicia) {
+        SCOPED_TRACE(zabicie.poNazwie >= 0
+                         ? u"killed at point %1 after the database's name was given"_s.arg(zabicie.poNazwie).toStdString()
+                         : u"killed at point %1 of %2"_s.arg(zabicie.punkt).arg(wszystkie).toStdString());
         const QString appdata = przygotujFolder();
         const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
         const QString dane = folderDanych();
-        const Start cieta = uruchom(appdata, dane, punkt);
+        const Start cieta = uruchom(appdata, dane, zabicie);
         if (!cieta.zabity) {
             EXPECT_EQ(cieta.kod, 0) << cieta.bledy.toStdString();
             continue;
@@ -246,7 +287,7 @@ TEST_P(ZabitaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseThe
             EXPECT_EQ(p.wersjaPrzed, 0) << "no database at the name";
         }
         // The next start logs in at the program's version.
-        const Start nastepna = uruchom(appdata, dane, 0);
+        const Start nastepna = uruchom(appdata, dane);
         const bool zalogowana =
             nastepna.kod == 0 && nastepna.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu));
         EXPECT_TRUE(zalogowana) << nastepna.wyjscie.toStdString() << nastepna.bledy.toStdString();
@@ -255,6 +296,8 @@ TEST_P(ZabitaAktualizacja, AStartKilledAtAnyMomentOfTheUpgradeLeavesADatabaseThe
         EXPECT_EQ(wersja(sciezka), TWersjaBazyHelper::WersjaProgramu);
         p.sprawdz(sciezka);
         EXPECT_EQ(pozostalosci(dane), QStringList());
+        // The database's creation recorded, also when the first start was cut after its database took its name.
+        EXPECT_EQ(TUstawieniaSql().Pierwsze, u"0"_s);
     }
     EXPECT_GT(zabite, 0);
 }
@@ -265,6 +308,87 @@ INSTANTIATE_TEST_SUITE_P(Zabicia, ZabitaAktualizacja,
                              return std::string(Przypadki[std::get<0>(i.param)].nazwa) + "_"
                                     + std::to_string(std::get<1>(i.param));
                          });
+
+// Two starts find the user's database at version 20, and the second is
+// held while the first upgrades it; then a row is written into the upgraded
+// database, and the second goes on. It leaves the upgraded database as it
+// stands, the row in it, and renames nothing over it. Each row holds the
+// second at another moment:
+// - it gave up waiting for the folder's turn (the first one's copy and
+//   upgrade took longer) and opened the file just before the first renamed
+//   its copy over the name, and gets the file's lock only once the first has
+//   let it go, on the old file, no longer the name's: it takes the name's
+//   file, which it finds up to date without copying it;
+// - it read the version before the first took the turn, and then has its
+//   turn at once: the copy of the file it locks, up to date, is dropped.
+struct DrugiStart
+{
+    const char *opis;
+    QStringList srodowisko;              // where it is held
+    std::vector<const char *> zakazane;  // what it must not do in the data folder
+};
+
+TEST(DwaStarty, AStartHeldWhileAnotherUpgradedTheDatabaseLeavesTheUpgradedDatabaseAsItStands)
+{
+    const DrugiStart przypadki[] = {
+        {"held at the lock of the file it opened, its turn given up",
+         {u"TRS_KOLEJKA_ZAJETA=1"_s, u"TRS_WSTRZYMAJ_PRZED=plik 1"_s},
+         {" copy_file_range", " write", " rename", " link", " unlink"}},
+        // The start's look for leftovers locks the folder first, the upgrade's turn second.
+        {"held before its turn, after it read the version", {u"TRS_WSTRZYMAJ_PRZED=folder 2"_s}, {" rename", " link"}},
+    };
+    for (const DrugiStart &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString appdata = trs::test::newTempDir(u"appdata"_s);
+        qputenv("TRASOMAT_COMMON_APPDATA", appdata.toUtf8());
+        bazaUzytkownika(20);
+        const QString sciezka = TAppHelper::DajSciezkeBazyDanych();
+        const QString dane = folderDanych();
+        const QString dziennik = trs::test::newTempDir(u"dziennik"_s) + u"/punkty"_s;
+
+        QProcess druga;
+        trs::test::ProcessGuard sprzatanie{druga};
+        ASSERT_TRUE(rozpocznij(druga, appdata, dane, {}, p.srodowisko + QStringList{u"TRS_PUNKTY_DZIENNIK="_s + dziennik}));
+        QByteArray wstrzymana;
+        ASSERT_TRUE(trs::test::readOutputUntil(druga, wstrzymana, [](const QByteArray &o) { return o.contains("wstrzymany "); },
+                                               120000))
+            << wstrzymana.toStdString() << druga.readAllStandardError().toStdString();
+        // Meanwhile the first start upgrades the database, and a row is written into it.
+        const Start pierwsza = uruchom(appdata, dane);
+        ASSERT_EQ(pierwsza.kod, 0) << pierwsza.bledy.toStdString();
+        ASSERT_TRUE(pierwsza.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu)));
+        struct stat uaktualniona{};
+        ASSERT_EQ(::stat(QFile::encodeName(sciezka).constData(), &uaktualniona), 0);
+        {
+            TDataManager baza;
+            baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+            trs::test::insertRow(baza.Polaczenie(), u"uzytkownik"_s, {{u"uz_login"_s, u"po aktualizacji"_s}});
+        }
+
+        druga.write("\n");
+        ASSERT_TRUE(druga.waitForBytesWritten(30000));
+        const Start s = zakonczony(druga);
+        EXPECT_EQ(s.kod, 0) << s.bledy.toStdString();
+        EXPECT_TRUE(s.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu))) << s.wyjscie.toStdString();
+
+        struct stat po{};
+        ASSERT_EQ(::stat(QFile::encodeName(sciezka).constData(), &po), 0);
+        EXPECT_EQ(po.st_ino, uaktualniona.st_ino) << "another file took the name";
+        {
+            TDataManager baza;
+            baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+            EXPECT_EQ(
+                trs::test::scalar(baza.Polaczenie(), u"SELECT COUNT(*) FROM uzytkownik WHERE uz_login = 'po aktualizacji'"_s).toInt(), 1);
+        }
+        sprawdzRekordy(sciezka);
+        QFile punkty(dziennik);
+        ASSERT_TRUE(punkty.open(QIODevice::ReadOnly));
+        for (const QByteArray &linia : punkty.readAll().split('\n'))
+            for (const char *zakazane : p.zakazane)
+                EXPECT_FALSE(linia.endsWith(zakazane)) << linia.toStdString();
+        EXPECT_EQ(pozostalosci(dane), QStringList());
+    }
+}
 
 // Runs one start as uruchom() does, from a forked child that must not use
 // Qt's processes: fork and exec, its output into files of the test's.

@@ -7,7 +7,6 @@
 #include "core/USchematBazy.h"
 #include "core/UWersjaBazyHelper.h"
 
-#include "platform/db/DatabaseError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/CoreDatabase.h"
@@ -274,11 +273,12 @@ TEST_F(OczekiwanieNaKrok, AStepHeldLongerThanTheLimitEndsInAMessageOfItsOwn)
 
 // Another station is making the version table of a new database: its
 // CREATE TABLE is executed and not yet committed. Meanwhile a station's
-// making of the same table fails at once on the name, and the table's
-// reservation fails at once too ("cannot be applied to RDB$PAGES"): the
-// table has no relation of its own yet. The station waits for that as for a
-// step held, up to its limit: with a short limit it ends in the program's
-// message; with a long one it logs in once the other station commits.
+// making of the same table waits for it up to the lock time-out and then
+// fails on the name; the station never gets as far as reserving the table
+// (which the engine would refuse at once: the table has no relation of its
+// own yet). The station waits for that as for a step held, up to its
+// limit: with a short limit it ends in the program's message; with a long
+// one it logs in once the other station commits.
 TEST_F(OczekiwanieNaKrok, AStationWaitsWhileAnotherStationMakesTheVersionTable)
 {
     for (const int limit : {3, 120}) {
@@ -289,19 +289,6 @@ TEST_F(OczekiwanieNaKrok, AStationWaitsWhileAnotherStationMakesTheVersionTable)
         druga.open(trs::test::serverSettings(sciezka));
         rezerwacja = std::make_unique<fbdb::Transaction>(druga);
         fbdb::Statement(druga, TSchematBazy::Tabela(u"wersjabazy"_s).Ddl).execute(*rezerwacja);
-        {
-            // The moment the stations meet: the reservation refused at once.
-            fbdb::Connection trzecia;
-            trzecia.open(trs::test::serverSettings(sciezka));
-            fbdb::Transaction proba(trzecia);
-            proba.reserveForWrite(u"wersjabazy"_s);
-            try {
-                proba.start();
-                FAIL() << "the table being made was reserved";
-            } catch (const fbdb::DatabaseError &e) {
-                EXPECT_TRUE(e.hasCode(fbdb::codes::ReservedSystemTable)) << e.what();
-            }
-        }
         QString dlaczego;
         const int odmowyPrzed = trs::test::lockRequestsRefused(sciezka, &dlaczego);
         if (odmowyPrzed < 0)

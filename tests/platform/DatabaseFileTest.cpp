@@ -182,6 +182,36 @@ TEST(DatabaseFile, OnlyACreationInItsTurnRemovesLeftoversAndNeverALiveCreationsF
     }
 }
 
+// A draft's folder is its creation's only once it is locked under its
+// name: one that a creation in its turn took for a leftover (it was not
+// locked yet) and removed between its making and its lock is given up, and
+// the draft is made under another name, locked, where its file can be made.
+TEST(DatabaseFile, ADraftRemovedBeforeItWasLockedIsGivenUpForAnotherName)
+{
+    const QString folder = trs::test::newTempDir(QStringLiteral("data"));
+    const QString path = folder + QStringLiteral("/TRSDB.GDB");
+    QStringList removed;
+    bool inside = false;
+    const trs::test::EmulatedFileSystem emulated({.beforeLock = [&](int) {
+        if (inside || !removed.isEmpty())
+            return;
+        inside = true;
+        removed = besideTheName(folder);
+        const fbdb::FolderTurn turn = fbdb::takeFolderTurn(path, 0ms);
+        EXPECT_TRUE(turn.held());
+        fbdb::removeLeftovers(path);
+        inside = false;
+    }});
+    const fbdb::DatabaseDraft draft(path);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder + u'/' + removed.front()));
+    EXPECT_EQ(besideTheName(folder), QStringList{QFileInfo(draft.folder()).fileName()});
+    EXPECT_TRUE(writeFile(draft.file(), "the database being made"));
+    const int other = ::open(QFile::encodeName(draft.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "the draft is not locked";
+    ::close(other);
+}
+
 // A database that another engine holds (its lock on the file, as a second
 // program's embedded engine keeps it) is told apart from a file that is no
 // whole database, which an empty one is.

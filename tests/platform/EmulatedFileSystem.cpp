@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +22,8 @@ Function *cLibrarys(const char *name)
 
 extern "C" int flock(int fd, int operation) noexcept
 {
+    if (quirks.beforeLock && (operation & LOCK_EX) != 0)
+        quirks.beforeLock(fd);
     if (quirks.flockError != 0) {
         errno = quirks.flockError;
         return -1;
@@ -73,6 +76,16 @@ extern "C" int fallocate(int fd, int mode, off_t offset, off_t length)
     }
     static const auto real = cLibrarys<int(int, int, off_t, off_t)>("fallocate");
     return real(fd, mode, offset, length);
+}
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept
+{
+    if (quirks.fchmodError != 0) {
+        errno = quirks.fchmodError;
+        return -1;
+    }
+    static const auto real = cLibrarys<int(int, mode_t)>("fchmod");
+    return real(fd, mode);
 }
 
 namespace trs::test {

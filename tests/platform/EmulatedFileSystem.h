@@ -6,8 +6,8 @@
 // The file system under a test's files made to behave as other file systems
 // do, for the calling process and the children it forks from then on.
 //
-// This test executable defines flock(), fallocate(), renameat2(), link()
-// and rename() of its own: a definition in the executable comes before the
+// This test executable defines flock(), fallocate(), renameat2(), link(),
+// rename() and fchmod() of its own: a definition in the executable comes before the
 // C library's for every caller, the code under test and the database engine
 // included. They pass every call on to the C library's, unless a quirk is
 // set.
@@ -34,6 +34,12 @@ struct FileSystemQuirks
     // Called with the new name as renameat2(), link() or rename() begins,
     // before the call does anything: another process's file may come there.
     std::function<void(const char *newName)> beforeNaming = {};
+    // Called with the descriptor as an exclusive flock() begins, before the
+    // call does anything: another process may change the file's name meanwhile.
+    std::function<void(int fd)> beforeLock = {};
+    // fchmod() fails with this errno (EPERM: a file system with one mode for
+    // all its files); 0: it works.
+    int fchmodError = 0;
 };
 
 // Sets the quirks for the process while it is in scope.

@@ -799,17 +799,7 @@ TEST(IniFile, ASaveKeepsTheModeAndGroupAndANewFileAskedOwnerOnlyIsSo)
     EXPECT_EQ(modeOf(created.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     // A group of the user's other than the process's own: root may give any.
-    gid_t group = ::getegid();
-    if (::geteuid() == 0) {
-        const ::group *users = ::getgrnam("users");
-        group = users ? users->gr_gid : 100;
-    } else {
-        gid_t groups[64];
-        const int n = ::getgroups(64, groups);
-        for (int i = 0; i < n; ++i)
-            if (groups[i] != ::getegid())
-                group = groups[i];
-    }
+    const gid_t group = trs::test::otherGroupOfTheUser();
     if (group == ::getegid())
         trs::test::rowNotTried("the group: the user has no group but the process's own");
     for (const mode_t mode : {mode_t{0664}, mode_t{0644}, mode_t{0600}}) {
