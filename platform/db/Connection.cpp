@@ -1,6 +1,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
+#include <optional>
+
 namespace fbdb {
 
 using namespace Firebird;
@@ -82,9 +84,59 @@ void Connection::createDatabase(const ConnectionSettings &settings, const Create
         struct Dispose { IXpbBuilder *b; ~Dispose() { b->dispose(); } } d{dpb};
         dpb->insertInt(st, isc_dpb_page_size, options.pageSize);
         dpb->insertString(st, isc_dpb_set_db_charset, options.defaultCharset.toUtf8().constData());
+        if (!options.forcedWrites)
+            dpb->insertInt(st, isc_dpb_force_write, 0);
         return api.provider()->createDatabase(st, target.constData(), dpb->getBufferLength(st),
                                               dpb->getBuffer(st));
     });
+    api.call([&](ThrowStatusWrapper *st) { att->detach(st); });
+}
+
+namespace {
+
+IAttachment *attachForWrites(FbApi &api, const ConnectionSettings &settings, std::optional<bool> change)
+{
+    const QByteArray target = settings.connectionString().toUtf8();
+    return api.call([&](ThrowStatusWrapper *st) {
+        IXpbBuilder *dpb = buildDpb(api, st, settings);
+        struct Dispose { IXpbBuilder *b; ~Dispose() { b->dispose(); } } d{dpb};
+        if (change)
+            dpb->insertInt(st, isc_dpb_force_write, *change ? 1 : 0);
+        return api.provider()->attachDatabase(st, target.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
+    });
+}
+
+} // namespace
+
+bool Connection::forcedWrites(const ConnectionSettings &settings)
+{
+    FbApi &api = FbApi::forLibrary(settings.clientLibrary);
+    IAttachment *att = attachForWrites(api, settings, std::nullopt);
+    const unsigned char items[] = {isc_info_forced_writes, isc_info_end};
+    unsigned char info[16] = {};
+    try {
+        api.call([&](ThrowStatusWrapper *st) { att->getInfo(st, sizeof items, items, sizeof info, info); });
+    } catch (...) {
+        api.call([&](ThrowStatusWrapper *st) { att->detach(st); });
+        throw;
+    }
+    api.call([&](ThrowStatusWrapper *st) { att->detach(st); });
+    // The item, a two-byte length, then the value, lowest byte first.
+    const int length = info[1] | (info[2] << 8);
+    if (info[0] != isc_info_forced_writes || length < 1 || length > int(sizeof info) - 3)
+        throw UsageError(QStringLiteral("Baza danych %1 nie podała, czy zapisuje strony synchronicznie.").arg(settings.database));
+    bool on = false;
+    for (int i = 0; i < length; ++i)
+        on = on || info[3 + i] != 0;
+    return on;
+}
+
+void Connection::setForcedWrites(const ConnectionSettings &settings, bool on)
+{
+    if (forcedWrites(settings) == on)
+        return;
+    FbApi &api = FbApi::forLibrary(settings.clientLibrary);
+    IAttachment *att = attachForWrites(api, settings, on);
     api.call([&](ThrowStatusWrapper *st) { att->detach(st); });
 }
 

@@ -29,6 +29,9 @@ struct CreateOptions
 {
     int pageSize = 4096;
     QString defaultCharset = QStringLiteral("WIN1250");
+    // Whether the engine syncs every page it writes (the engine's default).
+    // Off only for a file that is synced whole before anything relies on it.
+    bool forcedWrites = true;
 };
 
 class Transaction;
@@ -50,6 +53,12 @@ public:
 
     // Creates the database file (dialect 3) and leaves it closed.
     static void createDatabase(const ConnectionSettings &settings, const CreateOptions &options = {});
+    // Whether the engine syncs every page it writes to the database (its
+    // lasting setting), read in an attachment of its own.
+    static bool forcedWrites(const ConnectionSettings &settings);
+    // Sets that, in attachments of their own, when it is not so already
+    // (changing it needs the database's owner or an administrator).
+    static void setForcedWrites(const ConnectionSettings &settings, bool on);
 
     FbApi &api() const;
     Firebird::IAttachment *attachment() const; // throws UsageError when closed

@@ -1,4 +1,5 @@
 #include "platform/db/DatabaseCopy.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/FileLock.h"
@@ -167,7 +168,20 @@ bool changeThroughCopy(const ConnectionSettings &settings, const std::function<b
     copySettings.embedded = true;
     if (!needed(copySettings))
         return false;
+    // The copy is synced whole before it has the name, so the engine need
+    // not sync each page it writes meanwhile; the file's own setting comes
+    // back before the sync. Where it cannot be changed (a user who is not
+    // the database's owner), the change is only slower.
+    const bool forced = Connection::forcedWrites(copySettings);
+    if (forced) {
+        try {
+            Connection::setForcedWrites(copySettings, false);
+        } catch (const DatabaseError &) {
+        }
+    }
     change(copySettings);
+    if (forced)
+        Connection::setForcedWrites(copySettings, true);
 
     // The changed copy whole on the disk before it has the name.
     {

@@ -197,18 +197,33 @@ DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, cons
     made.database = draft.file();
     made.host.clear();
     made.embedded = true;
-    try {
-        Connection::createDatabase(made, options);
-    } catch (const DatabaseError &e) {
-        // The engine's words name the draft; the user knows the database's name.
+    // The engine's words name the draft; the user knows the database's name.
+    const auto refused = [&](const DatabaseError &e) {
         const QString why = e.systemError() != 0 ? files::reasonOf(e.systemError())
                                                  : e.message().replace(draft.file(), path).replace(draft.folder(), path);
-        throw DatabaseFileError(path, e.systemError(), why);
+        return DatabaseFileError(path, e.systemError(), why);
+    };
+    // Made without a sync at each page (the draft is synced whole before it
+    // has its name, and nothing of it counts before), then given the setting
+    // asked for.
+    CreateOptions draftOptions = options;
+    draftOptions.forcedWrites = false;
+    try {
+        Connection::createDatabase(made, draftOptions);
+    } catch (const DatabaseError &e) {
+        throw refused(e);
     }
     // Brought up to date while it still stands under the draft's name; what
     // that throws passes on, and the draft goes with what it holds.
     if (prepare)
         prepare(made);
+    if (options.forcedWrites) {
+        try {
+            Connection::setForcedWrites(made, true);
+        } catch (const DatabaseError &e) {
+            throw refused(e);
+        }
+    }
     // The file whole on the disk before it has its name.
     int error = 0;
     {

@@ -69,12 +69,14 @@ TEST_F(DataManager, FirstStartCreatesTheDatabaseAndConnects)
     fbdb::Dataset d;
     fbdb::Transaction tr(baza.Polaczenie(), fbdb::Transaction::Mode::Read);
     fbdb::Statement(baza.Polaczenie(),
-                    QStringLiteral("SELECT TRIM(d.rdb$character_set_name), m.mon$page_size, m.mon$sql_dialect"
-                                   " FROM rdb$database d CROSS JOIN mon$database m"))
+                    QStringLiteral("SELECT TRIM(d.rdb$character_set_name), m.mon$page_size, m.mon$sql_dialect,"
+                                   " m.mon$forced_writes FROM rdb$database d CROSS JOIN mon$database m"))
         .fetchAll(tr, d);
     EXPECT_EQ(d.asString(0, 0), QStringLiteral("WIN1250"));
     EXPECT_EQ(d.asInt(0, 1), 4096);
     EXPECT_EQ(d.asInt(0, 2), 3);
+    // Made without a sync at each page, it syncs them from its first use on.
+    EXPECT_EQ(d.asInt(0, 3), 1);
     tr.commit();
     EXPECT_TRUE(baza.RozlaczZBaza());
 }

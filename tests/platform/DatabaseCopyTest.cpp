@@ -129,4 +129,26 @@ TEST(DatabaseCopy, TheChangedFileKeepsItsModeAndGroupOrIsLeftAsItWas)
     }
 }
 
+// The copy is changed without a sync at each page (it is synced whole
+// before it has the name); the file that takes the name keeps the setting
+// the database had, whichever it was.
+TEST(DatabaseCopy, TheChangedFileKeepsWhetherItsPagesAreSyncedAsTheyAreWritten)
+{
+    for (const bool forced : {true, false}) {
+        SCOPED_TRACE(forced ? "synced writes" : "writes left to the system");
+        const QString path = newDatabase();
+        const fbdb::ConnectionSettings settings = trs::test::embeddedSettings(path);
+        fbdb::Connection::setForcedWrites(settings, forced);
+        ASSERT_EQ(fbdb::Connection::forcedWrites(settings), forced);
+        bool duringTheChange = !forced;
+        EXPECT_TRUE(fbdb::changeThroughCopy(settings, needsTable, [&](const fbdb::ConnectionSettings &copy) {
+            duringTheChange = fbdb::Connection::forcedWrites(copy);
+            makeTable(copy);
+        }, 5s));
+        EXPECT_FALSE(duringTheChange);
+        EXPECT_FALSE(needsTable(settings));
+        EXPECT_EQ(fbdb::Connection::forcedWrites(settings), forced);
+    }
+}
+
 } // namespace
