@@ -30,7 +30,8 @@ QStringList srodowisko(const QString &tmp)
 }
 
 // Starts the test process that makes its folders and waits; answers the folders, its temporary one and
-// one that others may reach (none when it says none).
+// one that others may reach (none when it says none). Each holds an immutable file and an append-only
+// folder with an append-only file, where the machine allows it; else the row is said not tried.
 QStringList folderyProcesu(QProcess &p, const QString &tmp)
 {
     if (!trs::test::startProcess(p, QStringLiteral(TRS_PROCES_TESTOWY), {QStringLiteral("folder")}, srodowisko(tmp)))
@@ -39,8 +40,12 @@ QStringList folderyProcesu(QProcess &p, const QString &tmp)
     if (!trs::test::readOutputUntil(p, wyjscie, [](const QByteArray &o) { return o.count("folder ") == 2 && o.endsWith('\n'); }))
         return {};
     QStringList foldery;
-    for (const QByteArray &linia : wyjscie.trimmed().split('\n'))
-        foldery << QString::fromLocal8Bit(linia.mid(7));
+    for (const QByteArray &linia : wyjscie.trimmed().split('\n')) {
+        if (linia.startsWith("folder "))
+            foldery << QString::fromLocal8Bit(linia.mid(7));
+        else if (linia == "flagi 0")
+            trs::test::rowNotTried("folders holding immutable and append-only files: the machine refuses chattr +i, +a");
+    }
     return foldery;
 }
 
@@ -69,7 +74,8 @@ class FolderyTestowSygnal : public ::testing::TestWithParam<Koniec>
 };
 
 // Ctrl+C (SIGINT, which ctest passes on), a kill or ctest's own at its time-out (SIGTERM), a closed
-// terminal (SIGHUP): the test process removes its temporary folder and ends by the signal.
+// terminal (SIGHUP): the test process removes its temporary folder and ends by the signal, also where a
+// test left files in it immutable or append-only.
 TEST_P(FolderyTestowSygnal, ATestProcessEndedByTheSignalRemovesItsFolder)
 {
     const QString tmp = trs::test::newTempDir(QStringLiteral("tmp"));
@@ -92,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Sygnaly, FolderyTestowSygnal,
                          [](const ::testing::TestParamInfo<Koniec> &i) { return std::string(i.param.nazwa); });
 
 // A test process killed (SIGKILL) cannot remove its folder: the next test process of the user removes it,
-// and never the folder of a process that still runs.
+// with what a test left in it immutable or append-only, and never the folder of a process that still runs;
+// a process that ends removes its own.
 TEST(FolderyTestow, WhatAKilledProcessLeftTheNextRemovesAndNoLiveProcesssFolder)
 {
     const QString tmp = trs::test::newTempDir(QStringLiteral("tmp"));
