@@ -16,7 +16,8 @@
 // The files the tests' processes leave: their temporary folders (when a process ends by a signal, or is
 // killed) and the template databases of a build tree (when users run the tests one after another). A test
 // process of the fixtures' own (TRS_PROCES_TESTOWY) is started with the system's temporary folder in the
-// test's folder (TMPDIR), so that no other test's process shares its folders.
+// test's folder (TMPDIR; one others may reach, as the process's folder for others lies in it), so that no
+// other test's process shares its folders.
 
 namespace {
 
@@ -78,7 +79,7 @@ class FolderyTestowSygnal : public ::testing::TestWithParam<Koniec>
 // test left files in it immutable or append-only.
 TEST_P(FolderyTestowSygnal, ATestProcessEndedByTheSignalRemovesItsFolder)
 {
-    const QString tmp = trs::test::newTempDir(QStringLiteral("tmp"));
+    const QString tmp = trs::test::reachableTempDir(QStringLiteral("tmp"));
     QProcess p;
     trs::test::ProcessGuard straz{p};
     const QStringList foldery = folderyProcesu(p, tmp);
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Sygnaly, FolderyTestowSygnal,
 // a process that ends removes its own.
 TEST(FolderyTestow, WhatAKilledProcessLeftTheNextRemovesAndNoLiveProcesssFolder)
 {
-    const QString tmp = trs::test::newTempDir(QStringLiteral("tmp"));
+    const QString tmp = trs::test::reachableTempDir(QStringLiteral("tmp"));
     QProcess zywy, zabity, nastepny;
     trs::test::ProcessGuard s1{zywy}, s2{zabity}, s3{nastepny};
     const QStringList folderyZywego = folderyProcesu(zywy, tmp);

@@ -239,14 +239,16 @@ TEST(SerwerTestow, StartsAtOnceAllGetOneServerWhichTheRunLeavesWhenStartedByHand
             QProcess trzyma, czeka;
             trs::test::ProcessGuard s1{trzyma}, s2{czeka};
             kopia.przygotuj(trzyma, QStringList{QStringLiteral("run")} + sprawdz, QStringLiteral("PATH=%1:\"$PATH\"").arg(chwyt));
+            ASSERT_TRUE(trzyma.waitForStarted(30000));
             QDeadlineTimer limit(60000);
-            while (!QFileInfo::exists(trzymany) && !limit.hasExpired() && trzyma.state() != QProcess::NotRunning)
-                QThread::msleep(10);
+            while (!QFileInfo::exists(trzymany) && !limit.hasExpired() && !trzyma.waitForFinished(10)) {
+            }
             ASSERT_TRUE(QFileInfo::exists(trzymany)) << trzyma.readAllStandardError().toStdString();
             kopia.przygotuj(czeka, c.polecenie);
+            ASSERT_TRUE(czeka.waitForStarted(30000));
             while (!trs::test::lockAwaited(kopia.folder + QStringLiteral("/build/fb-test.lock")) && !limit.hasExpired()
-                   && czeka.state() != QProcess::NotRunning)
-                QThread::msleep(10);
+                   && !czeka.waitForFinished(10)) {
+            }
             EXPECT_EQ(czeka.state(), QProcess::Running) << "it did not wait for the folder's preparation: "
                                                         << czeka.readAllStandardOutput().toStdString()
                                                         << czeka.readAllStandardError().toStdString();
@@ -381,6 +383,9 @@ TEST(SerwerTestow, AServerThatDoesNotAnswerIsNotWaitedFor)
     ASSERT_FALSE(zegar.isEmpty());
     const Wynik znowu = kopia.uruchom({}, zegar);
     EXPECT_TRUE(znowu.bledy.contains(QStringLiteral("no answer within"))) << znowu.bledy.toStdString();
+    // Only the tool's own lines, not the shell's about the probe that timeout ended ("Killed").
+    for (const QString &linia : znowu.bledy.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(linia.startsWith(QStringLiteral("fb-test-server: "))) << znowu.bledy.toStdString();
     EXPECT_FALSE(zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << znowu.bledy.toStdString();
     // Without a limit on the probe, the start would wait for as long as the server stays stopped: here the
     // probe, the stop, the new server's start and its probe, each within its limit, and a margin for the
