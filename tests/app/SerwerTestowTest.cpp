@@ -900,8 +900,8 @@ public:
     }
 };
 
-// Whatever ends a run of test.sh (a kill of test.sh alone, `kill -9` of it alone, Ctrl+C), what the run
-// started ends with it: ctest, its tests, what they started in sessions of their own or deaf to the
+// Whatever ends a run of test.sh (a kill of test.sh alone, `kill -9` of it alone, Ctrl+C, `kill -9` of its
+// process group), what the run started ends with it: ctest, its tests, what they started in sessions of their own or deaf to the
 // signal, and the run's server. A small run of the real test.sh and tools, its processes marked by a
 // variable of their environment.
 TEST(SerwerTestow, WhatARunOfTestShStartedEndsWithItWhateverEndsIt)
@@ -912,7 +912,7 @@ TEST(SerwerTestow, WhatARunOfTestShStartedEndsWithItWhateverEndsIt)
         int sygnal;
         bool grupa; // to the run's process group, as a terminal sends it; else to test.sh alone
     } konce[] = {{"SIGTERM to test.sh alone", SIGTERM, false}, {"kill -9 of test.sh alone", SIGKILL, false},
-                 {"Ctrl+C", SIGINT, true}};
+                 {"Ctrl+C", SIGINT, true}, {"kill -9 of the run's process group", SIGKILL, true}};
     for (const auto &k : konce) {
         SCOPED_TRACE(k.opis);
         const QString znaki = trs::test::newTempDir(QStringLiteral("znaki"));
