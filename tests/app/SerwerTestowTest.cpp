@@ -523,6 +523,34 @@ TEST(SerwerTestow, AServerOfAnotherCheckoutIsNotTheTestsOwn)
     }
 }
 
+// A run with another temporary folder (TMPDIR) than the run that started the server gets a server, and a
+// configuration for the engine of its tests, that open the databases of its own tests' folder.
+TEST(SerwerTestow, ARunWithAnotherTemporaryFolderGetsAServerThatOpensItsDatabases)
+{
+    Kopia kopia;
+    const QString pierwszy = trs::test::newTempDir(QStringLiteral("tmp")), drugi = trs::test::newTempDir(QStringLiteral("tmp"));
+    const Wynik start = kopia.uruchom({}, QStringLiteral("TMPDIR=") + pierwszy);
+    POMIN_BEZ_SERWERA(start);
+    const Wynik znowu = kopia.uruchom({}, QStringLiteral("TMPDIR=") + drugi);
+    const QString port = zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PORT"));
+    ASSERT_FALSE(port.isEmpty()) << znowu.bledy.toStdString();
+    EXPECT_EQ(port, zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PORT"))) << "a server started by hand keeps its port";
+    const QString folder = drugi + QStringLiteral("/trasomat-tests-%1").arg(::geteuid());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    fbdb::ConnectionSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port;
+    s.database = folder + QStringLiteral("/baza.fdb");
+    s.user = QStringLiteral("SYSDBA");
+    s.password = zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD"));
+    fbdb::Connection::createDatabase(trs::test::embeddedSettings(s.database));
+    fbdb::Connection c;
+    EXPECT_NO_THROW(c.open(s)) << znowu.bledy.toStdString();
+    QFile conf(kopia.folder + QStringLiteral("/build/fb-test/firebird.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conf.readAll().contains(QFile::encodeName(folder))) << "the tests' engine reads it too";
+}
+
 // The folder of the tests' temporary files in the shared temporary folder is used only when it is the
 // user's own and closed to others.
 TEST(SerwerTestow, TheTemporaryFolderIsUsedOnlyWhenPrivate)
