@@ -531,19 +531,29 @@ TEST(SerwerTestow, ARunWithAnotherTemporaryFolderGetsAServerThatOpensItsDatabase
     const QString pierwszy = trs::test::newTempDir(QStringLiteral("tmp")), drugi = trs::test::newTempDir(QStringLiteral("tmp"));
     const Wynik start = kopia.uruchom({}, QStringLiteral("TMPDIR=") + pierwszy);
     POMIN_BEZ_SERWERA(start);
+    // A database of the tests' folder of the first, on the server of its port and password.
+    const auto baza = [&](const QString &tmp, const Wynik &w) {
+        const QString folder = tmp + QStringLiteral("/trasomat-tests-%1").arg(::geteuid());
+        QDir().mkpath(folder);
+        fbdb::ConnectionSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = zmienna(w.wyjscie, QStringLiteral("TRS_TEST_FB_PORT"));
+        s.database = folder + QStringLiteral("/baza.fdb");
+        s.user = QStringLiteral("SYSDBA");
+        s.password = zmienna(w.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD"));
+        fbdb::Connection::createDatabase(trs::test::embeddedSettings(s.database));
+        return s;
+    };
+    // Open while the server is started anew: the connection's socket on the server's port is still closing
+    // when the new server takes the port.
+    fbdb::Connection otwarte;
+    ASSERT_NO_THROW(otwarte.open(baza(pierwszy, start))) << start.bledy.toStdString();
     const Wynik znowu = kopia.uruchom({}, QStringLiteral("TMPDIR=") + drugi);
-    const QString port = zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PORT"));
-    ASSERT_FALSE(port.isEmpty()) << znowu.bledy.toStdString();
-    EXPECT_EQ(port, zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PORT"))) << "a server started by hand keeps its port";
-    const QString folder = drugi + QStringLiteral("/trasomat-tests-%1").arg(::geteuid());
-    ASSERT_TRUE(QDir().mkpath(folder));
-    fbdb::ConnectionSettings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = port;
-    s.database = folder + QStringLiteral("/baza.fdb");
-    s.user = QStringLiteral("SYSDBA");
-    s.password = zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD"));
-    fbdb::Connection::createDatabase(trs::test::embeddedSettings(s.database));
+    ASSERT_FALSE(zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PORT")).isEmpty()) << znowu.bledy.toStdString();
+    EXPECT_EQ(zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PORT")), zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PORT")))
+        << "a server started by hand keeps its port: " << znowu.bledy.toStdString();
+    const fbdb::ConnectionSettings s = baza(drugi, znowu);
+    const QString folder = QFileInfo(s.database).path();
     fbdb::Connection c;
     EXPECT_NO_THROW(c.open(s)) << znowu.bledy.toStdString();
     QFile conf(kopia.folder + QStringLiteral("/build/fb-test/firebird.conf"));
