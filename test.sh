@@ -3,13 +3,17 @@
 # go to ctest, e.g. ./test.sh -R Money) with the tests' own Firebird 3 server for the tests of installation
 # kinds "1" and "2" (tools/fb-test-server: the package's server program run by the caller on a free port
 # of 127.0.0.1, with its own folder build/fb-test/, its own configuration, security database, SYSDBA
-# password, lock and log folders). Exits with ctest's exit code.
+# password, lock and log folders). Exits with 0 when every test passed, 1 when one failed (or, in CI, did
+# not run), 128 + the signal that ended the run. docs/testing.md says more.
 #
 # The server: a server of this checkout that runs already (one started by hand with
 # `eval "$(tools/fb-test-server)"`) is used and left running; otherwise one is started for the run and
 # stopped when the run ends, Ctrl+C too, unless another run of the checkout still uses it. When no server
 # can be had (no Firebird server package, no namespace for its log, ...) the tests still run and the server
-# tests skip themselves with the reason.
+# tests skip themselves with the tool's reason.
+#
+# Whatever ends this script (Ctrl+C, a kill, `kill -9` of it alone), what it started ends with it: the
+# tool passes the signal on to ctest and the tests and ends what they left (tools/fb-test-server test).
 #
 # The last lines name every test that was skipped or did not run, with its reason, and every row of a
 # test that ran which this machine could not give (no root, no second user, chattr refused). In CI (CI set
@@ -49,4 +53,6 @@ if [ -n "$ci" ] && [ "$ci" != 0 ] && [ "$ci" != false ] && [ "$ci" != no ] && [ 
   echo "test.sh: in CI every test must run; the tests above did not" >&2
   status=1
 fi
+# ctest's own codes (8: a test failed) are one for the run: it did not pass.
+[ $status -eq 0 ] || [ $status -gt 128 ] || status=1
 exit $status

@@ -16,7 +16,8 @@
 // The files the tests' processes leave: their temporary folders (when a process ends by a signal, or is
 // killed) and the template databases of a build tree (when users run the tests one after another). A test
 // process of the fixtures' own (TRS_PROCES_TESTOWY) is started with the system's temporary folder in the
-// test's folder (TMPDIR), so that no other test's process shares its folders.
+// test's folder (TMPDIR; one others may reach, as the process's folder for others lies in it), so that no
+// other test's process shares its folders.
 
 namespace {
 
@@ -30,7 +31,8 @@ QStringList srodowisko(const QString &tmp)
 }
 
 // Starts the test process that makes its folders and waits; answers the folders, its temporary one and
-// one that others may reach (none when it says none).
+// one that others may reach (none when it says none). Each holds an immutable file and an append-only
+// folder with an append-only file, where the machine allows it; else the row is said not tried.
 QStringList folderyProcesu(QProcess &p, const QString &tmp)
 {
     if (!trs::test::startProcess(p, QStringLiteral(TRS_PROCES_TESTOWY), {QStringLiteral("folder")}, srodowisko(tmp)))
@@ -39,8 +41,12 @@ QStringList folderyProcesu(QProcess &p, const QString &tmp)
     if (!trs::test::readOutputUntil(p, wyjscie, [](const QByteArray &o) { return o.count("folder ") == 2 && o.endsWith('\n'); }))
         return {};
     QStringList foldery;
-    for (const QByteArray &linia : wyjscie.trimmed().split('\n'))
-        foldery << QString::fromLocal8Bit(linia.mid(7));
+    for (const QByteArray &linia : wyjscie.trimmed().split('\n')) {
+        if (linia.startsWith("folder "))
+            foldery << QString::fromLocal8Bit(linia.mid(7));
+        else if (linia == "flagi 0")
+            trs::test::rowNotTried("folders holding immutable and append-only files: the machine refuses chattr +i, +a");
+    }
     return foldery;
 }
 
@@ -69,10 +75,11 @@ class FolderyTestowSygnal : public ::testing::TestWithParam<Koniec>
 };
 
 // Ctrl+C (SIGINT, which ctest passes on), a kill or ctest's own at its time-out (SIGTERM), a closed
-// terminal (SIGHUP): the test process removes its temporary folder and ends by the signal.
+// terminal (SIGHUP): the test process removes its temporary folder and ends by the signal, also where a
+// test left files in it immutable or append-only.
 TEST_P(FolderyTestowSygnal, ATestProcessEndedByTheSignalRemovesItsFolder)
 {
-    const QString tmp = trs::test::newTempDir(QStringLiteral("tmp"));
+    const QString tmp = trs::test::reachableTempDir(QStringLiteral("tmp"));
     QProcess p;
     trs::test::ProcessGuard straz{p};
     const QStringList foldery = folderyProcesu(p, tmp);
@@ -92,10 +99,11 @@ INSTANTIATE_TEST_SUITE_P(Sygnaly, FolderyTestowSygnal,
                          [](const ::testing::TestParamInfo<Koniec> &i) { return std::string(i.param.nazwa); });
 
 // A test process killed (SIGKILL) cannot remove its folder: the next test process of the user removes it,
-// and never the folder of a process that still runs.
+// with what a test left in it immutable or append-only, and never the folder of a process that still runs;
+// a process that ends removes its own.
 TEST(FolderyTestow, WhatAKilledProcessLeftTheNextRemovesAndNoLiveProcesssFolder)
 {
-    const QString tmp = trs::test::newTempDir(QStringLiteral("tmp"));
+    const QString tmp = trs::test::reachableTempDir(QStringLiteral("tmp"));
     QProcess zywy, zabity, nastepny;
     trs::test::ProcessGuard s1{zywy}, s2{zabity}, s3{nastepny};
     const QStringList folderyZywego = folderyProcesu(zywy, tmp);

@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUuid>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -47,21 +49,31 @@ public:
             ::kill(p, SIGKILL);
     }
 
-    // The tool's command, as the user would give it, without the variables of the run's own server.
-    void przygotuj(QProcess &p, const QStringList &polecenie, const QString &przed = QString()) const
+    // The tool's command (or the checkout's `program`), as the user would give it, without the variables of
+    // the run's own server; `zmienne` as trs::test::startProcess takes them.
+    void przygotuj(QProcess &p, const QStringList &polecenie, const QString &przed = QString(), const QString &program = QString(),
+                   const QStringList &zmienne = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *v : {"TRS_TEST_FB_HOST", "TRS_TEST_FB_PORT", "TRS_TEST_FB_USER", "TRS_TEST_FB_PASSWORD",
-                              "TRS_TEST_FB_FOLDER", "FIREBIRD_LOCK", "FIREBIRD_TMP", "CI", "TRS_TEST_SKIP_LOG"})
+                              "TRS_TEST_FB_FOLDER", "FIREBIRD_LOCK", "FIREBIRD_TMP", "CI", "TRS_TEST_SKIP_LOG",
+                              "TRS_TEST_FB_UNAVAILABLE"})
             env.remove(QLatin1String(v));
+        for (const QString &z : zmienne) {
+            if (z.contains(u'='))
+                env.insert(z.section(u'=', 0, 0), z.section(u'=', 1));
+            else
+                env.remove(z);
+        }
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(folder);
         // A process group of its own, as a terminal gives the command it runs.
         p.setChildProcessModifier([] { ::setpgid(0, 0); });
+        const QString uruchamiany = program.isEmpty() ? narzedzie : folder + u'/' + program;
         if (przed.isEmpty()) {
-            p.start(narzedzie, polecenie);
+            p.start(uruchamiany, polecenie);
         } else {
-            QString linia = przed + u' ' + narzedzie;
+            QString linia = przed + u' ' + uruchamiany;
             for (const QString &s : polecenie)
                 linia += QStringLiteral(" '") + s + u'\'';
             p.start(QStringLiteral("sh"), {QStringLiteral("-c"), linia});
@@ -158,26 +170,101 @@ constexpr qint64 koniecSerweraMs = (3 + 2) * 1000;
 constexpr qint64 probaMs = 5 * 1000;
 constexpr qint64 nasluchMs = 30 * 1000;
 
-// What runs the tool on a slowed clock: each of its pauses of 50 ms takes 500 ms, so that a limit counted
-// in turns of its loops would take ten times as long as one counted in seconds.
-QString naWolnymZegarze()
+// A program `nazwa` of the shell script `tekst` in the folder `folder`; false when it cannot be written.
+bool skrypt(const QString &folder, const QString &nazwa, const QByteArray &tekst)
 {
-    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    QFile f(folder + u'/' + nazwa);
+    if (!f.open(QIODevice::WriteOnly) || f.write("#!/bin/sh\n" + tekst) < 0)
+        return false;
+    f.close();
+    return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QByteArray program(const char *nazwa)
+{
+    return QFile::encodeName(QStandardPaths::findExecutable(QLatin1String(nazwa)));
+}
+
+// What runs the tool on a slowed clock: each of its pauses of 50 ms takes 500 ms, so that a limit counted
+// in turns of its loops would take ten times as long as one counted in seconds. The programs of `przed`
+// come before the others.
+QString naWolnymZegarze(const QString &przed = QString())
+{
     const QString zegar = trs::test::newTempDir(QStringLiteral("zegar"));
-    QFile wolny(zegar + QStringLiteral("/sleep"));
-    if (sleep.isEmpty() || !wolny.open(QIODevice::WriteOnly))
+    if (program("sleep").isEmpty() || !skrypt(zegar, QStringLiteral("sleep"), "exec " + program("sleep") + " 0.5\n"))
         return QString();
-    wolny.write("#!/bin/sh\nexec " + QFile::encodeName(sleep) + " 0.5\n");
-    wolny.close();
-    wolny.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return QStringLiteral("PATH=%1:\"$PATH\"").arg(zegar);
+    return QStringLiteral("PATH=%1:%2\"$PATH\"").arg(zegar, przed.isEmpty() ? QString() : przed + u':');
+}
+
+// A folder of every program of the PATH but `bez`.
+QString sciezkaBez(const QString &bez)
+{
+    const QString folder = trs::test::newTempDir(QStringLiteral("bez"));
+    for (const QString &katalog : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts))
+        for (const QFileInfo &f : QDir(katalog).entryInfoList(QDir::Files | QDir::Executable))
+            if (f.fileName() != bez && !QFileInfo::exists(folder + u'/' + f.fileName()))
+                QFile::link(f.absoluteFilePath(), folder + u'/' + f.fileName());
+    return folder;
 }
 
 // Starts at once on a fresh folder (four by hand and one test run, as test.sh runs it): each gets the
 // checkout's one server, the hand-started one is left by the run, and a stop ends it quickly. Commands
-// run with the folder (`run`, as a single test is run by hand) at the same time each find it whole.
+// run with the folder (`run`, as a single test is run by hand) at the same time each find it whole: each
+// waits for the checkout's lock while another prepares the folder (held there: a `run` whose `ln` waits
+// for the test).
 TEST(SerwerTestow, StartsAtOnceAllGetOneServerWhichTheRunLeavesWhenStartedByHand)
 {
+    {
+        Kopia kopia;
+        const QString chwyt = trs::test::newTempDir(QStringLiteral("chwyt"));
+        const QString trzymany = chwyt + QStringLiteral("/trzymany"), zwolnij = chwyt + QStringLiteral("/zwolnij");
+        ASSERT_TRUE(skrypt(chwyt, QStringLiteral("ln"),
+                           ": >'" + QFile::encodeName(trzymany) + "'; read x <'" + QFile::encodeName(zwolnij) + "'; exec " + program("ln")
+                               + " \"$@\"\n"));
+        const QStringList sprawdz = {QStringLiteral("sh"), QStringLiteral("-c"),
+                                     QStringLiteral("test -f \"$TRS_TEST_FB_FOLDER/intl/libfbintl.so\" && echo gotowe")};
+        const struct
+        {
+            const char *opis;
+            QStringList polecenie;
+            QString wyjscie; // what its output holds once it ran
+        } czekajacy[] = {{"run", QStringList{QStringLiteral("run")} + sprawdz, QStringLiteral("gotowe\n")},
+                         {"a start by hand", {}, QStringLiteral("export TRS_TEST_FB_FOLDER=")},
+                         {"a test run", QStringList{QStringLiteral("test")} + sprawdz, QStringLiteral("gotowe\n")}};
+        for (const auto &c : czekajacy) {
+            SCOPED_TRACE(c.opis);
+            QFile::remove(trzymany);
+            QFile::remove(zwolnij);
+            ASSERT_EQ(::mkfifo(QFile::encodeName(zwolnij).constData(), 0600), 0);
+            QProcess trzyma, czeka;
+            trs::test::ProcessGuard s1{trzyma}, s2{czeka};
+            kopia.przygotuj(trzyma, QStringList{QStringLiteral("run")} + sprawdz, QStringLiteral("PATH=%1:\"$PATH\"").arg(chwyt));
+            ASSERT_TRUE(trzyma.waitForStarted(30000));
+            QDeadlineTimer limit(60000);
+            while (!QFileInfo::exists(trzymany) && !limit.hasExpired() && !trzyma.waitForFinished(10)) {
+            }
+            ASSERT_TRUE(QFileInfo::exists(trzymany)) << trzyma.readAllStandardError().toStdString();
+            kopia.przygotuj(czeka, c.polecenie);
+            ASSERT_TRUE(czeka.waitForStarted(30000));
+            while (!trs::test::lockAwaited(kopia.folder + QStringLiteral("/build/fb-test.lock")) && !limit.hasExpired()
+                   && !czeka.waitForFinished(10)) {
+            }
+            EXPECT_EQ(czeka.state(), QProcess::Running) << "it did not wait for the folder's preparation: "
+                                                        << czeka.readAllStandardOutput().toStdString()
+                                                        << czeka.readAllStandardError().toStdString();
+            const int fd = ::open(QFile::encodeName(zwolnij).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            EXPECT_EQ(::write(fd, "\n", 1), 1);
+            ::close(fd);
+            for (QProcess *p : {&trzyma, &czeka}) {
+                ASSERT_TRUE(p->waitForFinished(180000));
+                const QByteArray bledy = p->readAllStandardError();
+                EXPECT_EQ(p->exitCode(), 0) << bledy.toStdString();
+                const QString wyjscie = QString::fromLocal8Bit(p->readAllStandardOutput());
+                EXPECT_TRUE(wyjscie.contains(p == &trzyma ? QStringLiteral("gotowe\n") : c.wyjscie)) << wyjscie.toStdString() << bledy.toStdString();
+            }
+        }
+    }
     Kopia kopia;
     QList<QProcess *> uruchomienia;
     for (int i = 0; i < 6; ++i) {
@@ -296,6 +383,9 @@ TEST(SerwerTestow, AServerThatDoesNotAnswerIsNotWaitedFor)
     ASSERT_FALSE(zegar.isEmpty());
     const Wynik znowu = kopia.uruchom({}, zegar);
     EXPECT_TRUE(znowu.bledy.contains(QStringLiteral("no answer within"))) << znowu.bledy.toStdString();
+    // Only the tool's own lines, not the shell's about the probe that timeout ended ("Killed").
+    for (const QString &linia : znowu.bledy.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(linia.startsWith(QStringLiteral("fb-test-server: "))) << znowu.bledy.toStdString();
     EXPECT_FALSE(zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << znowu.bledy.toStdString();
     // Without a limit on the probe, the start would wait for as long as the server stays stopped: here the
     // probe, the stop, the new server's start and its probe, each within its limit, and a margin for the
@@ -303,6 +393,26 @@ TEST(SerwerTestow, AServerThatDoesNotAnswerIsNotWaitedFor)
     EXPECT_LT(znowu.ms, probaMs + koniecSerweraMs + nasluchMs + probaMs + 10000) << znowu.bledy.toStdString();
     std::printf("a start beside a stopped server: %lld ms\n", znowu.ms);
     EXPECT_FALSE(kopia.serwery().contains(serwery.front()));
+}
+
+// A new server that does not listen (here: the first one, held before it runs) is given up once the limit
+// of real time for its listening has passed, on a slowed clock too, and the next one serves.
+TEST(SerwerTestow, AServerThatDoesNotListenIsGivenUpWithinTheLimit)
+{
+    Kopia kopia;
+    const QString chwyt = trs::test::newTempDir(QStringLiteral("chwyt"));
+    ASSERT_TRUE(skrypt(chwyt, QStringLiteral("setsid"),
+                       "mkdir '" + QFile::encodeName(chwyt) + "/pierwszy' 2>/dev/null && exec " + program("sleep") + " 600\nexec "
+                           + program("setsid") + " \"$@\"\n"));
+    const QString zegar = naWolnymZegarze(chwyt);
+    ASSERT_FALSE(zegar.isEmpty());
+    const Wynik start = kopia.uruchom({}, zegar);
+    POMIN_BEZ_SERWERA(start);
+    EXPECT_TRUE(start.bledy.contains(QStringLiteral("did not listen within 30 s"))) << start.bledy.toStdString();
+    EXPECT_FALSE(zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << start.bledy.toStdString();
+    // The held one's limit, then a start and a probe, and a margin for the tool's turns on this clock.
+    EXPECT_LT(start.ms, nasluchMs + probaMs + 15000) << start.bledy.toStdString();
+    std::printf("a start whose first server did not listen: %lld ms\n", start.ms);
 }
 
 // Roads where the run's user could not use the ordinary one: root without CAP_SYS_ADMIN (a container's
@@ -347,14 +457,8 @@ TEST(SerwerTestow, RootWithoutCapSysAdminAndAnotherUsersFolderStillGetAServer)
     const passwd *nikt = ::getpwnam("nobody");
     if (!nikt || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         GTEST_SKIP() << "another user's folder not tried: no user nobody or no setpriv";
-    QByteArray wzor = QFile::encodeName(QDir::tempPath() + QStringLiteral("/trasomat-kopia-XXXXXX"));
-    ASSERT_TRUE(::mkdtemp(wzor.data()));
-    struct Usun
-    {
-        QString folder;
-        ~Usun() { QDir(folder).removeRecursively(); }
-    } usun{QFile::decodeName(wzor)};
-    Kopia kopia(usun.folder);
+    // A checkout the user may reach (also where the temporary folder is root's alone).
+    Kopia kopia(trs::test::reachableTempDir(QStringLiteral("kopia")));
     const Wynik roota = kopia.uruchom({});
     POMIN_BEZ_SERWERA(roota);
     ASSERT_FALSE(zmienna(roota.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << roota.bledy.toStdString();
@@ -417,6 +521,44 @@ TEST(SerwerTestow, AServerOfAnotherCheckoutIsNotTheTestsOwn)
         QString dlaczego;
         EXPECT_TRUE(trs::test::serverAvailable(&dlaczego)) << dlaczego.toStdString();
     }
+}
+
+// A run with another temporary folder (TMPDIR) than the run that started the server gets a server, and a
+// configuration for the engine of its tests, that open the databases of its own tests' folder.
+TEST(SerwerTestow, ARunWithAnotherTemporaryFolderGetsAServerThatOpensItsDatabases)
+{
+    Kopia kopia;
+    const QString pierwszy = trs::test::newTempDir(QStringLiteral("tmp")), drugi = trs::test::newTempDir(QStringLiteral("tmp"));
+    const Wynik start = kopia.uruchom({}, QStringLiteral("TMPDIR=") + pierwszy);
+    POMIN_BEZ_SERWERA(start);
+    // A database of the tests' folder of the first, on the server of its port and password.
+    const auto baza = [&](const QString &tmp, const Wynik &w) {
+        const QString folder = tmp + QStringLiteral("/trasomat-tests-%1").arg(::geteuid());
+        QDir().mkpath(folder);
+        fbdb::ConnectionSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = zmienna(w.wyjscie, QStringLiteral("TRS_TEST_FB_PORT"));
+        s.database = folder + QStringLiteral("/baza.fdb");
+        s.user = QStringLiteral("SYSDBA");
+        s.password = zmienna(w.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD"));
+        fbdb::Connection::createDatabase(trs::test::embeddedSettings(s.database));
+        return s;
+    };
+    // Open while the server is started anew: the connection's socket on the server's port is still closing
+    // when the new server takes the port.
+    fbdb::Connection otwarte;
+    ASSERT_NO_THROW(otwarte.open(baza(pierwszy, start))) << start.bledy.toStdString();
+    const Wynik znowu = kopia.uruchom({}, QStringLiteral("TMPDIR=") + drugi);
+    ASSERT_FALSE(zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PORT")).isEmpty()) << znowu.bledy.toStdString();
+    EXPECT_EQ(zmienna(znowu.wyjscie, QStringLiteral("TRS_TEST_FB_PORT")), zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PORT")))
+        << "a server started by hand keeps its port: " << znowu.bledy.toStdString();
+    const fbdb::ConnectionSettings s = baza(drugi, znowu);
+    const QString folder = QFileInfo(s.database).path();
+    fbdb::Connection c;
+    EXPECT_NO_THROW(c.open(s)) << znowu.bledy.toStdString();
+    QFile conf(kopia.folder + QStringLiteral("/build/fb-test/firebird.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conf.readAll().contains(QFile::encodeName(folder))) << "the tests' engine reads it too";
 }
 
 // The folder of the tests' temporary files in the shared temporary folder is used only when it is the
@@ -518,12 +660,7 @@ TEST(SerwerTestow, AServerIsStoppedWithinTheLimitsWhateverStateItIsIn)
 // this test runs it with a PATH without it), a server test without the run's server.
 TEST(SerwerTestow, ATestThatCannotRunIsSkippedByHandAndFailsInCi)
 {
-    // Every program of the PATH but isql-fb.
-    const QString bez = trs::test::newTempDir(QStringLiteral("bez-isql"));
-    for (const QString &katalog : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts))
-        for (const QFileInfo &f : QDir(katalog).entryInfoList(QDir::Files | QDir::Executable))
-            if (f.fileName() != QLatin1String("isql-fb") && !QFileInfo::exists(bez + u'/' + f.fileName()))
-                QFile::link(f.absoluteFilePath(), bez + u'/' + f.fileName());
+    const QString bez = sciezkaBez(QStringLiteral("isql-fb"));
 
     struct Przypadek
     {
@@ -538,8 +675,10 @@ TEST(SerwerTestow, ATestThatCannotRunIsSkippedByHandAndFailsInCi)
         {"the tool without isql-fb", QStringLiteral("SerwerTestow.AServerOfAnotherCheckoutIsNotTheTestsOwn"),
          {QStringLiteral("PATH=") + bez}, QStringLiteral("isql-fb is not installed")},
         {"a server test without the run's server",
-         QStringLiteral("Sygnaly/ZakonczenieCzekajacego.ASecondSignalEndsTheProgramWaitingForTheDatabaseAtOnce/SIGTERM"), bezSerweraRunu,
-         QStringLiteral("TRS_TEST_FB_HOST, TRS_TEST_FB_PORT, TRS_TEST_FB_USER, TRS_TEST_FB_PASSWORD not set")},
+         QStringLiteral("Sygnaly/ZakonczenieCzekajacego.ASecondSignalEndsTheProgramWaitingForTheDatabaseAtOnce/SIGTERM"),
+         bezSerweraRunu + QStringList{QStringLiteral("TRS_TEST_FB_UNAVAILABLE=isql-fb is not installed")},
+         QStringLiteral("no tests' server: isql-fb is not installed (TRS_TEST_FB_HOST, TRS_TEST_FB_PORT, TRS_TEST_FB_USER, "
+                        "TRS_TEST_FB_PASSWORD not set)")},
     };
     for (const Przypadek &c : przypadki) {
         for (const bool ci : {false, true}) {
@@ -572,7 +711,10 @@ TEST(SerwerTestow, ATestThatCannotRunIsSkippedByHandAndFailsInCi)
 // tests' own folder (TRS_TEST_FB_LOG), never into the machine's (/var/log/firebird, where the package's
 // engine writes it whatever its configuration says), on every road: no namespace is needed for that, and a
 // test process that cannot have the server's folder (here: a file stands at its name) uses a folder of its
-// own. A database cut short makes the engine log an I/O error that names the file.
+// own; a program of the tests run with a preload of a test's own (the kill tests' start with the kill
+// library alone) keeps it too, checked where its machine's log folder is a folder of the test's (a mount
+// namespace of its own), so that a fault writes nothing of the machine's. A database cut short makes the
+// engine log an I/O error that names the file.
 TEST(SerwerTestow, TheEngineOfTheTestsLogsIntoTheirFolderNeverTheMachines)
 {
     const QString wlasny = qEnvironmentVariable("TRS_TEST_FB_LOG") + QStringLiteral("/firebird3.0.log");
@@ -585,13 +727,56 @@ TEST(SerwerTestow, TheEngineOfTheTestsLogsIntoTheirFolderNeverTheMachines)
     const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
     // The road of a test process without the server's folder is taken by this test in a child process.
     const bool dziecko = qEnvironmentVariableIsSet("TRS_TEST_BEZ_FOLDERU_SERWERA");
-    enum class Proces { Wlasny, Program, BezFolderuSerwera };
+    enum class Proces { Wlasny, Program, BezFolderuSerwera, StartZPreloademTestu };
     for (const auto &[proces, opis] : {std::pair{Proces::Wlasny, "the test's own process"},
                                         std::pair{Proces::Program, "a program the test starts (isql-fb)"},
-                                        std::pair{Proces::BezFolderuSerwera, "a test process without the server's folder"}}) {
+                                        std::pair{Proces::BezFolderuSerwera, "a test process without the server's folder"},
+                                        std::pair{Proces::StartZPreloademTestu, "the kill tests' start with the kill library alone"}}) {
         SCOPED_TRACE(opis);
         if (dziecko && proces != Proces::Wlasny)
             continue;
+        if (proces == Proces::StartZPreloademTestu) {
+            if (!QFileInfo(maszyny).dir().exists()) {
+                trs::test::rowNotTried("the kill tests' start: the machine has no Firebird log folder to keep it out of");
+                continue;
+            }
+            // A station whose database is cut short; its machine's log folder is the test's.
+            const QString appdata = trs::test::newTempDir(QStringLiteral("stacja"));
+            const QString dane = appdata + QStringLiteral("/Tervik/Trasomat/data");
+            ASSERT_TRUE(QDir().mkpath(dane));
+            const QString baza = dane + QStringLiteral("/TRSDB.GDB");
+            fbdb::Connection::createDatabase(trs::test::embeddedSettings(baza));
+            ASSERT_TRUE(QFile::resize(baza, 20000));
+            QFile sqlIni(appdata + QStringLiteral("/Tervik/Trasomat/sql.ini"));
+            ASSERT_TRUE(sqlIni.open(QIODevice::WriteOnly));
+            sqlIni.write("[Konfiguracja]\npierwsze=0\n");
+            sqlIni.close();
+            const QString maszynyWPrzestrzeni = trs::test::newTempDir(QStringLiteral("log-maszyny"));
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TRASOMAT_COMMON_APPDATA"), appdata);
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TRS_PUNKTY_ZABICIA));
+            env.insert(QStringLiteral("TRS_PUNKTY_FOLDER"), dane);
+            env.insert(QStringLiteral("TRS_PUNKT_ZABICIA"), QStringLiteral("0"));
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.setChildProcessModifier([wiaz = trs::test::folderBinder(maszynyWPrzestrzeni, QFileInfo(maszyny).path())] {
+                if (!wiaz())
+                    ::_exit(77);
+            });
+            p.start(QStringLiteral(TRS_START), {});
+            ASSERT_TRUE(p.waitForFinished(120000));
+            const QByteArray wyjscie = p.readAll();
+            if (p.exitCode() == 77) {
+                trs::test::rowNotTried("the kill tests' start: no mount namespace for a log folder of the test's own");
+                continue;
+            }
+            EXPECT_EQ(p.exitCode(), 1) << wyjscie.toStdString();
+            EXPECT_TRUE(zawiera(wlasny, baza)) << wlasny.toStdString() << "\n" << wyjscie.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(maszynyWPrzestrzeni + QStringLiteral("/firebird3.0.log")))
+                << "the engine wrote the machine's log: " << wyjscie.toStdString();
+            continue;
+        }
         if (proces == Proces::BezFolderuSerwera) {
             const QString plik = trs::test::newTempDir(QStringLiteral("nie-folder")) + QStringLiteral("/fb-test");
             ASSERT_TRUE(QFile(plik).open(QIODevice::WriteOnly));
@@ -642,6 +827,31 @@ TEST(SerwerTestow, TheEngineOfTheTestsLogsIntoTheirFolderNeverTheMachines)
             EXPECT_FALSE(wlasny.startsWith(qEnvironmentVariable("TRS_TEST_FB_FOLDER"))) << wlasny.toStdString();
         }
     }
+    if (dziecko)
+        return;
+    // Every program of the tests loads the library by itself, whatever LD_PRELOAD names (the loader's own
+    // account of what it loads, without running the program).
+    const QDir programy = QFileInfo(QStringLiteral(TRS_START)).dir();
+    int sprawdzone = 0;
+    for (const QFileInfo &program : programy.entryInfoList({QStringLiteral("test_*"), QStringLiteral("trs_test_*")},
+                                                           QDir::Files | QDir::Executable)) {
+        if (program.fileName().contains(QLatin1String(".so")))
+            continue;
+        SCOPED_TRACE(program.fileName().toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TRS_PUNKTY_ZABICIA));
+        p.setProcessEnvironment(env);
+        p.start(program.absoluteFilePath(), {});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QByteArray zaladowane = p.readAllStandardOutput();
+        if (zaladowane.contains("libfbclient")) {
+            EXPECT_TRUE(zaladowane.contains("libtrs_test_engine_log.so")) << zaladowane.toStdString();
+            ++sprawdzone;
+        }
+    }
+    EXPECT_GE(sprawdzone, 2) << "no program of the tests found beside " << TRS_START;
 }
 
 // What the tool says and does where its folder cannot be had: a build/ where no folder can be made leaves
@@ -687,6 +897,132 @@ TEST(SerwerTestow, WhereItsFolderCannotBeHadTheToolSaysWhatStandsThere)
             EXPECT_FALSE(zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << start.bledy.toStdString();
             EXPECT_EQ(kopia.uruchom({QStringLiteral("stop")}).kod, 0);
         }
+    }
+}
+
+// A checkout of the test's own with the real test.sh and tools, which installs and builds nothing and whose
+// ctest runs the given tests, each a shell script (a test named "Zbior.Nazwa" that ends with 77 is
+// skipped, as GoogleTest's skips are).
+class KopiaBiegu : public Kopia
+{
+public:
+    explicit KopiaBiegu(const std::vector<std::pair<QString, QByteArray>> &testy)
+    {
+        QFile::copy(QStringLiteral(TRS_NARZEDZIA "/../test.sh"), folder + QStringLiteral("/test.sh"));
+        QFile::copy(QStringLiteral(TRS_NARZEDZIA "/test-report"), folder + QStringLiteral("/tools/test-report"));
+        for (const char *zaslepka : {"install-deps", "build"})
+            skrypt(folder + QStringLiteral("/tools"), QLatin1String(zaslepka), "exit 0\n");
+        QDir().mkpath(folder + QStringLiteral("/build"));
+        QFile plik(folder + QStringLiteral("/build/CTestTestfile.cmake"));
+        if (!plik.open(QIODevice::WriteOnly))
+            return;
+        for (const auto &[nazwa, tekst] : testy) {
+            plik.write("add_test([=[" + nazwa.toUtf8() + "]=] \"" + program("sh") + "\" \"-c\" [=[" + tekst + "]=])\n");
+            plik.write("set_tests_properties([=[" + nazwa.toUtf8() + "]=] PROPERTIES SKIP_RETURN_CODE 77)\n");
+        }
+    }
+
+    // The processes whose environment holds `znacznik` ("NAME=value"), and the checkout's servers.
+    QStringList zostale(const QByteArray &znacznik) const
+    {
+        QStringList zostale;
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile environ(QStringLiteral("/proc/%1/environ").arg(pid)), comm(QStringLiteral("/proc/%1/comm").arg(pid));
+            if (pid.toInt() && environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(znacznik)
+                && comm.open(QIODevice::ReadOnly))
+                zostale << pid + u' ' + QString::fromLocal8Bit(comm.readAll().trimmed());
+        }
+        for (pid_t serwer : serwery())
+            zostale << QStringLiteral("%1 the server").arg(serwer);
+        return zostale;
+    }
+};
+
+// Whatever ends a run of test.sh (a kill of test.sh alone, `kill -9` of it alone, Ctrl+C, `kill -9` of its
+// process group), what the run started ends with it: ctest, its tests, what they started in sessions of their own or deaf to the
+// signal, and the run's server. A small run of the real test.sh and tools, its processes marked by a
+// variable of their environment.
+TEST(SerwerTestow, WhatARunOfTestShStartedEndsWithItWhateverEndsIt)
+{
+    const struct
+    {
+        const char *opis;
+        int sygnal;
+        bool grupa; // to the run's process group, as a terminal sends it; else to test.sh alone
+    } konce[] = {{"SIGTERM to test.sh alone", SIGTERM, false}, {"kill -9 of test.sh alone", SIGKILL, false},
+                 {"Ctrl+C", SIGINT, true}, {"kill -9 of the run's process group", SIGKILL, true}};
+    for (const auto &k : konce) {
+        SCOPED_TRACE(k.opis);
+        const QString znaki = trs::test::newTempDir(QStringLiteral("znaki"));
+        const QByteArray z = QFile::encodeName(znaki);
+        KopiaBiegu kopia({{QStringLiteral("Bieg.Dlugi"), ": >'" + z + "/dlugi'; exec sleep 600"},
+                          {QStringLiteral("Bieg.WlasnaSesja"), "setsid sleep 600 & : >'" + z + "/sesja'; wait"},
+                          {QStringLiteral("Bieg.Gluchy"), "trap '' INT TERM HUP; : >'" + z + "/gluchy'; while :; do sleep 1; done"}});
+        const QByteArray znacznik = "TRS_BIEG=" + QUuid::createUuid().toByteArray(QUuid::Id128);
+        QProcess bieg;
+        trs::test::ProcessGuard straz{bieg};
+        kopia.przygotuj(bieg, {}, QString(), QStringLiteral("test.sh"), {QString::fromLatin1(znacznik)});
+        ASSERT_TRUE(bieg.waitForStarted(30000));
+        QDeadlineTimer limit(120000);
+        const auto wszystkie = [&] {
+            return QFileInfo::exists(znaki + QStringLiteral("/dlugi")) && QFileInfo::exists(znaki + QStringLiteral("/sesja"))
+                   && QFileInfo::exists(znaki + QStringLiteral("/gluchy"));
+        };
+        while (!wszystkie() && !limit.hasExpired() && bieg.state() == QProcess::Running)
+            QThread::msleep(20);
+        ASSERT_TRUE(wszystkie()) << bieg.readAllStandardOutput().toStdString() << bieg.readAllStandardError().toStdString();
+        const bool zSerwerem = !kopia.serwery().isEmpty();
+
+        QElapsedTimer czas;
+        czas.start();
+        ASSERT_EQ(::kill(k.grupa ? -pid_t(bieg.processId()) : pid_t(bieg.processId()), k.sygnal), 0);
+        EXPECT_TRUE(bieg.waitForFinished(60000));
+        QStringList zostale = kopia.zostale(znacznik);
+        for (QDeadlineTimer koniec(60000); !zostale.isEmpty() && !koniec.hasExpired(); zostale = kopia.zostale(znacznik))
+            QThread::msleep(50);
+        EXPECT_TRUE(zostale.isEmpty()) << zostale.join(QStringLiteral(", ")).toStdString() << "\n"
+                                       << bieg.readAllStandardError().toStdString();
+        std::printf("%s: all ended in %lld ms%s\n", k.opis, czas.elapsed(), zSerwerem ? ", the server too" : " (no server)");
+        // What outlived the test is ended by force.
+        for (const QString &proces : zostale)
+            ::kill(proces.section(u' ', 0, 0).toInt(), SIGKILL);
+    }
+}
+
+// A run ends with 0 when every test passed and with 1 when one failed or, in CI, did not run (ctest's own
+// code for a failure is 8); where the tool had no server, the skipped tests say why it had none.
+TEST(SerwerTestow, ARunEndsWithOneWhenATestFailedOrInCiDidNotRunAndSaysWhy)
+{
+    const QString bezIsql = sciezkaBez(QStringLiteral("isql-fb"));
+    const QByteArray pominiety = "echo \"Bieg.Pominiety: $TRS_TEST_FB_UNAVAILABLE\" >>\"$TRS_TEST_SKIP_LOG\"; exit 77";
+    const struct
+    {
+        const char *opis;
+        std::vector<std::pair<QString, QByteArray>> testy;
+        QStringList zmienne;
+        int kod;
+        QString wyjscie; // what the run's output holds
+    } biegi[] = {
+        {"every test passed", {{QStringLiteral("Bieg.Dobry"), "exit 0"}}, {}, 0, QString()},
+        {"a test failed", {{QStringLiteral("Bieg.Dobry"), "exit 0"}, {QStringLiteral("Bieg.Zly"), "exit 1"}}, {}, 1, QString()},
+        {"a test skipped by hand, without a server", {{QStringLiteral("Bieg.Pominiety"), pominiety}},
+         {QStringLiteral("PATH=") + bezIsql}, 0, QStringLiteral("  Bieg.Pominiety: isql-fb is not installed\n")},
+        {"in CI without a server", {{QStringLiteral("Bieg.Pominiety"), pominiety}, {QStringLiteral("Bieg.Dobry"), "exit 0"}},
+         {QStringLiteral("PATH=") + bezIsql, QStringLiteral("CI=true")}, 1, QStringLiteral("  Bieg.Pominiety: isql-fb is not installed\n")},
+    };
+    for (const auto &b : biegi) {
+        SCOPED_TRACE(b.opis);
+        KopiaBiegu kopia(b.testy);
+        QProcess bieg;
+        trs::test::ProcessGuard straz{bieg};
+        kopia.przygotuj(bieg, {}, QString(), QStringLiteral("test.sh"), b.zmienne);
+        ASSERT_TRUE(bieg.waitForFinished(180000));
+        const QString wyjscie = QString::fromLocal8Bit(bieg.readAllStandardOutput());
+        const QString bledy = QString::fromLocal8Bit(bieg.readAllStandardError());
+        EXPECT_EQ(bieg.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(bieg.exitCode(), b.kod) << wyjscie.toStdString() << bledy.toStdString();
+        EXPECT_TRUE(wyjscie.contains(b.wyjscie)) << wyjscie.toStdString() << bledy.toStdString();
+        EXPECT_FALSE(bledy.contains(QStringLiteral("Killed")) || bledy.contains(QStringLiteral("Terminated"))) << bledy.toStdString();
     }
 }
 

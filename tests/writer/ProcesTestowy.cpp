@@ -2,13 +2,17 @@
 //   trs_test_proces folder   prints "folder <its temporary folder>", with a file and a database in it
 //                            which it holds open (the database engine loaded, as in a test), then
 //                            "folder <a folder others may reach>", with a file in it, and waits for a
-//                            line on its input; ends with 0
+//                            line on its input; ends with 0. Before, it prints "flagi 1" when it made
+//                            files of each folder immutable and append-only (chattr +i, +a), as a
+//                            test of root's may leave them, else "flagi 0"
 //   trs_test_proces szablon  takes a copy of a template database of its build tree (made when missing)
 //                            and prints "kopia <path>"; ends with 0, or prints the error and ends with 1
 
 #include "platform/db/FbApi.h"
+#include "tests/fixtures/Files.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <cstring>
@@ -35,7 +39,16 @@ int main(int argc, char *argv[])
             if (!plikDostepny.open(QIODevice::WriteOnly) || plikDostepny.write("x") != 1)
                 throw std::runtime_error("cannot write " + plikDostepny.fileName().toStdString());
             plikDostepny.close();
-            std::printf("folder %s\nfolder %s\n", qPrintable(folder), qPrintable(dostepny));
+            bool flagi = true;
+            for (const QString &f : {folder, dostepny}) {
+                const QString dopisywany = f + QStringLiteral("/dopisywany");
+                flagi = QDir().mkdir(dopisywany) && QFile(dopisywany + QStringLiteral("/plik")).open(QIODevice::WriteOnly)
+                        && QFile(f + QStringLiteral("/niezmienny")).open(QIODevice::WriteOnly)
+                        && trs::test::setImmutable(f + QStringLiteral("/niezmienny"), true)
+                        && trs::test::setAppendOnly(dopisywany + QStringLiteral("/plik"), true)
+                        && trs::test::setAppendOnly(dopisywany, true) && flagi;
+            }
+            std::printf("flagi %d\nfolder %s\nfolder %s\n", flagi ? 1 : 0, qPrintable(folder), qPrintable(dostepny));
             std::fflush(stdout);
             std::string linia;
             std::getline(std::cin, linia);
