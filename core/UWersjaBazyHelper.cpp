@@ -230,13 +230,15 @@ std::unique_ptr<TTransakcjaZapisu> TWersjaBazyHelper::ZarezerwujWersje(fbdb::Con
             return std::make_unique<TTransakcjaZapisu>(APolaczenie, TTransakcjaZapisu::Rodzaj::Wlasna,
                                                        QStringList{TabelaWersji});
         } catch (const fbdb::DatabaseError &e) {
-            // While another station's CREATE TABLE of the version table is not
-            // committed, making it waits for that station up to the lock
-            // time-out and then fails on its name: that station's turn, waited
-            // for too. The table is reserved only once it is seen committed
-            // (or made here), never while another station's making of it is
-            // open.
-            const bool wTworzeniu = AUtworzTabele && e.isUniqueViolation();
+            // While another station's making of the version table is not
+            // committed, making it here fails on its name, and reserving it
+            // fails at once where the engine meets that station's row of the
+            // table, which has no relation of its own yet (the engine takes it
+            // for RDB$PAGES): e.g. a third station's CREATE TABLE still
+            // waiting on the name when the first one's has just been
+            // committed. That station's turn, waited for too.
+            const bool wTworzeniu =
+                AUtworzTabele && (e.isUniqueViolation() || e.hasCode(fbdb::codes::ReservedSystemTable));
             if (!e.isLockConflict() && !e.isLockTimeout() && !wTworzeniu)
                 throw;
             if (limit.hasExpired())

@@ -65,6 +65,13 @@ public:
         QStringLiteral("Inne stanowisko aktualizuje bazę danych i nie skończyło w ciągu %1 s. "
                        "Spróbuj zalogować się ponownie później.");
 
+    // The transaction that holds the version table while a step is applied;
+    // waits for another station's step up to CzasOczekiwania, then throws
+    // TBlad(BladOczekiwania). With
+    // AUtworzTabele the version table is made first where it is missing, and
+    // another station's making of it is waited for the same way.
+    std::unique_ptr<TTransakcjaZapisu> ZarezerwujWersje(fbdb::Connection &APolaczenie, bool AUtworzTabele) const;
+
 private:
     bool WyrownajWersje(int AWersjaWBazie, int AWersjaDocelowa = WersjaProgramu);
     bool UstawDoWersji(int AWersjaWymagana);
@@ -74,11 +81,6 @@ private:
     void Procedury();
     void Klucze();
     void ZapiszKrok(int AKrok);
-    // The transaction that holds the version table while a step is applied;
-    // waits for another station's step up to CzasOczekiwania. With
-    // AUtworzTabele the version table is made first where it is missing, and
-    // another station's making of it is waited for the same way.
-    std::unique_ptr<TTransakcjaZapisu> ZarezerwujWersje(fbdb::Connection &APolaczenie, bool AUtworzTabele) const;
     // The statements of a script; throws when it cannot be had.
     QStringList Skrypt(const QString &ANazwaSkryptu) const;
     // Runs the lines as one script; a failure names the script.

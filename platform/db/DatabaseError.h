@@ -73,6 +73,8 @@ constexpr long IoSystemFirst = 335544733;
 constexpr long IoSystemLast = 335544739;
 constexpr long CharsetNotDefined = 335544509;
 constexpr long AlreadyOpened = 335545107;
+// A table reservation in a transaction's parameters that names a system table.
+constexpr long ReservedSystemTable = 335544908;
 } // namespace codes
 
 } // namespace fbdb

@@ -3,10 +3,13 @@
 // loopback server: all log in at the program's version, and each step is
 // written once. A station waits for another station's step for as long as
 // it promises, and makes nothing of the step before its turn.
+#include "core/UBlad.h"
 #include "core/UDataManager.h"
 #include "core/USchematBazy.h"
+#include "core/UTransakcjaZapisu.h"
 #include "core/UWersjaBazyHelper.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/CoreDatabase.h"
@@ -274,11 +277,9 @@ TEST_F(OczekiwanieNaKrok, AStepHeldLongerThanTheLimitEndsInAMessageOfItsOwn)
 // Another station is making the version table of a new database: its
 // CREATE TABLE is executed and not yet committed. Meanwhile a station's
 // making of the same table waits for it up to the lock time-out and then
-// fails on the name; the station never gets as far as reserving the table
-// (which the engine would refuse at once: the table has no relation of its
-// own yet). The station waits for that as for a step held, up to its
-// limit: with a short limit it ends in the program's message; with a long
-// one it logs in once the other station commits.
+// fails on the name. The station waits for that as for a step held, up to
+// its limit: with a short limit it ends in the program's message; with a
+// long one it logs in once the other station commits.
 TEST_F(OczekiwanieNaKrok, AStationWaitsWhileAnotherStationMakesTheVersionTable)
 {
     for (const int limit : {3, 120}) {
@@ -309,6 +310,53 @@ TEST_F(OczekiwanieNaKrok, AStationWaitsWhileAnotherStationMakesTheVersionTable)
         ASSERT_NO_FATAL_FAILURE(zwolnijIZakoncz());
         EXPECT_EQ(trs::test::scalar(druga, u"SELECT COUNT(*) FROM wersjabazy"_s).toInt(), 1);
     }
+}
+
+// The version table stands, committed, while another station's making of
+// it is still open (here the table dropped and made again in one
+// transaction not yet committed): the engine refuses its reservation at
+// once, taking the table for RDB$PAGES, as stations meet it now and then
+// when several make a new database's version table at once. That is waited
+// for as a step held: up to the limit, which ends in the program's message,
+// never the engine's; once the other station is done, the table is had.
+TEST_F(OczekiwanieNaKrok, AReservationRefusedWhileAnotherStationMakesTheVersionTableIsWaitedFor)
+{
+    sciezka = nowaBaza();
+    {
+        fbdb::Connection tworzaca;
+        tworzaca.open(trs::test::serverSettings(sciezka));
+        TSchematBazy::UtworzSamaTabele(tworzaca, TSchematBazy::Tabela(u"wersjabazy"_s));
+    }
+    druga.open(trs::test::serverSettings(sciezka));
+    rezerwacja = std::make_unique<fbdb::Transaction>(druga);
+    fbdb::Statement(druga, u"DROP TABLE wersjabazy"_s).execute(*rezerwacja);
+    fbdb::Statement(druga, TSchematBazy::Tabela(u"wersjabazy"_s).Ddl).execute(*rezerwacja);
+
+    fbdb::Connection stacja;
+    stacja.open(trs::test::serverSettings(sciezka));
+    {
+        // What the engine answers a reservation at this moment.
+        fbdb::Transaction proba(stacja);
+        proba.reserveForWrite(u"wersjabazy"_s);
+        try {
+            proba.start();
+            FAIL() << "the table being made was reserved";
+        } catch (const fbdb::DatabaseError &e) {
+            ASSERT_TRUE(e.hasCode(fbdb::codes::ReservedSystemTable)) << e.what();
+        }
+    }
+    TWersjaBazyHelper wersja;
+    wersja.CzasOczekiwania = 2;
+    try {
+        wersja.ZarezerwujWersje(stacja, true);
+        ADD_FAILURE() << "the table being made was reserved";
+    } catch (const TBlad &e) {
+        EXPECT_EQ(e.Tekst(), TWersjaBazyHelper::BladOczekiwania.arg(2));
+    } catch (const fbdb::DatabaseError &e) {
+        ADD_FAILURE() << "not waited for: " << e.what();
+    }
+    rezerwacja->rollback();
+    EXPECT_NO_THROW(wersja.ZarezerwujWersje(stacja, true)->Zatwierdz());
 }
 
 } // namespace
