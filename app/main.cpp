@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QScreen>
+#include <csignal>
 
 namespace {
 
@@ -41,6 +42,9 @@ void ustawStyl()
 
 int main(int argc, char **argv)
 {
+    // A write beyond the file-size limit (ulimit -f) fails with EFBIG, which
+    // the program tells, instead of ending it without a word.
+    ::signal(SIGXFSZ, SIG_IGN);
     TAplikacja app(argc, argv);
     TZakonczenieNaSygnal zakonczenie;
     TAplikacja::setApplicationName(QStringLiteral("Trasomat 2018"));
@@ -48,7 +52,8 @@ int main(int argc, char **argv)
     app.ZaladujTlumaczenia();
     // The data folder holds the settings files from the first start on; its
     // data/ folder comes with the database the first start makes.
-    TAppHelper::UtworzKatalogiStacji();
+    if (const TAppHelper::TBladKatalogu blad = TAppHelper::UtworzKatalogiStacji(); blad.Blad != 0)
+        qWarning().noquote() << TAppHelper::OpisBleduKatalogu(blad);
     if (const QString powod = TUstawieniaSql::ZabezpieczPlik(); !powod.isEmpty())
         qWarning().noquote() << powod;
     ustawStyl();

@@ -2,10 +2,31 @@
 
 #include "platform/db/Connection.h"
 
+#include <QString>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 
 namespace fbdb {
+
+// A change through a copy that could not be made. what() is Polish: the
+// database (never the copy's name), why, and that it stayed as it was;
+// `systemError` is the errno of the system's refusal (no rights, a full
+// disk, the file-size limit, ...), 0 when there was none; `size` the
+// database's size in bytes when it is known, else 0 (the room a copy needs).
+class DatabaseCopyError : public std::runtime_error
+{
+public:
+    DatabaseCopyError(const QString &path, const QString &why, int systemError = 0, qint64 size = 0);
+    QString path() const { return m_path; }
+    int systemError() const { return m_systemError; }
+    qint64 size() const { return m_size; }
+
+private:
+    QString m_path;
+    int m_systemError;
+    qint64 m_size;
+};
 
 // Changes the local database file `settings.database` (a link on the way is
 // followed to its file) through a copy, so that its name holds the whole
@@ -25,10 +46,9 @@ namespace fbdb {
 // removes what changes and creations cut short left (removeLeftovers). Where the lock is held longer, or the file system
 // has no locks, the change goes on without its turn and removes nothing.
 //
-// Throws std::runtime_error with a Polish text naming the file when the file
-// is in use by another program or cannot be copied (a full disk: what room
-// is needed), synced or renamed; whatever `change` throws passes on. The
-// copy is removed then, and the file is as it was.
+// Throws DatabaseCopyError when the file is in use by another program or
+// cannot be copied, synced or renamed; whatever `change` throws passes on.
+// The copy is removed then, and the file is as it was.
 void changeThroughCopy(const ConnectionSettings &settings, const std::function<void(const ConnectionSettings &)> &change,
                        std::chrono::milliseconds lockWait);
 
