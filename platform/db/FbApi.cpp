@@ -5,6 +5,7 @@
 #include <atomic>
 #include <dlfcn.h>
 #include <memory>
+#include <csignal>
 #include <mutex>
 
 namespace fbdb {
@@ -52,12 +53,30 @@ void FbApi::registerSignalCallback() const
     reg(status, confirmShutdown, fb_shut_confirmation, nullptr); // registering the same callback again is a no-op
 }
 
+void FbApi::keepSignalsFromLibrary() const
+{
+    struct sigaction programs[2] = {};
+    ::sigaction(SIGINT, nullptr, &programs[0]);
+    ::sigaction(SIGTERM, nullptr, &programs[1]);
+    // Any entry into the library's dispatcher installs its handlers; this one
+    // fails at once (a parameter block said to hold a byte, and none given)
+    // and loads nothing.
+    Firebird::CheckStatusWrapper status(m_master->getStatus());
+    if (Firebird::IAttachment *none = m_provider->attachDatabase(&status, "", 1, nullptr))
+        none->release();
+    status.dispose();
+    ::sigaction(SIGINT, &programs[0], nullptr);
+    ::sigaction(SIGTERM, &programs[1], nullptr);
+}
+
 void FbApi::refuseShutdownOnSignal(void (*handler)())
 {
     signalHandler.store(handler);
     std::lock_guard guard(registryLock());
-    for (FbApi *api : std::as_const(registry()))
+    for (FbApi *api : std::as_const(registry())) {
+        api->keepSignalsFromLibrary();
         api->registerSignalCallback();
+    }
 }
 
 FbApi &FbApi::forLibrary(const QString &clientLibrary)
@@ -86,8 +105,10 @@ FbApi &FbApi::forLibrary(const QString &clientLibrary)
     }
     auto *api = new FbApi(master, key, handle); // lives for the whole run, as the library does
     reg.insert(key, api);
-    if (signalHandler.load())
+    if (signalHandler.load()) {
+        api->keepSignalsFromLibrary();
         api->registerSignalCallback();
+    }
     return *api;
 }
 

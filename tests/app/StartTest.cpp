@@ -1,5 +1,6 @@
 #include "core/UGlobalnyHelper.h"
 #include "core/UDataManager.h"
+#include "core/UOknoStartowe.h"
 #include "core/UWersjaBazyHelper.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -719,6 +720,77 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
         }
         ::chmod(QFile::encodeName(folder).constData(), 0755);
         ::chmod(QFile::encodeName(dane).constData(), 0755);
+    }
+}
+
+// The program shows that it works from its first moment: its start window
+// and the wait cursor until its first window, and again, painted before the
+// work begins (the event loop stands still then), while a first start makes
+// the database and while a login upgrades an older one. The cursor is given
+// back after the work, also when it failed (a data folder the user may not
+// write), before the failure is told. The driver reports what shows when the
+// work makes its draft of the database.
+TEST(Start, AFirstStartAndAnUpgradeShowTheProgramAtWorkWithTheWaitCursor)
+{
+    enum class Przypadek { PierwszeUruchomienie, Aktualizacja, NieudaneTworzenie };
+    const QString start = QStringLiteral("okno startowe: ") + TOknoStartowe::TekstUruchamiania;
+    const QString tworzenie = QStringLiteral("praca: %1 (namalowane), kursor: oczekiwanie").arg(TDataManager::TekstTworzenia);
+    const struct
+    {
+        const char *opis;
+        Przypadek przypadek;
+        QStringList wiersze; // what the driver prints; a message by its first words
+    } przypadki[] = {
+        {"a first start", Przypadek::PierwszeUruchomienie,
+         {start, tworzenie, QStringLiteral("logowanie"), QStringLiteral("kursor: zwykły")}},
+        {"a login that upgrades an older database", Przypadek::Aktualizacja,
+         {start, QStringLiteral("logowanie"), QStringLiteral("kursor: zwykły"),
+          QStringLiteral("okno startowe: ") + TDataManager::TekstAktualizacji,
+          QStringLiteral("praca: %1 (namalowane), kursor: oczekiwanie").arg(TDataManager::TekstAktualizacji),
+          QStringLiteral("glowne"), QStringLiteral("kursor: zwykły"), QStringLiteral("gotowe")}},
+        {"a first start that fails", Przypadek::NieudaneTworzenie,
+         {start, tworzenie, QStringLiteral("komunikat: Nie można utworzyć bazy danych"), QStringLiteral("kursor: zwykły")}},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
+        const QString dane = folderDanych(wspolny);
+        const QString folder = dane + QStringLiteral("data");
+        QStringList srodowisko{QStringLiteral("TRS_STEROWANIE_PRACA=1")};
+        QProcess program;
+        trs::test::ProcessGuard sprzatanie{program};
+        switch (p.przypadek) {
+        case Przypadek::PierwszeUruchomienie:
+            srodowisko << QStringLiteral("TRS_STEROWANIE_LOGOWANIE=anuluj");
+            break;
+        case Przypadek::Aktualizacja: {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString baza = folder + QStringLiteral("/TRSDB.GDB");
+            trs::test::upgradedTemplate().copyTo(baza);
+            ustawWersje(baza, 20);
+            TGlobalnyHelper::WriteAllIniFilePath(dane + QStringLiteral("sql.ini"), QStringLiteral("Konfiguracja"),
+                                                 QStringLiteral("pierwsze"), QStringLiteral("0"));
+            break;
+        }
+        case Przypadek::NieudaneTworzenie:
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            if (!zapisOdmowiony(folder)) {
+                trs::test::rowNotTried("a first start that fails: this user writes where the mode says no");
+                continue;
+            }
+            program.setChildProcessModifier(bezPrawRoota);
+            break;
+        }
+        ASSERT_TRUE(uruchom(program, wspolny, srodowisko));
+        // The login that upgrades goes on to the main window, ended then as by a user's kill.
+        const Koniec k = czekajNaKoniec(program, "gotowe\n", p.przypadek == Przypadek::Aktualizacja);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        const QStringList wiersze = QString::fromUtf8(k.wyjscie).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(wiersze.size(), p.wiersze.size()) << k.wyjscie.toStdString() << k.bledy.toStdString();
+        for (qsizetype i = 0; i < wiersze.size(); ++i)
+            EXPECT_TRUE(wiersze[i].startsWith(p.wiersze[i])) << "line " << i << ": " << wiersze[i].toStdString()
+                                                           << "\n  expected: " << p.wiersze[i].toStdString();
     }
 }
 
