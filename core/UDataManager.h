@@ -31,8 +31,12 @@ public:
     // connection that did open stays open. A local database opened in this
     // process (kind "0") below the program's version is upgraded on a copy
     // that then takes its name (fbdb::changeThroughCopy): a kill, a power cut
-    // or a full disk meanwhile leaves the file as it was or upgraded whole.
-    // Through a server the upgrade is made in the file itself.
+    // or a full disk meanwhile leaves the file as it was or upgraded whole,
+    // and the reason names the database, why (the system's refusal, also one
+    // in the middle of the upgrade: a full disk, the file-size limit) and
+    // what to do (KomunikatAktualizacji). Through a server the upgrade is
+    // made in the file itself. An upgrade is shown while it runs
+    // (UstawPokazPracy).
     bool PolaczZBaza();
     // Closes the connection; true when it is closed afterwards.
     bool RozlaczZBaza();
@@ -40,7 +44,9 @@ public:
     // (kinds "0" and "1", key pierwsze "1", no file yet) and records
     // pierwsze=0. True when it created one; a creation that fails throws
     // TBlad with KomunikatTworzenia (what happened to the database's file and
-    // what to do). The file stands at its name whole or not at all (made in
+    // what to do), also when its data folders cannot be made or its upgrade
+    // fails (a full disk, the file-size limit); it is shown while it runs
+    // (UstawPokazPracy). The file stands at its name whole or not at all (made in
     // a folder of its own beside it and brought to the program's schema
     // version there; what a creation cut short left there is
     // removed by the next one in its turn); when another first start has
