@@ -67,21 +67,28 @@ constexpr int MaksRund = 100;
 
 } // namespace
 
-TZakonczenieNaSygnal::TZakonczenieNaSygnal()
+void TZakonczenieNaSygnal::PrzechwytujSygnaly()
 {
-    if (rura[0] < 0 && ::pipe2(rura, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (rura[0] >= 0)
+        return;
+    if (::pipe2(rura, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("Nie można przygotować obsługi sygnałów zakończenia programu.");
-    m_powiadamiacz = new QSocketNotifier(rura[0], QSocketNotifier::Read, this);
-    connect(m_powiadamiacz, &QSocketNotifier::activated, this, &TZakonczenieNaSygnal::Sygnal);
-
     struct sigaction akcja = {};
     akcja.sa_handler = obsluzSygnal;
     sigemptyset(&akcja.sa_mask);
     akcja.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &akcja, nullptr);
     sigaction(SIGINT, &akcja, nullptr);
-    // The client library catches both signals too (keeping this handler in
-    // its chain); what it would do on its own is refused.
+}
+
+TZakonczenieNaSygnal::TZakonczenieNaSygnal()
+{
+    PrzechwytujSygnaly();
+    // A signal taken before is in the pipe already: the loop takes it.
+    m_powiadamiacz = new QSocketNotifier(rura[0], QSocketNotifier::Read, this);
+    connect(m_powiadamiacz, &QSocketNotifier::activated, this, &TZakonczenieNaSygnal::Sygnal);
+    // The client library catches both signals too once it is used; it is
+    // kept from them (and what it would do on its own is refused).
     fbdb::FbApi::refuseShutdownOnSignal(powiadom);
 }
 

@@ -14,16 +14,22 @@ class TMainForm;
 // main() goes on as after a close (the database closed, the engine shut down).
 //
 // The signal handler only writes to a pipe; the work runs in the event loop.
-// The database client library's own shutdown on these signals is refused, so
-// the connections stay usable until the program closes them itself. While the
+// The database client library is kept from these signals (its own shutdown
+// on them is refused), so the connections stay usable until the program
+// closes them itself. While the
 // program waits on the database the event loop stands still; a second signal
 // then ends the process at once with the signal's default action. One signal
 // that came while the login waited so ends the program once the login is
 // over, before the main window runs (main() asks Konczy()).
-// One instance, made right after the application object.
+// One instance, made right after the application object; the signals are
+// caught from the first moment of main() (PrzechwytujSygnaly).
 class TZakonczenieNaSygnal : public QObject
 {
 public:
+    // Catches SIGTERM and SIGINT from now on, before the application object
+    // exists (making it takes a while: the display, fonts, translations): a
+    // signal meanwhile waits for the event loop like any other. Idempotent.
+    static void PrzechwytujSygnaly();
     TZakonczenieNaSygnal();
     ~TZakonczenieNaSygnal() override;
 

@@ -7,6 +7,7 @@
 #include "core/UOknaAplikacja.h"
 #include "core/UOknaKomunikaty.h"
 #include "core/UOknaRejestrow.h"
+#include "core/UOknoStartowe.h"
 #include "core/UUstawieniaSql.h"
 #include "documents/UOknaDokumentow.h"
 #include "mileage/UOknaKilometrowki.h"
@@ -17,6 +18,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QScreen>
+#include <csignal>
 
 namespace {
 
@@ -41,6 +43,11 @@ void ustawStyl()
 
 int main(int argc, char **argv)
 {
+    // SIGTERM and SIGINT end the program in its own order from its first moment.
+    TZakonczenieNaSygnal::PrzechwytujSygnaly();
+    // A write beyond the file-size limit (ulimit -f) fails with EFBIG, which
+    // the program tells, instead of ending it without a word.
+    ::signal(SIGXFSZ, SIG_IGN);
     TAplikacja app(argc, argv);
     TZakonczenieNaSygnal zakonczenie;
     TAplikacja::setApplicationName(QStringLiteral("Trasomat 2018"));
@@ -48,10 +55,21 @@ int main(int argc, char **argv)
     app.ZaladujTlumaczenia();
     // The data folder holds the settings files from the first start on; its
     // data/ folder comes with the database the first start makes.
-    TAppHelper::UtworzKatalogiStacji();
+    if (const TAppHelper::TBladKatalogu blad = TAppHelper::UtworzKatalogiStacji(); blad.Blad != 0)
+        qWarning().noquote() << TAppHelper::OpisBleduKatalogu(blad);
     if (const QString powod = TUstawieniaSql::ZabezpieczPlik(); !powod.isEmpty())
         qWarning().noquote() << powod;
     ustawStyl();
+    // From here on the user sees that the program works, until its first
+    // window, and again while the database is made or upgraded.
+    TOknoStartowe oknoStartowe;
+    oknoStartowe.Pokaz(TOknoStartowe::TekstUruchamiania);
+    TDataManager::UstawPokazPracy([&oknoStartowe](const QString &tekst) {
+        if (tekst.isEmpty())
+            oknoStartowe.Ukryj();
+        else
+            oknoStartowe.Pokaz(tekst);
+    });
 
     TDataManager::UstawPowiadomienie([](const QString &tekst) { TKomunikat::Informacja(nullptr, tekst); });
     TDataWspolne dane;
@@ -84,6 +102,7 @@ int main(int argc, char **argv)
         }
     }
     DataWspolne = nullptr;
+    TDataManager::UstawPokazPracy({});
     // The engine ends here, after the windows and their connections and
     // before the exit handlers of its own libraries run.
     fbdb::FbApi::shutdownAll();

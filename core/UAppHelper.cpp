@@ -5,6 +5,9 @@
 #include "core/UUstawieniaSql.h"
 #include "mileage/USamochodModel.h"
 
+#include "platform/fs/Folders.h"
+#include "platform/fs/SystemError.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -86,17 +89,26 @@ QString TAppHelper::DajSciezkeSkrtyptu(const QString &ANazwaSkryptu)
     return DajSciezkeProgramu() + QStringLiteral("sql/") + ANazwaSkryptu;
 }
 
-void TAppHelper::UtworzKatalogiDanych()
+TAppHelper::TBladKatalogu TAppHelper::UtworzKatalogiDanych()
 {
-    UtworzKatalogiStacji();
-    QDir().mkpath(DajSciezkeDanychProgramu() + QStringLiteral("data"));
+    TBladKatalogu blad = UtworzKatalogiStacji();
+    if (blad.Blad == 0)
+        blad.Blad = files::makeFolders(DajSciezkeDanychProgramu() + QStringLiteral("data"), &blad.Katalog);
+    return blad;
 }
 
-void TAppHelper::UtworzKatalogiStacji()
+TAppHelper::TBladKatalogu TAppHelper::UtworzKatalogiStacji()
 {
-    QDir dir;
-    dir.mkpath(DajSciezkeDanychProgramu());
-    dir.mkpath(DajSciezkeTmp());
+    TBladKatalogu blad;
+    blad.Blad = files::makeFolders(DajSciezkeDanychProgramu(), &blad.Katalog);
+    if (blad.Blad == 0)
+        blad.Blad = files::makeFolders(DajSciezkeTmp(), &blad.Katalog);
+    return blad;
+}
+
+QString TAppHelper::OpisBleduKatalogu(const TBladKatalogu &ABlad)
+{
+    return QStringLiteral("nie można utworzyć folderu %1 (%2)").arg(ABlad.Katalog, files::reasonOf(ABlad.Blad));
 }
 
 QString TAppHelper::GridFile(const QString &AZalogowany, const QString &ANazwaFormatki, const QString &ANazwaGrida)

@@ -14,7 +14,8 @@ struct TUstawienia;
 // Where the program's files are. The data folder is
 // $TRASOMAT_COMMON_APPDATA (or the generic data location) + "/Tervik/Trasomat/";
 // the program folder is the executable's. Path functions never fail and
-// create nothing; the file helpers ignore their errors.
+// create nothing; the folder helpers say what they could not make; the file
+// helpers ignore their errors.
 class TAppHelper
 {
 public:
@@ -32,13 +33,22 @@ public:
     static QString DajSciezkeRaportow(const QString &ANazwaRaportu);
     static QString DajSciezkeSkrtyptu(const QString &ANazwaSkryptu);
 
+    // A folder the program could not make: why (an errno) and which one (its
+    // parent is where the rights or the room are missing).
+    struct TBladKatalogu
+    {
+        int Blad = 0; // 0: every folder is there
+        QString Katalog;
+    };
     // Creates the data folder with its data/ and tmp/ subfolders when missing:
     // the folders of a station that makes its database (kinds "0" and "1").
-    static void UtworzKatalogiDanych();
+    static TBladKatalogu UtworzKatalogiDanych();
     // Creates the data folder with its tmp/ subfolder when missing: what every
     // station needs from its start on (its settings files, column layouts). A
     // workstation (kind "2") keeps no database, so no data/ folder is made.
-    static void UtworzKatalogiStacji();
+    static TBladKatalogu UtworzKatalogiStacji();
+    // The text of a folder that could not be made: the folder and the reason, in Polish.
+    static QString OpisBleduKatalogu(const TBladKatalogu &ABlad);
 
     // tmp folder + login + "_" + window + "_" + grid + ".tmp"; every part is
     // reduced to a plain file-name piece, so the name never leaves the tmp folder.

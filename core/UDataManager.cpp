@@ -13,12 +13,67 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <cerrno>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 TDataManager::Powiadomienie &powiadomienie()
 {
     static TDataManager::Powiadomienie f;
     return f;
+}
+
+TDataManager::PokazPracy &pokazPracy()
+{
+    static TDataManager::PokazPracy f;
+    return f;
+}
+
+// Long work on the database, shown to the user while this lives.
+class TPraca
+{
+public:
+    explicit TPraca(const QString &ATekst)
+    {
+        if (pokazPracy())
+            pokazPracy()(ATekst);
+    }
+    ~TPraca()
+    {
+        if (pokazPracy())
+            pokazPracy()(QString());
+    }
+    TPraca(const TPraca &) = delete;
+    TPraca &operator=(const TPraca &) = delete;
+};
+
+// The engine in this process makes its lock and monitoring tables as files
+// of 1 MiB; a process that may not write files of that size (its file-size
+// limit) is ended by the engine with SIGBUS as soon as it attaches. Why it
+// cannot run then, empty when it can.
+QString limitPonizejPlikowSilnika()
+{
+    constexpr rlim_t plikiSilnika = 1 << 20;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < plikiSilnika)
+        return TDataManager::PowodLimitSilnika.arg(limit.rlim_cur >> 10);
+    return QString();
+}
+
+// A sentence of the upgrade as the reason after a colon: its first letter small.
+QString jakoPowod(QString tekst)
+{
+    if (!tekst.isEmpty())
+        tekst[0] = tekst[0].toLower();
+    return tekst;
+}
+
+// Two sentences: `pierwsze` (ending with a full stop or not), then `drugie`.
+QString zdania(const QString &pierwsze, const QString &drugie)
+{
+    if (drugie.isEmpty())
+        return pierwsze;
+    return pierwsze + (pierwsze.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + drugie;
 }
 } // namespace
 
@@ -34,16 +89,32 @@ bool TDataManager::wymagaAktualizacji(const fbdb::ConnectionSettings &plik)
 std::function<void(const fbdb::ConnectionSettings &)> TDataManager::aktualizacja()
 {
     return [](const fbdb::ConnectionSettings &plik) {
-        TDataManager baza;
-        baza.m_polaczenie.open(plik);
-        TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
-        baza.m_polaczenie.close();
+        // The engine's words name the draft the upgrade runs on; the user knows the database's name.
+        const QFileInfo szkic(plik.database);
+        const QString nazwa = QFileInfo(szkic.absolutePath()).absolutePath() + u'/' + szkic.fileName();
+        const auto bezSzkicu = [&](QString tekst) { return tekst.replace(plik.database, nazwa); };
+        try {
+            TDataManager baza;
+            baza.m_polaczenie.open(plik);
+            TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+            baza.m_polaczenie.close();
+        } catch (const TBlad &e) {
+            throw TBlad(bezSzkicu(e.Tekst()), bezSzkicu(e.Przyczyna()), e.Kod());
+        } catch (const fbdb::DatabaseError &e) {
+            throw TBlad(TWersjaBazyHelper::BladAktualizacji.arg(TWersjaBazyHelper::WersjaProgramu), bezSzkicu(e.message()),
+                        e.code());
+        }
     };
 }
 
 void TDataManager::UstawPowiadomienie(Powiadomienie f)
 {
     powiadomienie() = std::move(f);
+}
+
+void TDataManager::UstawPokazPracy(PokazPracy f)
+{
+    pokazPracy() = std::move(f);
 }
 
 TDataManager::TDataManager() = default;
@@ -88,6 +159,8 @@ bool TDataManager::PolaczZBaza()
             if (!s.port.trimmed().isEmpty() && (!ok || port <= 0 || port > 65535))
                 throw TBlad(QStringLiteral("Nieprawidłowy numer portu w pliku sql.ini: \"%1\".").arg(s.port));
         }
+        if (const QString powod = s.embedded ? limitPonizejPlikowSilnika() : QString(); !powod.isEmpty())
+            throw TBlad(zdania(QStringLiteral("Nie można otworzyć bazy danych %1: %2").arg(s.database, powod), RadaLimitRozmiaru));
         try {
             m_polaczenie.open(s);
         } catch (const fbdb::DatabaseError &e) {
@@ -102,19 +175,46 @@ bool TDataManager::PolaczZBaza()
                 throw TBlad(ustawienia.Pierwsze == u"1" ? KomunikatNiepelnaBaza.arg(s.database)
                                                         : KomunikatUszkodzonaBaza.arg(s.database, TAppHelper::DajSciezkeUstawienSql()),
                             {}, e.code());
-            // The system's refusal of the file in this process's engine.
-            if (s.embedded && e.systemError() != 0)
-                throw TBlad(KomunikatBazaNiedostepna.arg(s.database, files::reasonOf(e.systemError())), {}, e.code());
+            // The system's refusal of the file: to the engine in this process,
+            // or to the server (it opens files only read-only that it must write).
+            const int blad = e.systemError() != 0 ? e.systemError() : e.hasCode(fbdb::codes::NoPermission) ? EACCES : 0;
+            if (s.embedded && blad != 0)
+                throw TBlad(KomunikatBazaNiedostepna.arg(s.database, files::reasonOf(blad)), {}, e.code());
+            if (!s.embedded && (blad != 0 || e.hasCode(fbdb::codes::IoError)))
+                throw TBlad(KomunikatSerwerBezDostepu.arg(s.database, files::reasonOf(blad != 0 ? blad : EIO)),
+                            blad != 0 ? QString() : e.message(), e.code());
             throw;
         }
-        if (s.embedded && TWersjaBazyHelper::OdczytajWersje(this) < TWersjaBazyHelper::WersjaProgramu) {
+        // An upgrade takes long on a large database: it is shown while it runs.
+        std::optional<TPraca> praca;
+        if (TWersjaBazyHelper::OdczytajWersje(this) < TWersjaBazyHelper::WersjaProgramu)
+            praca.emplace(TekstAktualizacji);
+        if (s.embedded && praca) {
             // The engine in this process, killed in the middle of a step's
             // metadata change, would leave the file so that no later upgrade
             // can make an index in it: the upgrade is made on a copy, which
             // takes the file's name only when it is whole. Another start may
             // have upgraded it meanwhile: the file as locked decides.
             m_polaczenie.close();
-            fbdb::changeThroughCopy(s, wymagaAktualizacji, aktualizacja(), std::chrono::seconds(CzasOczekiwaniaNaFolder));
+            fbdb::SystemErrorWatch bledySystemu;
+            // The upgrade of the copy failed: a full disk or the file-size
+            // limit in the middle of it tells only the system.
+            const auto nieudana = [&](const QString &tekst, const QString &przyczyna, long kod, int bladSystemu) {
+                const int blad = bledySystemu.first() != 0 ? bledySystemu.first() : bladSystemu;
+                const QString plik = QFileInfo(s.database).canonicalFilePath();
+                if (blad != 0)
+                    return TBlad(KomunikatAktualizacji(fbdb::DatabaseCopyError(plik, files::reasonOf(blad) + u'.', blad)), {}, kod);
+                return TBlad(zdania(fbdb::DatabaseCopyError(plik, jakoPowod(tekst)).what(), RadaPonownie), przyczyna, kod);
+            };
+            try {
+                fbdb::changeThroughCopy(s, wymagaAktualizacji, aktualizacja(), std::chrono::seconds(CzasOczekiwaniaNaFolder));
+            } catch (const fbdb::DatabaseCopyError &e) {
+                throw TBlad(KomunikatAktualizacji(e));
+            } catch (const TBlad &e) {
+                throw nieudana(e.Tekst(), e.Przyczyna(), e.Kod(), 0);
+            } catch (const fbdb::DatabaseError &e) {
+                throw nieudana(QStringLiteral("Baza danych odmówiła aktualizacji."), e.message(), e.code(), e.systemError());
+            }
             m_polaczenie.open(s);
         }
         TWersjaBazyHelper wersja;
@@ -145,29 +245,38 @@ bool TDataManager::RozlaczZBaza()
     return !m_polaczenie.isOpen();
 }
 
+QString TDataManager::Rada(int ABlad, const QString &AFolder, qint64 ARozmiarBazy)
+{
+    switch (ABlad) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return RadaPrawaZapisu.arg(AFolder);
+    case ENOSPC:
+    case EDQUOT:
+        return ARozmiarBazy > 0 ? RadaMiejsceNaKopie.arg(AFolder, QString::number((ARozmiarBazy >> 20) + 1))
+                                : RadaMiejsce.arg(AFolder);
+    case EFBIG:
+        return RadaLimitRozmiaru;
+    default:
+        return RadaPonownie;
+    }
+}
+
 QString TDataManager::KomunikatTworzenia(const fbdb::DatabaseFileError &ABlad)
 {
-    const QString folder = QFileInfo(ABlad.path()).absolutePath();
-    QString rada;
-    if (ABlad.noSafeRename()) {
-        rada = RadaInnyProgram;
-    } else {
-        switch (ABlad.systemError()) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            rada = RadaPrawaZapisu.arg(folder);
-            break;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            rada = RadaMiejsce.arg(folder);
-            break;
-        default:
-            rada = RadaPonownie;
-        }
-    }
-    return QString::fromUtf8(ABlad.what()) + QStringLiteral(". ") + rada;
+    return zdania(QString::fromUtf8(ABlad.what()), ABlad.noSafeRename()
+                                                       ? RadaInnyProgram
+                                                       : Rada(ABlad.systemError(), QFileInfo(ABlad.path()).absolutePath()));
+}
+
+QString TDataManager::KomunikatAktualizacji(const fbdb::DatabaseCopyError &ABlad)
+{
+    // Without a refusal of the system the reason says what to do.
+    const QString tekst = QString::fromUtf8(ABlad.what());
+    if (ABlad.systemError() == 0)
+        return tekst;
+    return zdania(tekst, Rada(ABlad.systemError(), QFileInfo(ABlad.path()).absolutePath(), ABlad.size()));
 }
 
 bool TDataManager::SprawdzUtworzBazeDanych()
@@ -190,8 +299,12 @@ bool TDataManager::SprawdzUtworzBazeDanych()
     if (QFileInfo::exists(plik))
         return false;
 
+    // Shown from here on: the creation and the upgrade of the new database take seconds.
+    const TPraca praca(TekstTworzenia);
     // The data folders come with the program's first start, not with an installer.
-    TAppHelper::UtworzKatalogiDanych();
+    if (const TAppHelper::TBladKatalogu blad = TAppHelper::UtworzKatalogiDanych(); blad.Blad != 0)
+        throw TBlad(zdania(fbdb::DatabaseFileError(plik, blad.Blad, TAppHelper::OpisBleduKatalogu(blad)).what(),
+                           Rada(blad.Blad, QFileInfo(blad.Katalog).absolutePath())));
     fbdb::ConnectionSettings s;
     s.clientLibrary = TAppHelper::DajSciezkeKlientaBazy(ustawienia);
     s.database = plik;
@@ -207,11 +320,21 @@ bool TDataManager::SprawdzUtworzBazeDanych()
     // finds it made meanwhile by another one goes on to the login.
     // It takes its name at the program's version: the engine in this process
     // killed in the middle of the upgrade leaves no file at the name.
+    if (const QString powod = limitPonizejPlikowSilnika(); !powod.isEmpty())
+        throw TBlad(KomunikatTworzenia(fbdb::DatabaseFileError(plik, EFBIG, powod)));
     fbdb::DatabaseFileCreation tworzenie;
+    fbdb::SystemErrorWatch bledySystemu;
     try {
         tworzenie = fbdb::createDatabaseFile(s, opcje, std::chrono::seconds(CzasOczekiwaniaNaFolder), aktualizacja());
     } catch (const fbdb::DatabaseFileError &e) {
         throw TBlad(KomunikatTworzenia(e));
+    } catch (const TBlad &e) {
+        // The upgrade of the new database failed: a full disk or the
+        // file-size limit in the middle of it tells only the system.
+        const int blad = bledySystemu.first();
+        if (blad != 0)
+            throw TBlad(KomunikatTworzenia(fbdb::DatabaseFileError(plik, blad, files::reasonOf(blad))), {}, e.Kod());
+        throw TBlad(zdania(fbdb::DatabaseFileError(plik, 0, jakoPowod(e.Tekst())).what(), RadaPonownie), e.Przyczyna(), e.Kod());
     }
     if (!tworzenie.warning.isEmpty())
         qWarning().noquote() << tworzenie.warning;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseCopy.h"
 #include "platform/db/DatabaseFile.h"
 
 #include <QString>
@@ -32,10 +33,14 @@ public:
     // that then takes its name (fbdb::changeThroughCopy): a kill, a power cut
     // or a full disk meanwhile leaves the file as it was or upgraded whole;
     // one that another start upgraded meanwhile is left as it stands, and a
-    // file with more than one name is refused. Through a server the upgrade
-    // is made in the file itself. A local database (kinds "0" and "1") that
-    // it connects to while pierwsze is still "1" (a first start cut after
-    // its database took its name) records pierwsze=0, as the first start does.
+    // file with more than one name is refused. The reason of a failure names
+    // the database, why (the system's refusal, also one in the middle of the
+    // upgrade: a full disk, the file-size limit) and what to do
+    // (KomunikatAktualizacji). Through a server the upgrade is made in the
+    // file itself. An upgrade is shown while it runs (UstawPokazPracy). A
+    // local database (kinds "0" and "1") that it connects to while pierwsze
+    // is still "1" (a first start cut after its database took its name)
+    // records pierwsze=0, as the first start does.
     bool PolaczZBaza();
     // Closes the connection; true when it is closed afterwards.
     bool RozlaczZBaza();
@@ -46,7 +51,9 @@ public:
     // (kinds "0" and "1", key pierwsze "1", no file yet) and records
     // pierwsze=0. True when it created one; a creation that fails throws
     // TBlad with KomunikatTworzenia (what happened to the database's file and
-    // what to do). The file stands at its name whole or not at all (made in
+    // what to do), also when its data folders cannot be made or its upgrade
+    // fails (a full disk, the file-size limit); it is shown while it runs
+    // (UstawPokazPracy). The file stands at its name whole or not at all (made in
     // a folder of its own beside it and brought to the program's schema
     // version there; what a creation cut short left there is
     // removed by the next one in its turn); when another first start has
@@ -66,6 +73,14 @@ public:
     // How the user is told of a failed connect (a message box in the program).
     using Powiadomienie = std::function<void(const QString &)>;
     static void UstawPowiadomienie(Powiadomienie f);
+    // How the user is shown long work on the database (the program's start
+    // window and the wait cursor): called with what is being done before a
+    // creation or an upgrade begins, and with an empty text once it has
+    // ended, also when it failed (before the failure is told).
+    using PokazPracy = std::function<void(const QString &)>;
+    static void UstawPokazPracy(PokazPracy f);
+    static inline const QString TekstTworzenia = QStringLiteral("Tworzenie bazy danych…");
+    static inline const QString TekstAktualizacji = QStringLiteral("Aktualizowanie bazy danych…");
 
     static inline const QString KomunikatBrakPolaczenia = QStringLiteral("Nie udało się nawiązać połączenia");
     static inline const QString KomunikatBladRozlaczenia =
@@ -95,18 +110,39 @@ public:
     static inline const QString KomunikatBazaNiedostepna = QStringLiteral(
         "Nie można otworzyć bazy danych %1: %2. Sprawdź, czy plik jest na swoim miejscu i czy masz prawo do jego "
         "odczytu i zapisu, i zaloguj się ponownie.");
-    // What to do after a first start that could not create the database
-    // (after the reason, which names the database and its folder).
+    // The database server could not open the database file: %2 why.
+    static inline const QString KomunikatSerwerBezDostepu = QStringLiteral(
+        "Serwer bazy danych nie może otworzyć bazy danych %1: %2. Sprawdź, czy plik jest na swoim miejscu i czy "
+        "użytkownik systemu, na którego prawach działa serwer bazy danych (zwykle firebird), ma prawo do jego odczytu "
+        "i zapisu, i zaloguj się ponownie.");
+    // What to do after a creation or an upgrade that failed (after the
+    // reason, which names the database and its folder).
     static inline const QString RadaPrawaZapisu = QStringLiteral(
         "Nadaj użytkownikowi, który uruchamia program, prawo zapisu w folderze %1 i uruchom program ponownie.");
     static inline const QString RadaMiejsce =
         QStringLiteral("Zwolnij miejsce na dysku, na którym jest folder %1, i uruchom program ponownie.");
+    // %2: the room a copy of the database needs, in MB.
+    static inline const QString RadaMiejsceNaKopie =
+        QStringLiteral("Zwolnij co najmniej %2 MB na dysku, na którym jest folder %1, i uruchom program ponownie.");
+    static inline const QString RadaLimitRozmiaru = QStringLiteral(
+        "Uruchom program bez ograniczenia rozmiaru zapisywanych plików (ulimit -f unlimited) albo z ograniczeniem "
+        "większym niż plik bazy danych.");
+    // The file-size limit of the process (%1 in KB) below the files the engine makes for itself.
+    static inline const QString PowodLimitSilnika = QStringLiteral(
+        "ograniczenie rozmiaru zapisywanych plików (ulimit -f, %1 KB) jest mniejsze niż pliki, które zakłada silnik bazy "
+        "danych (1 MB)");
     static inline const QString RadaInnyProgram = QStringLiteral(
         "Zamknij inne uruchomione programy Trasomat korzystające z tego folderu i uruchom program ponownie.");
     static inline const QString RadaPonownie = QStringLiteral(
         "Uruchom program ponownie; jeśli błąd się powtórzy, przekaż ten komunikat administratorowi.");
+    // What to do when the system refused a file in the folder `AFolder` with
+    // the errno `ABlad`; `ARozmiarBazy`, when known, is the size of a database
+    // that is copied there.
+    static QString Rada(int ABlad, const QString &AFolder, qint64 ARozmiarBazy = 0);
     // The message of a creation that failed: its reason and what to do.
     static QString KomunikatTworzenia(const fbdb::DatabaseFileError &ABlad);
+    // The message of an upgrade through a copy that failed: its reason and what to do.
+    static QString KomunikatAktualizacji(const fbdb::DatabaseCopyError &ABlad);
     static inline const QString KomunikatFlagaNiezapisana = QStringLiteral(
         "Baza danych została utworzona, ale nie udało się zapisać tego w pliku %1 (pierwsze=0): %2");
     // How long a first start waits while another one creates the database in the same folder, in seconds.

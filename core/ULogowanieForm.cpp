@@ -5,37 +5,18 @@
 #include "core/UDataWspolne.h"
 #include "core/UGlobalnyHelper.h"
 #include "core/UOknaKomunikaty.h"
+#include "core/UOknaObrazy.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 const QString SekcjaFormatek = QStringLiteral("formatki");
 const QString KluczLoginu = QStringLiteral("logowanieuser");
-
-// The banner over the upper part of the dialog.
-QPixmap baner(int szerokosc, int wysokosc)
-{
-    QPixmap p(szerokosc, wysokosc);
-    QPainter g(&p);
-    QLinearGradient tlo(0, 0, szerokosc, wysokosc);
-    tlo.setColorAt(0, QColor(32, 46, 72));
-    tlo.setColorAt(1, QColor(60, 96, 140));
-    g.fillRect(p.rect(), tlo);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(255, 255, 255, 60), 6, Qt::DashLine));
-    g.drawLine(0, wysokosc - 30, szerokosc, wysokosc - 50);
-    QFont f(QStringLiteral("Arial Black"), 26, QFont::Bold);
-    g.setFont(f);
-    g.setPen(Qt::white);
-    g.drawText(p.rect().adjusted(24, 0, 0, -20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Trasomat 2018"));
-    return p;
-}
 } // namespace
 
 TLogowanieForm::TLogowanieForm(TDataManager *ABaza, QWidget *parent)
@@ -47,7 +28,7 @@ TLogowanieForm::TLogowanieForm(TDataManager *ABaza, QWidget *parent)
     uklad->setContentsMargins(0, 0, 0, 12);
     auto *obraz = new QLabel(this);
     obraz->setObjectName(QStringLiteral("Image1"));
-    obraz->setPixmap(baner(569, 150));
+    obraz->setPixmap(TOknaObrazy::Baner(569, 150));
     uklad->addWidget(obraz);
 
     auto *pola = new QVBoxLayout;

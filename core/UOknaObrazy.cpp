@@ -43,4 +43,22 @@ QPixmap Hamburger(int r, const QColor &kolor)
     return p;
 }
 
+QPixmap Baner(int szerokosc, int wysokosc)
+{
+    QPixmap p(szerokosc, wysokosc);
+    QPainter g(&p);
+    QLinearGradient tlo(0, 0, szerokosc, wysokosc);
+    tlo.setColorAt(0, QColor(32, 46, 72));
+    tlo.setColorAt(1, QColor(60, 96, 140));
+    g.fillRect(p.rect(), tlo);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(255, 255, 255, 60), 6, Qt::DashLine));
+    g.drawLine(0, wysokosc - 30, szerokosc, wysokosc - 50);
+    QFont f(QStringLiteral("Arial Black"), 26, QFont::Bold);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(p.rect().adjusted(24, 0, 0, -20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Trasomat 2018"));
+    return p;
+}
+
 } // namespace TOknaObrazy

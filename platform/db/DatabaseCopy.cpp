@@ -22,10 +22,10 @@ namespace fbdb {
 
 namespace {
 
-[[noreturn]] void cannotChange(const QString &path, const QString &why)
+// `why` holds "%1" for the reason of `error` (an errno), when one is given.
+[[noreturn]] void cannotChange(const QString &path, const QString &why, int error = 0, qint64 size = 0)
 {
-    throw std::runtime_error(
-        QStringLiteral("Nie można zaktualizować bazy danych %1: %2 Baza danych pozostała bez zmian.").arg(path, why).toStdString());
+    throw DatabaseCopyError(path, error != 0 ? why.arg(files::reasonOf(error)) : why, error, size);
 }
 
 // Copies the whole file `from` into `to` (both at their start); 0 or the errno.
@@ -76,6 +76,13 @@ bool mayNeed(const ConnectionSettings &settings, const std::function<bool(const 
 
 } // namespace
 
+DatabaseCopyError::DatabaseCopyError(const QString &path, const QString &why, int systemError, qint64 size)
+    : std::runtime_error(
+          QStringLiteral("Nie można zaktualizować bazy danych %1: %2 Baza danych pozostała bez zmian.").arg(path, why).toStdString()),
+      m_path(path), m_systemError(systemError), m_size(size)
+{
+}
+
 bool changeThroughCopy(const ConnectionSettings &settings, const std::function<bool(const ConnectionSettings &)> &needed,
                        const std::function<void(const ConnectionSettings &)> &change, std::chrono::milliseconds lockWait)
 {
@@ -83,8 +90,7 @@ bool changeThroughCopy(const ConnectionSettings &settings, const std::function<b
     const QFileInfo info(QFileInfo(settings.database).canonicalFilePath());
     const QString path = info.filePath();
     if (path.isEmpty())
-        cannotChange(settings.database, files::reasonOf(ENOENT) + u'.');
-    const QString folder = info.absolutePath();
+        cannotChange(settings.database, QStringLiteral("%1."), ENOENT);
     const QByteArray pathName = QFile::encodeName(path);
     ConnectionSettings named = settings;
     named.database = path;
@@ -103,17 +109,17 @@ bool changeThroughCopy(const ConnectionSettings &settings, const std::function<b
             return false;
         original = files::Descriptor(::open(pathName.constData(), O_RDONLY | O_CLOEXEC));
         if (original.fd < 0)
-            cannotChange(path, files::reasonOf(errno) + u'.');
+            cannotChange(path, QStringLiteral("%1."), errno);
         if (files::tryLock(original.fd, LOCK_EX) == EWOULDBLOCK)
             cannotChange(path, QStringLiteral("jest otwarta przez inny program. Zamknij go i uruchom program ponownie."));
         if (files::nameLeadsTo(original.fd, pathName.constData()))
             break;
         if (attempt == 100)
-            cannotChange(path, files::reasonOf(EBUSY) + u'.');
+            cannotChange(path, QStringLiteral("%1."), EBUSY);
     }
     struct stat st;
     if (::fstat(original.fd, &st) != 0)
-        cannotChange(path, files::reasonOf(errno) + u'.');
+        cannotChange(path, QStringLiteral("%1."), errno);
     // A copy renamed over one of its names would leave the old file at the others.
     if (st.st_nlink > 1)
         cannotChange(path, QStringLiteral("plik bazy danych ma także inne nazwy (twarde dowiązania), a jej aktualizacja "
@@ -130,13 +136,13 @@ bool changeThroughCopy(const ConnectionSettings &settings, const std::function<b
     try {
         draft.emplace(path);
     } catch (const DatabaseFileError &e) {
-        cannotChange(path, QStringLiteral("nie można utworzyć jej kopii obok niej (%1).").arg(files::reasonOf(e.systemError())));
+        cannotChange(path, QStringLiteral("nie można utworzyć jej kopii obok niej (%1)."), e.systemError(), st.st_size);
     }
     const QByteArray copyName = QFile::encodeName(draft->file());
     {
         const files::Descriptor copy(::open(copyName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (copy.fd < 0)
-            cannotChange(path, QStringLiteral("nie można utworzyć jej kopii obok niej (%1).").arg(files::reasonOf(errno)));
+            cannotChange(path, QStringLiteral("nie można utworzyć jej kopii obok niej (%1)."), errno, st.st_size);
         // The copy keeps the file's group where this user may give it, and its mode.
         if (::fchown(copy.fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
             // a group this user is not in: the copy keeps the user's own
@@ -147,17 +153,10 @@ bool changeThroughCopy(const ConnectionSettings &settings, const std::function<b
             const int error = errno;
             struct stat made;
             if (::fstat(copy.fd, &made) != 0 || (made.st_mode & 07777) != mode)
-                cannotChange(path, QStringLiteral("nie można nadać jej kopii uprawnień pliku bazy danych (%1).").arg(files::reasonOf(error)));
+                cannotChange(path, QStringLiteral("nie można nadać jej kopii uprawnień pliku bazy danych (%1)."), error);
         }
-        if (const int error = copyFile(original.fd, copy.fd, st.st_size)) {
-            const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
-            cannotChange(path, full ? QStringLiteral("nie udało się zapisać jej kopii obok niej (%1). Zwolnij co najmniej %2 MB "
-                                                     "na dysku z folderem %3 i uruchom program ponownie.")
-                                          .arg(files::reasonOf(error))
-                                          .arg((st.st_size >> 20) + 1)
-                                          .arg(folder)
-                                    : QStringLiteral("nie udało się zapisać jej kopii obok niej (%1).").arg(files::reasonOf(error)));
-        }
+        if (const int error = copyFile(original.fd, copy.fd, st.st_size))
+            cannotChange(path, QStringLiteral("nie udało się zapisać jej kopii obok niej (%1)."), error, st.st_size);
     }
 
     // What the file holds under the lock decides: a change made meanwhile
@@ -187,10 +186,10 @@ bool changeThroughCopy(const ConnectionSettings &settings, const std::function<b
     {
         const files::Descriptor copy(::open(copyName.constData(), O_RDONLY | O_CLOEXEC));
         if (copy.fd < 0 || ::fsync(copy.fd) != 0)
-            cannotChange(path, QStringLiteral("nie udało się zapisać na dysku jej kopii (%1).").arg(files::reasonOf(errno)));
+            cannotChange(path, QStringLiteral("nie udało się zapisać na dysku jej kopii (%1)."), errno, st.st_size);
     }
     if (::rename(copyName.constData(), pathName.constData()) != 0)
-        cannotChange(path, QStringLiteral("nie udało się nadać jej kopii jej nazwy (%1).").arg(files::reasonOf(errno)));
+        cannotChange(path, QStringLiteral("nie udało się nadać jej kopii jej nazwy (%1)."), errno);
     // The name on the disk too; the whole database stands at it already, so
     // a folder that cannot be synced (a file system that refuses it) fails nothing.
     ::fsync(turn.folder.fd);

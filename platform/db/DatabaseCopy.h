@@ -2,10 +2,31 @@
 
 #include "platform/db/Connection.h"
 
+#include <QString>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 
 namespace fbdb {
+
+// A change through a copy that could not be made. what() is Polish: the
+// database (never the copy's name), why, and that it stayed as it was;
+// `systemError` is the errno of the system's refusal (no rights, a full
+// disk, the file-size limit, ...), 0 when there was none; `size` the
+// database's size in bytes when it is known, else 0 (the room a copy needs).
+class DatabaseCopyError : public std::runtime_error
+{
+public:
+    DatabaseCopyError(const QString &path, const QString &why, int systemError = 0, qint64 size = 0);
+    QString path() const { return m_path; }
+    int systemError() const { return m_systemError; }
+    qint64 size() const { return m_size; }
+
+private:
+    QString m_path;
+    int m_systemError;
+    qint64 m_size;
+};
 
 // Changes the local database file `settings.database` (a link on the way is
 // followed to its file) through a copy, so that its name holds the whole
@@ -40,11 +61,11 @@ namespace fbdb {
 // A file with more than one name (hard links) is refused: a copy renamed
 // over one name would leave the others at the old file, two databases.
 //
-// Throws std::runtime_error with a Polish text naming the file when the file
-// is in use by another program, has other names, or cannot be copied (a full
-// disk: what room is needed), synced or renamed; whatever `needed` or
-// `change` throws on the copy passes on. The copy is removed then, and the
-// file is as it was. Answers whether the file was changed.
+// Throws DatabaseCopyError (Polish, naming the file) when the file is in use
+// by another program, has other names, or cannot be copied (a full disk:
+// what room is needed), synced or renamed; whatever `needed` or `change`
+// throws on the copy passes on. The copy is removed then, and the file is as
+// it was. Answers whether the file was changed.
 bool changeThroughCopy(const ConnectionSettings &settings, const std::function<bool(const ConnectionSettings &)> &needed,
                        const std::function<void(const ConnectionSettings &)> &change, std::chrono::milliseconds lockWait);
 

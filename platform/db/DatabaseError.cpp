@@ -1,6 +1,12 @@
 #include "platform/db/DatabaseError.h"
 
+#include <ibase.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <locale.h>
 
 namespace fbdb {
 
@@ -32,6 +38,51 @@ bool DatabaseError::isIncompleteDatabase() const
     // Nor does a file another engine holds (its lock refused, without an errno).
     const bool shortFile = hasCode(codes::IoError) && !systemError && !isOpenedByAnotherEngine();
     return hasCode(codes::NotADatabase) || hasCode(codes::CharsetNotDefined) || shortFile;
+}
+
+int DatabaseError::systemErrorOf(const intptr_t *v)
+{
+    // The errno a server may send as its text; in the C locale, as servers run.
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    static constexpr int known[] = {EACCES, EPERM, ENOENT, ENOTDIR, EISDIR, EROFS, ENOSPC, EDQUOT, EFBIG, EIO};
+    int interpreted = 0;
+    // The vector is a list of (argument kind, value) pairs ending in isc_arg_end.
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = v[0];
+        if (kind == isc_arg_unix)
+            return static_cast<int>(v[1]);
+        if (kind == isc_arg_interpreted && interpreted == 0 && c) {
+            const char *text = reinterpret_cast<const char *>(v[1]);
+            for (const int e : known)
+                if (text && std::strcmp(text, ::strerror_l(e, c)) == 0)
+                    interpreted = e;
+        }
+        v += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return interpreted;
+}
+
+namespace {
+thread_local SystemErrorWatch *innermostWatch = nullptr;
+} // namespace
+
+SystemErrorWatch::SystemErrorWatch() : m_outer(innermostWatch)
+{
+    innermostWatch = this;
+}
+
+SystemErrorWatch::~SystemErrorWatch()
+{
+    innermostWatch = m_outer;
+}
+
+void SystemErrorWatch::note(int systemError)
+{
+    if (systemError == 0)
+        return;
+    for (SystemErrorWatch *w = innermostWatch; w; w = w->m_outer)
+        if (w->m_first == 0)
+            w->m_first = systemError;
 }
 
 } // namespace fbdb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -13,6 +14,12 @@ class DatabaseError : public std::runtime_error
 public:
     // `systemError`: the errno the engine gave with the error (its first one), 0 when none.
     DatabaseError(std::vector<long> codes, const QString &message, int systemError = 0);
+
+    // The errno of the status vector `vector` (isc_arg_end-terminated pairs):
+    // the first one the engine gave (isc_arg_unix), or, from a server, which
+    // sends it as its text, the errno of the failures a user can meet and mend
+    // (no rights, a full disk, ...) whose text in the C locale it is. 0: none.
+    static int systemErrorOf(const intptr_t *vector);
 
     // The first error code of the status vector (0 when there was none).
     long code() const { return m_codes.empty() ? 0 : m_codes.front(); }
@@ -48,6 +55,29 @@ private:
     int m_systemError = 0;
 };
 
+// Notes the first system error (an errno) that the engine reports to this
+// thread while the watch lives, whichever road its DatabaseError then takes
+// (caught, turned into another error): why a long change of many statements
+// that failed was refused by the system (a full disk, the file-size limit).
+// Watches nest; each sees what was reported while it lived.
+class SystemErrorWatch
+{
+public:
+    SystemErrorWatch();
+    ~SystemErrorWatch();
+    SystemErrorWatch(const SystemErrorWatch &) = delete;
+    SystemErrorWatch &operator=(const SystemErrorWatch &) = delete;
+
+    // The first errno reported meanwhile, 0 when none.
+    int first() const { return m_first; }
+    // Called for every error the engine reports (FbApi).
+    static void note(int systemError);
+
+private:
+    SystemErrorWatch *m_outer;
+    int m_first = 0;
+};
+
 // A misuse of the database layer by the program (unknown parameter name,
 // a field that does not exist, a closed connection).
 class UsageError : public std::logic_error
@@ -68,6 +98,9 @@ constexpr long Transliteration = 335544565;
 constexpr long ArithmeticOverflow = 335544321;
 constexpr long NotADatabase = 335544323;
 constexpr long IoError = 335544344;
+// No permission for an access: at an attach, the engine could only read the
+// database file it must write ("no permission for read-write access to database").
+constexpr long NoPermission = 335544352;
 // The system's own input and output errors under IoError: create, open, close, read, write, delete, access.
 constexpr long IoSystemFirst = 335544733;
 constexpr long IoSystemLast = 335544739;

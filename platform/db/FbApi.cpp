@@ -5,6 +5,7 @@
 #include <atomic>
 #include <dlfcn.h>
 #include <memory>
+#include <csignal>
 #include <mutex>
 
 namespace fbdb {
@@ -52,12 +53,30 @@ void FbApi::registerSignalCallback() const
     reg(status, confirmShutdown, fb_shut_confirmation, nullptr); // registering the same callback again is a no-op
 }
 
+void FbApi::keepSignalsFromLibrary() const
+{
+    struct sigaction programs[2] = {};
+    ::sigaction(SIGINT, nullptr, &programs[0]);
+    ::sigaction(SIGTERM, nullptr, &programs[1]);
+    // Any entry into the library's dispatcher installs its handlers; this one
+    // fails at once (a parameter block said to hold a byte, and none given)
+    // and loads nothing.
+    Firebird::CheckStatusWrapper status(m_master->getStatus());
+    if (Firebird::IAttachment *none = m_provider->attachDatabase(&status, "", 1, nullptr))
+        none->release();
+    status.dispose();
+    ::sigaction(SIGINT, &programs[0], nullptr);
+    ::sigaction(SIGTERM, &programs[1], nullptr);
+}
+
 void FbApi::refuseShutdownOnSignal(void (*handler)())
 {
     signalHandler.store(handler);
     std::lock_guard guard(registryLock());
-    for (FbApi *api : std::as_const(registry()))
+    for (FbApi *api : std::as_const(registry())) {
+        api->keepSignalsFromLibrary();
         api->registerSignalCallback();
+    }
 }
 
 FbApi &FbApi::forLibrary(const QString &clientLibrary)
@@ -86,8 +105,10 @@ FbApi &FbApi::forLibrary(const QString &clientLibrary)
     }
     auto *api = new FbApi(master, key, handle); // lives for the whole run, as the library does
     reg.insert(key, api);
-    if (signalHandler.load())
+    if (signalHandler.load()) {
+        api->keepSignalsFromLibrary();
         api->registerSignalCallback();
+    }
     return *api;
 }
 
@@ -106,20 +127,13 @@ void FbApi::shutdownAll()
 void FbApi::raise(const Firebird::IStatus *status) const
 {
     std::vector<long> codes;
-    int systemError = 0;
     const intptr_t *v = status->getErrors();
     // The vector is a list of (argument kind, value) pairs ending in isc_arg_end.
-    while (v && *v != isc_arg_end) {
-        const intptr_t kind = v[0];
-        if (kind == isc_arg_gds)
-            codes.push_back(static_cast<long>(v[1]));
-        if (kind == isc_arg_unix && systemError == 0)
-            systemError = static_cast<int>(v[1]);
-        if (kind == isc_arg_cstring)
-            v += 3;
-        else
-            v += 2;
-    }
+    for (const intptr_t *p = v; p && *p != isc_arg_end; p += *p == isc_arg_cstring ? 3 : 2)
+        if (p[0] == isc_arg_gds)
+            codes.push_back(static_cast<long>(p[1]));
+    const int systemError = DatabaseError::systemErrorOf(v);
+    SystemErrorWatch::note(systemError);
     char buf[2048];
     m_util->formatStatus(buf, sizeof buf, const_cast<Firebird::IStatus *>(status));
     throw DatabaseError(std::move(codes), QString::fromUtf8(buf).trimmed(), systemError);

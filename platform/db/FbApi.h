@@ -28,10 +28,16 @@ public:
 
     // On SIGINT or SIGTERM the client library, from a thread of its own,
     // shuts every attachment of the process down and leaves the program
-    // running on dead connections. Once a handler is set, every library
-    // loaded (now or later) refuses that shutdown and calls `handler`
-    // instead, on the library's thread: it must only pass the request on
-    // (e.g. write to a pipe) so that the program ends in its own order.
+    // running on dead connections; and that thread, woken by a signal, may
+    // still be at work in the library when the program has ended and the
+    // process runs its exit handlers, which then crash. Once a handler is
+    // set, every library loaded (now or later) is made to install its own
+    // handlers of the two signals at once, and the program's are put back in
+    // their place, so that no signal reaches the library's; a library that
+    // would install them again later refuses that shutdown and calls
+    // `handler` instead, on the library's thread: it must only pass the
+    // request on (e.g. write to a pipe) so that the program ends in its own
+    // order. Set it once the program's own handlers are in place.
     // shutdownAll() is not affected.
     static void refuseShutdownOnSignal(void (*handler)());
 
@@ -54,6 +60,8 @@ public:
 private:
     FbApi(Firebird::IMaster *master, QString path, void *handle);
     void registerSignalCallback() const;
+    // Has the library install its handlers of SIGINT and SIGTERM now, and puts the program's back.
+    void keepSignalsFromLibrary() const;
     Firebird::IMaster *m_master;
     Firebird::IUtil *m_util;
     Firebird::IProvider *m_provider;

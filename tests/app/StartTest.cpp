@@ -1,5 +1,10 @@
 #include "core/UGlobalnyHelper.h"
 #include "core/UDataManager.h"
+#include "core/UOknoStartowe.h"
+#include "core/UWersjaBazyHelper.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "tests/fixtures/CoreDatabase.h"
 #include "platform/fs/SystemError.h"
 #include "tests/fixtures/Files.h"
 #include "tests/fixtures/ChildLimits.h"
@@ -12,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -24,11 +30,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/resource.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 // The real program (TRS_PROGRAM) at its start, driven by the library
 // TRS_STEROWANIE loaded into it (tests/driver), which prints and closes any
 // message box.
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -43,19 +52,25 @@ struct Koniec
     int status = -1;
 };
 
-// Starts the program on the data folders below `wspolny`, driven by the
-// library; `limitPliku`, when given, is the largest file its process may
-// write (RLIMIT_FSIZE, no core file).
-bool uruchom(QProcess &program, const QString &wspolny, const QStringList &srodowisko = {},
-             rlim_t limitPliku = RLIM_INFINITY)
+// Leaves the process, and the program it then runs, with `limit` bytes as
+// the largest file it may write (RLIMIT_FSIZE), and no core file.
+std::function<void()> limitPliku(rlim_t limit)
 {
-    if (limitPliku != RLIM_INFINITY)
-        program.setChildProcessModifier([limitPliku] {
-            const rlimit plik{limitPliku, limitPliku};
-            const rlimit rdzen{0, 0};
-            ::setrlimit(RLIMIT_FSIZE, &plik);
-            ::setrlimit(RLIMIT_CORE, &rdzen);
-        });
+    return [limit] {
+        const rlimit plik{limit, limit};
+        const rlimit rdzen{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &plik);
+        ::setrlimit(RLIMIT_CORE, &rdzen);
+    };
+}
+
+// Starts the program on the data folders below `wspolny`, driven by the
+// library; `limit`, when given, is the largest file its process may write
+// (limitPliku).
+bool uruchom(QProcess &program, const QString &wspolny, const QStringList &srodowisko = {}, rlim_t limit = RLIM_INFINITY)
+{
+    if (limit != RLIM_INFINITY)
+        program.setChildProcessModifier(limitPliku(limit));
     return trs::test::startProcess(program, QStringLiteral(TRS_PROGRAM), {},
                                    QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
                                                QStringLiteral("TRASOMAT_COMMON_APPDATA=") + wspolny,
@@ -268,11 +283,11 @@ TEST(Start, AFirstStartWhoseFlagCannotBeWrittenGoesOnToTheLogin)
     }
 }
 
-// A first start cut while it creates the database, by the file-size limit
-// (the engine ends with SIGXFSZ) or killed once the database's file holds
-// its first bytes, leaves no database at its name that is not whole. The
-// next start removes what the cut one left beside it, creates the database
-// and logs in.
+// A first start cut while it creates the database, killed once the
+// database's file holds its first bytes, or stopped there by the file-size
+// limit (the engine's write fails), leaves no database at its name that is
+// not whole. The next start removes what the cut one left beside it, creates
+// the database and logs in.
 TEST(Start, AFirstStartCutWhileItCreatesTheDatabaseLeavesTheNextStartToMakeItAndLogIn)
 {
     const struct
@@ -280,7 +295,7 @@ TEST(Start, AFirstStartCutWhileItCreatesTheDatabaseLeavesTheNextStartToMakeItAnd
         const char *opis;
         rlim_t limitPliku; // else killed
     } przypadki[] = {
-        {"the file-size limit", 64 << 10},
+        {"the file-size limit", 1 << 20},
         {"killed", RLIM_INFINITY},
     };
     for (const auto &p : przypadki) {
@@ -305,13 +320,16 @@ TEST(Start, AFirstStartCutWhileItCreatesTheDatabaseLeavesTheNextStartToMakeItAnd
                 program.kill();
             }
             ASSERT_TRUE(program.waitForFinished(60000));
-            EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << program.readAllStandardOutput().toStdString();
+            // The limit fails the engine's write, and the start says so.
+            EXPECT_EQ(program.exitStatus(), p.limitPliku == RLIM_INFINITY ? QProcess::CrashExit : QProcess::NormalExit)
+                << program.readAllStandardOutput().toStdString();
             const QStringList pliki = plikiBazy(dane);
             // Cut while the file was made: what is at the name, if anything, is the whole database.
+            // Killed, it leaves its draft; stopped, it removes it.
             if (QFileInfo::exists(baza))
                 EXPECT_NO_THROW(trs::test::rowsOf(baza, QStringLiteral("SELECT 1 FROM rdb$database"))) << pliki.join(u", ").toStdString();
             else
-                EXPECT_EQ(pliki.size(), 1) << pliki.join(u", ").toStdString();
+                EXPECT_EQ(pliki.size(), p.limitPliku == RLIM_INFINITY ? 1 : 0) << pliki.join(u", ").toStdString();
         }
 
         QProcess program;
@@ -356,10 +374,12 @@ TEST(Start, AFirstStartThatFindsTheDatabaseMadeMeanwhileLogsIn)
 }
 
 // Leaves the process, and the program it then runs, without root's right to
-// write where the file's mode says no (in the child of a start).
+// write where the file's mode says no (in the child of a start), nor to give
+// files to another user: the engine would give its lock files to its own
+// user and could then not open them again.
 void bezPrawRoota()
 {
-    for (const int prawo : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+    for (const int prawo : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_CHOWN})
         ::prctl(PR_CAPBSET_DROP, prawo, 0, 0, 0);
 }
 
@@ -396,25 +416,121 @@ bool dyskMozliwy(const QString &folder, QString &powod)
     return mozliwy;
 }
 
+// A database at version 20 as an earlier program left it, holding trips:
+// without the list indexes of later versions, which its upgrade makes over
+// its rows, so that the file grows.
+trs::test::DatabaseTemplate &wersja20()
+{
+    static trs::test::DatabaseTemplate t(QStringLiteral("wersja20"), [](fbdb::Connection &c) {
+        TDataManager baza;
+        baza.Polaczenie().open(c.settings());
+        TWersjaBazyHelper().DoWersji(&baza, 20);
+        const int pojazd = trs::test::insertRow(baza.Polaczenie(), QStringLiteral("samochod"));
+        const int pracownik = trs::test::insertRow(baza.Polaczenie(), QStringLiteral("pracownik"));
+        for (const QString &sql :
+             {u"DROP INDEX IDX_KM_FIRMA_DATA"_s, u"DROP INDEX IDX_KM_FIRMA_OKRES"_s, u"DROP INDEX IDX_KM_POJAZD_OKRES"_s,
+              u"ALTER TABLE kilometrowka DROP CONSTRAINT FK_KM_POJAZD"_s, u"ALTER TABLE kilometrowka DROP CONSTRAINT FK_KM_PRACOWNIK"_s,
+              u"INSERT INTO kilometrowka (km_firma_id, km_pracownik_id, km_pojazd_id, km_data_wyjazdu, km_trasa_id,"
+              " km_okres_id, km_trasa_skad, km_trasa_dokad, km_trasa_opis, km_trasa_key, km_cel_wyjazdu_id,"
+              " km_cel_wyjazdu_opis, km_cel_wyjazdu_key, km_trasa_kilometry, km_trasa_stawka, km_trasa_wartosc,"
+              " km_notatka, km_data_utworzenia, km_data_modyfikacji, km_utworzyl, km_modyfikowal, km_znacznik,"
+              " km_trasa_licznik_start, km_trasa_licznik_stop)"
+              " WITH RECURSIVE n AS (SELECT 0 AS i FROM rdb$database UNION ALL SELECT i + 1 FROM n WHERE i < 199)"
+              " SELECT 0, %1, %2, DATEADD(a.i * 100 + b.i MINUTE TO TIMESTAMP '2017-01-01 00:00:00'), 0, 0, 'Kraków',"
+              " 'Tarnów', 'trasa', '', 0, 'cel', '', 80, 1, 80, '', CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'Admin',"
+              " 'Admin', 0, 0, 0 FROM n a CROSS JOIN n b WHERE b.i < 100"_s.arg(pracownik).arg(pojazd)}) {
+            fbdb::Transaction tr(baza.Polaczenie());
+            fbdb::Statement(baza.Polaczenie(), sql).execute(tr);
+            tr.commit();
+        }
+    });
+    return t;
+}
+
+// The child's part of a start between fork and exec, where nothing may
+// allocate: a disk of its own of `strony` pages on `folder`, holding a copy
+// of the file `z` at `do_` (no copy when `z` is empty).
+std::function<void()> dyskZPlikiem(const QString &folder, int strony, const QString &z = {}, const QString &do_ = {})
+{
+    return [dysk = trs::test::smallDiskMounter(folder, strony), z = QFile::encodeName(z), do_ = QFile::encodeName(do_)] {
+        if (!dysk())
+            ::_exit(77);
+        if (z.isEmpty())
+            return;
+        const int zrodlo = ::open(z.constData(), O_RDONLY | O_CLOEXEC);
+        const int cel = ::open(do_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (zrodlo < 0 || cel < 0)
+            ::_exit(78);
+        // No buffer: the child may run on a small stack of its own.
+        for (ssize_t n; (n = ::sendfile(cel, zrodlo, nullptr, 1 << 20)) != 0;)
+            if (n < 0)
+                ::_exit(78);
+        ::close(zrodlo);
+        ::close(cel);
+    };
+}
+
+// Sets the version the database at `sciezka` holds, as a program of that version left it.
+void ustawWersje(const QString &sciezka, int wersja)
+{
+    fbdb::Connection c;
+    c.open(trs::test::embeddedSettings(sciezka));
+    fbdb::Transaction tr(c);
+    fbdb::Statement(c, QStringLiteral("UPDATE wersjabazy SET wer_numer_aktualny = %1").arg(wersja)).execute(tr);
+    tr.commit();
+}
+
 // A first start that cannot create the database, and a login that cannot
-// open it, say in Polish what happened to which file (the database's name,
-// never a temporary one) and what to do: a data folder the user may not
-// write, a full disk at the creation (the creation ends the start with
-// status 1), an empty database file after the creation was recorded, and a
-// second program on the same database with an engine of its own (the login
-// stays open).
+// open or upgrade it, say in Polish what happened to which file (the
+// database's name, never a draft's) and what to do. At the first start (its
+// failure ends the start with status 1): a data folder the user may not
+// write, or that cannot be made in a folder that is not the user's; a full
+// disk at the creation or in the middle of the new database's upgrade; a
+// file-size limit smaller than the database. At the login (the dialog stays
+// open): an empty database file after the creation was recorded; a second
+// program on the same embedded database; a database file the user may read
+// but not write, up to date or older; a station holding the database for
+// others whose server may not open the file; an older database whose upgrade
+// cannot copy it beside it (a folder the user may not write, the file-size
+// limit), or whose copy fits on the disk but not its growth. The database
+// stays as it was.
 TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatToDo)
 {
-    enum class Przypadek { FolderBezPrawZapisu, PelnyDysk, PustyPlikPoUtworzeniu, DrugiProgram };
+    enum class Przypadek {
+        FolderBezPrawZapisu,
+        FolderDanychNieDoUtworzenia,
+        PelnyDysk,
+        LimitRozmiaruPrzyTworzeniu,
+        PustyPlikPoUtworzeniu,
+        DrugiProgram,
+        PlikTylkoDoOdczytu,
+        SerwerBezDostepu,
+        AktualizacjaWFolderzeBezPrawZapisu,
+        LimitRozmiaruKopii,
+        PelnyDyskPrzyAktualizacji,
+    };
     const struct
     {
         const char *opis;
         Przypadek przypadek;
+        int strony = 0;  // the pages of a disk of its own; the file-size limit in KiB
+        int wersja = 22; // the version of a database there is
     } przypadki[] = {
         {"a data folder the user may not write", Przypadek::FolderBezPrawZapisu},
-        {"a full disk at the creation", Przypadek::PelnyDysk},
+        {"a data folder that cannot be made in a folder that is not the user's", Przypadek::FolderDanychNieDoUtworzenia},
+        {"a full disk at the creation", Przypadek::PelnyDysk, 16},
+        {"a full disk in the middle of the new database's upgrade (1 MiB)", Przypadek::PelnyDysk, 256},
+        {"a full disk in the middle of the new database's upgrade (1.5 MiB)", Przypadek::PelnyDysk, 384},
+        {"a file-size limit smaller than the engine's own files", Przypadek::LimitRozmiaruPrzyTworzeniu, 64},
+        {"a file-size limit smaller than the new database", Przypadek::LimitRozmiaruPrzyTworzeniu, 1024},
         {"an empty database file after the creation was recorded", Przypadek::PustyPlikPoUtworzeniu},
         {"a second program on the same embedded database", Przypadek::DrugiProgram},
+        {"a database file the user may read but not write", Przypadek::PlikTylkoDoOdczytu},
+        {"an older database file the user may read but not write", Przypadek::PlikTylkoDoOdczytu, 0, 20},
+        {"a station holding the database whose server may not open the file", Przypadek::SerwerBezDostepu},
+        {"an upgrade in a data folder the user may not write", Przypadek::AktualizacjaWFolderzeBezPrawZapisu, 0, 20},
+        {"a file-size limit smaller than the upgrade's copy", Przypadek::LimitRozmiaruKopii, 0, 20},
+        {"a full disk with room for the upgrade's copy but not for its growth", Przypadek::PelnyDyskPrzyAktualizacji, 0, 20},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -425,44 +541,89 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
         const QString sqlIni = dane + QStringLiteral("sql.ini");
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_TRUE(QDir().mkpath(dane + QStringLiteral("tmp")));
+        const bool tworzenie = p.przypadek <= Przypadek::LimitRozmiaruPrzyTworzeniu;
+        // A login's database, at its version (the full disk's is copied there by the child).
+        const QString wzor = trs::test::newTempDir(QStringLiteral("wzor")) + QStringLiteral("/TRSDB.GDB");
+        if (p.przypadek >= Przypadek::PlikTylkoDoOdczytu) {
+            TGlobalnyHelper::WriteAllIniFilePath(sqlIni, QStringLiteral("Konfiguracja"), QStringLiteral("pierwsze"), QStringLiteral("0"));
+            if (p.przypadek == Przypadek::PelnyDyskPrzyAktualizacji)
+                wersja20().copyTo(wzor);
+            else
+                trs::test::upgradedTemplate().copyTo(wzor);
+            if (p.wersja != 22 && p.przypadek != Przypadek::PelnyDyskPrzyAktualizacji)
+                ustawWersje(wzor, p.wersja);
+            if (p.przypadek != Przypadek::PelnyDyskPrzyAktualizacji) {
+                ASSERT_TRUE(QFile::copy(wzor, baza));
+            }
+        }
+        QStringList srodowisko;
+        // The engine's lock files of its own: those of the tests' folder are
+        // the engine's user's, which a program without root's rights may not
+        // open, and in a user namespace (root without CAP_SYS_ADMIN) they
+        // belong to a user it does not know.
+        const auto wlasneBlokady = [&] {
+            srodowisko << QStringLiteral("FIREBIRD_LOCK=") + wspolny + QStringLiteral("/lock");
+            return QDir().mkpath(wspolny + QStringLiteral("/lock"));
+        };
+        // What the system refuses the program: root's rights to write where the mode says no.
+        const auto bezPrawZapisu = [&](const QString &gdzie) {
+            if (zapisOdmowiony(gdzie))
+                return wlasneBlokady();
+            trs::test::rowNotTried(std::string(p.opis) + ": this user writes where the mode says no");
+            return false;
+        };
 
         QProcess program;
         trs::test::ProcessGuard sprzatanie{program};
         QProcess pierwszy;
         trs::test::ProcessGuard sprzataniePierwszego{pierwszy};
         QStringList oczekiwane;
-        QStringList srodowisko;
-        bool tworzenie = false;
         switch (p.przypadek) {
         case Przypadek::FolderBezPrawZapisu:
             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-            if (!zapisOdmowiony(folder)) {
-                trs::test::rowNotTried("a folder the user may not write: this user writes where the mode says no");
+            if (!bezPrawZapisu(folder))
                 continue;
-            }
             program.setChildProcessModifier(bezPrawRoota);
             oczekiwane = QStringList{files::reasonOf(EACCES), TDataManager::RadaPrawaZapisu.arg(folder)};
-            tworzenie = true;
             break;
-        case Przypadek::PelnyDysk: {
-            QString powod;
-            if (!dyskMozliwy(wspolny, powod)) {
-                trs::test::rowNotTried("a full disk: " + powod.toStdString());
+        case Przypadek::FolderDanychNieDoUtworzenia: {
+            // The program's folder is another's: data/ cannot be made in it.
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            const QString nadrzedny = QDir::cleanPath(dane);
+            ASSERT_EQ(::chmod(QFile::encodeName(nadrzedny).constData(), 0555), 0);
+            if (!bezPrawZapisu(nadrzedny))
                 continue;
-            }
-            program.setChildProcessModifier([dysk = trs::test::smallDiskMounter(folder, 16)] {
-                if (!dysk())
-                    ::_exit(77);
-            });
-            oczekiwane = QStringList{files::reasonOf(ENOSPC), TDataManager::RadaMiejsce.arg(folder)};
-            // The engine's lock files of its own: in a user namespace (root
-            // without CAP_SYS_ADMIN) those of the tests' folder belong to a
-            // user it does not know.
-            srodowisko << QStringLiteral("FIREBIRD_LOCK=") + wspolny + QStringLiteral("/lock");
-            ASSERT_TRUE(QDir().mkpath(wspolny + QStringLiteral("/lock")));
-            tworzenie = true;
+            program.setChildProcessModifier(bezPrawRoota);
+            oczekiwane = QStringList{QStringLiteral("nie można utworzyć folderu %1 (%2)").arg(folder, files::reasonOf(EACCES)),
+                                     TDataManager::RadaPrawaZapisu.arg(nadrzedny)};
             break;
         }
+        case Przypadek::PelnyDysk:
+        case Przypadek::PelnyDyskPrzyAktualizacji: {
+            QString powod;
+            if (!dyskMozliwy(wspolny, powod)) {
+                trs::test::rowNotTried(std::string(p.opis) + ": " + powod.toStdString());
+                continue;
+            }
+            if (p.przypadek == Przypadek::PelnyDysk) {
+                program.setChildProcessModifier(dyskZPlikiem(folder, p.strony));
+                oczekiwane = QStringList{files::reasonOf(ENOSPC), TDataManager::RadaMiejsce.arg(folder)};
+            } else {
+                // Room for the database and its copy, and a few pages more.
+                const int strony = static_cast<int>(2 * QFileInfo(wzor).size() / ::sysconf(_SC_PAGESIZE)) + 8;
+                program.setChildProcessModifier(dyskZPlikiem(folder, strony, wzor, baza));
+                oczekiwane = QStringList{QStringLiteral("Nie można zaktualizować bazy danych %1: %2.").arg(baza, files::reasonOf(ENOSPC)),
+                                         QStringLiteral("Baza danych pozostała bez zmian."), TDataManager::RadaMiejsce.arg(folder)};
+            }
+            ASSERT_TRUE(wlasneBlokady());
+            break;
+        }
+        case Przypadek::LimitRozmiaruPrzyTworzeniu:
+            program.setChildProcessModifier(limitPliku(static_cast<rlim_t>(p.strony) << 10));
+            // Below the engine's own files it never starts; else its write of the database fails.
+            oczekiwane = QStringList{p.strony < 1024 ? TDataManager::PowodLimitSilnika.arg(p.strony) : files::reasonOf(EFBIG),
+                                     TDataManager::RadaLimitRozmiaru};
+            break;
         case Przypadek::PustyPlikPoUtworzeniu: {
             TGlobalnyHelper::WriteAllIniFilePath(sqlIni, QStringLiteral("Konfiguracja"), QStringLiteral("pierwsze"), QStringLiteral("0"));
             QFile pusty(baza);
@@ -480,11 +641,56 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
             }
             oczekiwane = QStringList{TDataManager::KomunikatBazaOtwartaPrzezInnyProgram.arg(baza)};
             break;
+        case Przypadek::PlikTylkoDoOdczytu:
+            // As restored by another user: the file and its folder readable only.
+            ASSERT_EQ(::chmod(QFile::encodeName(baza).constData(), 0444), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            if (!bezPrawZapisu(folder))
+                continue;
+            program.setChildProcessModifier(bezPrawRoota);
+            oczekiwane = QStringList{TDataManager::KomunikatBazaNiedostepna.arg(baza, files::reasonOf(EACCES))};
+            break;
+        case Przypadek::SerwerBezDostepu: {
+            QString powod;
+            if (!trs::test::serverAvailable(&powod)) {
+                trs::test::rowNotTried(std::string(p.opis) + ": the tests' server: " + powod.toStdString());
+                continue;
+            }
+            const fbdb::ConnectionSettings serwer = trs::test::serverSettings(baza);
+            for (const auto &[k, v] : {std::pair{"rodzaj_serwera", QStringLiteral("1")}, {"adres", serwer.host},
+                                       {"port", serwer.port}, {"uzytkownik", serwer.user}, {"haslo", serwer.password}})
+                TGlobalnyHelper::WriteAllIniFilePath(sqlIni, QStringLiteral("Konfiguracja"), QString::fromLatin1(k), v);
+            ASSERT_EQ(::chmod(QFile::encodeName(baza).constData(), 0), 0);
+            // The server runs without root's rights, as the tests' user.
+            fbdb::Connection proba;
+            EXPECT_THROW(proba.open(serwer), fbdb::DatabaseError) << "the tests' server opens a file of mode 0";
+            oczekiwane = QStringList{TDataManager::KomunikatSerwerBezDostepu.arg(baza, files::reasonOf(EACCES))};
+            break;
+        }
+        case Przypadek::AktualizacjaWFolderzeBezPrawZapisu:
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            if (!bezPrawZapisu(folder))
+                continue;
+            program.setChildProcessModifier(bezPrawRoota);
+            oczekiwane = QStringList{QStringLiteral("nie można utworzyć jej kopii obok niej (%1)").arg(files::reasonOf(EACCES)),
+                                     QStringLiteral("Baza danych pozostała bez zmian."), TDataManager::RadaPrawaZapisu.arg(folder)};
+            break;
+        case Przypadek::LimitRozmiaruKopii: {
+            // Room for the engine's own files (1 MiB), not for the copy.
+            const qint64 rozmiar = QFileInfo(baza).size();
+            ASSERT_GT(rozmiar, 5 << 18);
+            program.setChildProcessModifier(limitPliku(static_cast<rlim_t>((rozmiar + (1 << 20)) / 2)));
+            oczekiwane = QStringList{QStringLiteral("nie udało się zapisać jej kopii obok niej (%1)").arg(files::reasonOf(EFBIG)),
+                                     QStringLiteral("Baza danych pozostała bez zmian."), TDataManager::RadaLimitRozmiaru};
+            break;
+        }
         }
 
         ASSERT_TRUE(uruchom(program, wspolny, srodowisko));
         QByteArray wyjscie;
-        trs::test::readOutputUntil(program, wyjscie, [](const QByteArray &o) { return o.contains("komunikat: "); });
+        // Until the message, or a login that was not to happen.
+        const auto koniecLogowania = [](const QByteArray &o) { return o.count("komunikat: ") >= 2 || o.contains("glowne\n"); };
+        trs::test::readOutputUntil(program, wyjscie, [](const QByteArray &o) { return o.contains("komunikat: ") || o.contains("glowne\n"); });
         if (tworzenie) {
             const Koniec k = czekajNaKoniec(program);
             wyjscie += k.wyjscie;
@@ -494,7 +700,8 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
         } else {
             // The message of the login, on the line after "no connection";
             // the login's own warning comes after it.
-            trs::test::readOutputUntil(program, wyjscie, [](const QByteArray &o) { return o.count("komunikat: ") >= 2; });
+            trs::test::readOutputUntil(program, wyjscie, koniecLogowania);
+            EXPECT_EQ(program.state(), QProcess::Running) << "the login is left open";
         }
         const QString tekst = QString::fromUtf8(wyjscie);
         const QString poczatek = tworzenie ? QStringLiteral("komunikat: Nie można utworzyć bazy danych %1: ").arg(baza)
@@ -503,7 +710,88 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
         for (const QString &o : std::as_const(oczekiwane))
             EXPECT_TRUE(tekst.contains(o)) << wyjscie.toStdString() << "\n  lacks: " << o.toStdString();
         EXPECT_FALSE(tekst.contains(QStringLiteral(".tmp"))) << wyjscie.toStdString();
+        // Every line in Polish: none of the engine's own words.
+        EXPECT_FALSE(tekst.contains(QStringLiteral("I/O error")) || tekst.contains(QStringLiteral("permission")))
+            << wyjscie.toStdString();
+        if (p.przypadek >= Przypadek::PlikTylkoDoOdczytu && QFileInfo::exists(baza)) {
+            // The database as it was.
+            ::chmod(QFile::encodeName(baza).constData(), 0644);
+            EXPECT_EQ(trs::test::rowsOf(baza, QStringLiteral("SELECT wer_numer_aktualny FROM wersjabazy")).join(u'|').toStdString(),
+                      std::to_string(p.wersja));
+        }
         ::chmod(QFile::encodeName(folder).constData(), 0755);
+        ::chmod(QFile::encodeName(dane).constData(), 0755);
+    }
+}
+
+// The program shows that it works from its first moment: its start window
+// and the wait cursor until its first window, and again, painted before the
+// work begins (the event loop stands still then), while a first start makes
+// the database and while a login upgrades an older one. The cursor is given
+// back after the work, also when it failed (a data folder the user may not
+// write), before the failure is told. The driver reports what shows when the
+// work makes its draft of the database.
+TEST(Start, AFirstStartAndAnUpgradeShowTheProgramAtWorkWithTheWaitCursor)
+{
+    enum class Przypadek { PierwszeUruchomienie, Aktualizacja, NieudaneTworzenie };
+    const QString start = QStringLiteral("okno startowe: ") + TOknoStartowe::TekstUruchamiania;
+    const QString tworzenie = QStringLiteral("praca: %1 (namalowane), kursor: oczekiwanie").arg(TDataManager::TekstTworzenia);
+    const struct
+    {
+        const char *opis;
+        Przypadek przypadek;
+        QStringList wiersze; // what the driver prints; a message by its first words
+    } przypadki[] = {
+        {"a first start", Przypadek::PierwszeUruchomienie,
+         {start, tworzenie, QStringLiteral("logowanie"), QStringLiteral("kursor: zwykły")}},
+        {"a login that upgrades an older database", Przypadek::Aktualizacja,
+         {start, QStringLiteral("logowanie"), QStringLiteral("kursor: zwykły"),
+          QStringLiteral("okno startowe: ") + TDataManager::TekstAktualizacji,
+          QStringLiteral("praca: %1 (namalowane), kursor: oczekiwanie").arg(TDataManager::TekstAktualizacji),
+          QStringLiteral("glowne"), QStringLiteral("kursor: zwykły"), QStringLiteral("gotowe")}},
+        {"a first start that fails", Przypadek::NieudaneTworzenie,
+         {start, tworzenie, QStringLiteral("komunikat: Nie można utworzyć bazy danych"), QStringLiteral("kursor: zwykły")}},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString wspolny = trs::test::newTempDir(QStringLiteral("appdata"));
+        const QString dane = folderDanych(wspolny);
+        const QString folder = dane + QStringLiteral("data");
+        QStringList srodowisko{QStringLiteral("TRS_STEROWANIE_PRACA=1")};
+        QProcess program;
+        trs::test::ProcessGuard sprzatanie{program};
+        switch (p.przypadek) {
+        case Przypadek::PierwszeUruchomienie:
+            srodowisko << QStringLiteral("TRS_STEROWANIE_LOGOWANIE=anuluj");
+            break;
+        case Przypadek::Aktualizacja: {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString baza = folder + QStringLiteral("/TRSDB.GDB");
+            trs::test::upgradedTemplate().copyTo(baza);
+            ustawWersje(baza, 20);
+            TGlobalnyHelper::WriteAllIniFilePath(dane + QStringLiteral("sql.ini"), QStringLiteral("Konfiguracja"),
+                                                 QStringLiteral("pierwsze"), QStringLiteral("0"));
+            break;
+        }
+        case Przypadek::NieudaneTworzenie:
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            if (!zapisOdmowiony(folder)) {
+                trs::test::rowNotTried("a first start that fails: this user writes where the mode says no");
+                continue;
+            }
+            program.setChildProcessModifier(bezPrawRoota);
+            break;
+        }
+        ASSERT_TRUE(uruchom(program, wspolny, srodowisko));
+        // The login that upgrades goes on to the main window, ended then as by a user's kill.
+        const Koniec k = czekajNaKoniec(program, "gotowe\n", p.przypadek == Przypadek::Aktualizacja);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        const QStringList wiersze = QString::fromUtf8(k.wyjscie).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(wiersze.size(), p.wiersze.size()) << k.wyjscie.toStdString() << k.bledy.toStdString();
+        for (qsizetype i = 0; i < wiersze.size(); ++i)
+            EXPECT_TRUE(wiersze[i].startsWith(p.wiersze[i])) << "line " << i << ": " << wiersze[i].toStdString()
+                                                           << "\n  expected: " << p.wiersze[i].toStdString();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <csignal>
 #include <memory>
@@ -114,10 +115,13 @@ TEST_P(Zakonczenie, ASignalEndsTheProgramAsClosingItsMainWindowDoes)
 }
 
 // A signal while the login dialog waits ends the program with status 0. Until
-// the login connects, the database client library has attached nothing and
-// its own handler of the signals is not there to pass them on: the
-// program's handler alone must do it (a single station's first start makes
-// its database before the dialog, which installs the library's handler).
+// the login connects, the database client library has attached nothing: the
+// program's handler alone must pass the signal on (a single station's first
+// start has made its database before the dialog). The client library, once
+// it is first used, installs a handler of its own whose thread, woken by the
+// signal, may still be in the library while the ended program runs its exit
+// handlers, and crash it: at the dialog the program's handler is in place
+// for both signals, in every case.
 TEST_P(Zakonczenie, ASignalAtTheLoginDialogEndsTheProgram)
 {
     const int sygnal = GetParam();
@@ -146,13 +150,34 @@ TEST_P(Zakonczenie, ASignalAtTheLoginDialogEndsTheProgram)
 
         QProcess program;
         trs::test::ProcessGuard sprzatanie{program};
-        uruchom(program, wspolny, {QStringLiteral("TRS_STEROWANIE_LOGOWANIE=czekaj")});
-        ASSERT_TRUE(czekajNa(program, "logowanie\n")) << program.readAllStandardError().toStdString();
+        uruchom(program, wspolny, {QStringLiteral("TRS_STEROWANIE_LOGOWANIE=czekaj"), QStringLiteral("TRS_STEROWANIE_SYGNALY=1")});
+        QByteArray wyjscie;
+        ASSERT_TRUE(trs::test::readOutputUntil(program, wyjscie, [](const QByteArray &o) { return o.contains("sygnaly: "); }))
+            << program.readAllStandardError().toStdString();
+        const QByteArray programu = QFileInfo(QStringLiteral(TRS_PROGRAM)).fileName().toUtf8();
+        EXPECT_TRUE(wyjscie.endsWith("sygnaly: " + programu + ' ' + programu + '\n')) << wyjscie.toStdString();
         ASSERT_EQ(::kill(pid_t(program.processId()), sygnal), 0);
         ASSERT_TRUE(program.waitForFinished(30000)) << "still running after signal " << sygnal;
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the signal's default action";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal: " << program.exitCode();
         EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     }
+}
+
+// A signal while the program makes its application object (the display,
+// fonts, translations), before its windows and its event loop, waits for the
+// event loop: it cancels the login as soon as the dialog is shown, and the
+// program ends with status 0.
+TEST_P(Zakonczenie, ASignalWhileTheProgramStartsCancelsItsLogin)
+{
+    const int sygnal = GetParam();
+    const Uruchomienie u = przygotuj();
+    QProcess program;
+    trs::test::ProcessGuard sprzatanie{program};
+    uruchom(program, u.wspolny, {QStringLiteral("TRS_STEROWANIE_SYGNAL_PRZY_STARCIE=%1").arg(sygnal)});
+    ASSERT_TRUE(program.waitForFinished(60000)) << "still running after signal " << sygnal;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal: " << program.exitCode();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(), "logowanie\n");
 }
 
 // The program on a database at an earlier version, through the loopback

@@ -159,13 +159,15 @@ TEST_F(DataManager, FailedConnectIsReportedAndTheProgramGoesOn)
     EXPECT_TRUE(baza.OstatniBlad().contains(QStringLiteral("portu")));
 }
 
+// An upgrade that stops is told with its reason: the database it could not
+// upgrade, the step, what to do, and the database's own words after them.
 TEST_F(DataManager, AnUpgradeThatStopsIsReportedWithItsReason)
 {
     struct Przypadek
     {
         const char *opis;
         const char *skrypt;   // breaks the upgraded database
-        QStringList przyczyna; // the first lines of OstatniBlad(); the database's words may go on
+        QStringList przyczyna; // the first lines of OstatniBlad() ("{baza}": the database); the database's words may go on
     };
     const Przypadek przypadki[] = {
         {"a second version row",
@@ -174,7 +176,9 @@ TEST_F(DataManager, AnUpgradeThatStopsIsReportedWithItsReason)
         {"a seed row the database refuses",
          "UPDATE wersjabazy SET wer_numer_aktualny = 16; DELETE FROM firma;"
          " ALTER TABLE firma ADD CONSTRAINT bez_nowych_firm CHECK (firma_id < 2);",
-         {TWersjaBazyHelper::BladAktualizacji.arg(17), QStringLiteral("Wystąpił błąd podczas dodawania/edycji/usuwania wartości : ."),
+         {QStringLiteral("Nie można zaktualizować bazy danych {baza}: n") + TWersjaBazyHelper::BladAktualizacji.arg(17).mid(1),
+          QStringLiteral("Wystąpił błąd podczas dodawania/edycji/usuwania wartości : . Baza danych pozostała bez zmian. ")
+              + TDataManager::RadaPonownie,
           QStringLiteral("Operation violates CHECK constraint BEZ_NOWYCH_FIRM")}},
     };
     for (const Przypadek &p : przypadki) {
@@ -189,7 +193,8 @@ TEST_F(DataManager, AnUpgradeThatStopsIsReportedWithItsReason)
         trs::test::runScript(baza, QString::fromUtf8(p.skrypt));
 
         EXPECT_FALSE(baza.PolaczZBaza());
-        EXPECT_TRUE(baza.OstatniBlad().startsWith(p.przyczyna.join(u'\n'))) << baza.OstatniBlad().toStdString();
+        EXPECT_TRUE(baza.OstatniBlad().startsWith(p.przyczyna.join(u'\n').replace(QStringLiteral("{baza}"), TAppHelper::DajSciezkeBazyDanych())))
+            << baza.OstatniBlad().toStdString();
         // Shown below the connection's message.
         EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Nie udało się nawiązać połączenia\n") + baza.OstatniBlad()});
     }
