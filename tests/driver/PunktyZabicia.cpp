@@ -65,18 +65,22 @@ bool wFolderze(const char *path)
     return std::strncmp(path, f, n) == 0 && path[n] == '/';
 }
 
-bool plikWFolderze(int fd)
+// The path of the open file `fd` into `path` (of `size` bytes); false when it cannot be had.
+bool sciezkaPliku(int fd, char *path, std::size_t size)
 {
-    if (!folder() || fd < 0)
-        return false;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char path[4096];
-    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    const ssize_t n = ::readlink(link, path, size - 1);
     if (n <= 0)
         return false;
     path[n] = '\0';
-    return wFolderze(path);
+    return true;
+}
+
+bool plikWFolderze(int fd)
+{
+    char path[4096];
+    return folder() && fd >= 0 && sciezkaPliku(fd, path, sizeof path) && wFolderze(path);
 }
 
 long poNazwie()
@@ -133,16 +137,8 @@ bool ustawione(const char *zmienna, const char *wartosc)
 // Whether `fd` is the folder itself.
 bool samFolder(int fd)
 {
-    if (!folder())
-        return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char path[4096];
-    const ssize_t n = ::readlink(link, path, sizeof path - 1);
-    if (n <= 0)
-        return false;
-    path[n] = '\0';
-    return std::strcmp(path, folder()) == 0;
+    return folder() && sciezkaPliku(fd, path, sizeof path) && std::strcmp(path, folder()) == 0;
 }
 
 // Whether `fd` is a regular file open for reading only.
