@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <optional>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 TDataManager::Powiadomienie &powiadomienie()
@@ -178,6 +180,12 @@ bool TDataManager::PolaczZBaza()
             // The system's refusal of the file: to the engine in this process,
             // or to the server (it opens files only read-only that it must write).
             const int blad = e.systemError() != 0 ? e.systemError() : e.hasCode(fbdb::codes::NoPermission) ? EACCES : 0;
+            // Not the file: the engine's own lock folder, which no database opens without.
+            if (const QString silnika = e.refusedEngineFolder(); s.embedded && !silnika.isEmpty())
+                throw TBlad(zdania(QStringLiteral("Nie można otworzyć bazy danych %1: %2")
+                                       .arg(s.database, fbdb::EngineFolderRefused.arg(silnika, files::reasonOf(blad))),
+                                   RadaPlikiSilnika(silnika)),
+                            {}, e.code());
             if (s.embedded && blad != 0)
                 throw TBlad(KomunikatBazaNiedostepna.arg(s.database, files::reasonOf(blad)), {}, e.code());
             if (!s.embedded && (blad != 0 || e.hasCode(fbdb::codes::IoError)))
@@ -263,11 +271,26 @@ QString TDataManager::Rada(int ABlad, const QString &AFolder, qint64 ARozmiarBaz
     }
 }
 
+QString TDataManager::RadaPlikiSilnika(const QString &AFolder)
+{
+    const passwd *konto = ::getpwuid(::geteuid());
+    const QString uzytkownik = konto ? QString::fromLocal8Bit(konto->pw_name) : QString::number(::geteuid());
+    return QStringLiteral("Nadaj użytkownikowi %2, który uruchamia program, prawo odczytu i zapisu w folderze %1 i w jego "
+                          "plikach (zwykle wystarczy dodać go, jako root, do grupy firebird: adduser %2 firebird, i zalogować "
+                          "się do systemu ponownie), a potem uruchom program ponownie.")
+        .arg(AFolder, uzytkownik);
+}
+
 QString TDataManager::KomunikatTworzenia(const fbdb::DatabaseFileError &ABlad)
 {
-    return zdania(QString::fromUtf8(ABlad.what()), ABlad.noSafeRename()
-                                                       ? RadaInnyProgram
-                                                       : Rada(ABlad.systemError(), QFileInfo(ABlad.path()).absolutePath()));
+    QString rada;
+    if (ABlad.noSafeRename())
+        rada = RadaInnyProgram;
+    else if (!ABlad.engineFolder().isEmpty())
+        rada = RadaPlikiSilnika(ABlad.engineFolder());
+    else
+        rada = Rada(ABlad.systemError(), QFileInfo(ABlad.path()).absolutePath());
+    return zdania(QString::fromUtf8(ABlad.what()), rada);
 }
 
 QString TDataManager::KomunikatAktualizacji(const fbdb::DatabaseCopyError &ABlad)

@@ -139,6 +139,9 @@ public:
     // the errno `ABlad`; `ARozmiarBazy`, when known, is the size of a database
     // that is copied there.
     static QString Rada(int ABlad, const QString &AFolder, qint64 ARozmiarBazy = 0);
+    // What to do when the system refused the engine its lock folder `AFolder`
+    // (fbdb::EngineFolderRefused): names the user who runs the program.
+    static QString RadaPlikiSilnika(const QString &AFolder);
     // The message of a creation that failed: its reason and what to do.
     static QString KomunikatTworzenia(const fbdb::DatabaseFileError &ABlad);
     // The message of an upgrade through a copy that failed: its reason and what to do.

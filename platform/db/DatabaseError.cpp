@@ -1,5 +1,7 @@
 #include "platform/db/DatabaseError.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <ibase.h>
 
 #include <algorithm>
@@ -10,9 +12,20 @@
 
 namespace fbdb {
 
-DatabaseError::DatabaseError(std::vector<long> codes, const QString &message, int systemError)
-    : std::runtime_error(message.toStdString()), m_codes(std::move(codes)), m_message(message), m_systemError(systemError)
+DatabaseError::DatabaseError(std::vector<long> codes, const QString &message, int systemError, const QString &systemErrorFile)
+    : std::runtime_error(message.toStdString()), m_codes(std::move(codes)), m_message(message), m_systemError(systemError),
+      m_systemErrorFile(systemErrorFile)
 {
+}
+
+QString DatabaseError::refusedEngineFolder() const
+{
+    if (m_systemError == 0 || m_systemErrorFile.isEmpty())
+        return {};
+    // The engine names the folder as it was given to it, with a slash at its end.
+    const QString named = QDir::cleanPath(qEnvironmentVariable("FIREBIRD_LOCK", QStringLiteral("/tmp/firebird")));
+    const QString refused = QDir::cleanPath(m_systemErrorFile);
+    return refused == named || QFileInfo(refused).path() == named ? named : QString();
 }
 
 bool DatabaseError::hasCode(long c) const
@@ -60,6 +73,22 @@ int DatabaseError::systemErrorOf(const intptr_t *v)
         v += kind == isc_arg_cstring ? 3 : 2;
     }
     return interpreted;
+}
+
+QString DatabaseError::systemErrorFileOf(const intptr_t *v)
+{
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = v[0];
+        QString text;
+        if (kind == isc_arg_string)
+            text = QString::fromLocal8Bit(reinterpret_cast<const char *>(v[1]));
+        else if (kind == isc_arg_cstring)
+            text = QString::fromLocal8Bit(reinterpret_cast<const char *>(v[2]), static_cast<qsizetype>(v[1]));
+        if (text.startsWith(u'/'))
+            return text;
+        v += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return {};
 }
 
 namespace {

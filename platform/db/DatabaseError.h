@@ -12,14 +12,18 @@ namespace fbdb {
 class DatabaseError : public std::runtime_error
 {
 public:
-    // `systemError`: the errno the engine gave with the error (its first one), 0 when none.
-    DatabaseError(std::vector<long> codes, const QString &message, int systemError = 0);
+    // `systemError`: the errno the engine gave with the error (its first one), 0 when none;
+    // `systemErrorFile`: the file or folder the engine named with it, empty when none.
+    DatabaseError(std::vector<long> codes, const QString &message, int systemError = 0, const QString &systemErrorFile = {});
 
     // The errno of the status vector `vector` (isc_arg_end-terminated pairs):
     // the first one the engine gave (isc_arg_unix), or, from a server, which
     // sends it as its text, the errno of the failures a user can meet and mend
     // (no rights, a full disk, ...) whose text in the C locale it is. 0: none.
     static int systemErrorOf(const intptr_t *vector);
+    // The file or folder named in the status vector `vector` (the first
+    // argument that is an absolute path), empty when there is none.
+    static QString systemErrorFileOf(const intptr_t *vector);
 
     // The first error code of the status vector (0 when there was none).
     long code() const { return m_codes.empty() ? 0 : m_codes.front(); }
@@ -29,6 +33,11 @@ public:
     // Why the system refused the engine a file operation (an errno: no
     // rights, a full disk, ...), 0 when the error did not come from there.
     int systemError() const { return m_systemError; }
+    // The engine's own lock folder (FIREBIRD_LOCK, else /tmp/firebird), when
+    // the system refused the engine in this process that folder or a file in
+    // it: as a folder that another user's engine (root's, the server's) made
+    // for its group alone. Empty otherwise.
+    QString refusedEngineFolder() const;
 
     bool isUniqueViolation() const;     // 335544665 unique/primary key
     bool isForeignKeyViolation() const; // 335544466 foreign key
@@ -53,7 +62,13 @@ private:
     std::vector<long> m_codes;
     QString m_message;
     int m_systemError = 0;
+    QString m_systemErrorFile;
 };
+
+// Why the engine in this process cannot open or make any database: %1 its
+// lock folder (DatabaseError::refusedEngineFolder), %2 the system's reason.
+inline const QString EngineFolderRefused =
+    QStringLiteral("silnik bazy danych nie ma dostępu do folderu %1, w którym trzyma swoje blokady (%2)");
 
 // Notes the first system error (an errno) that the engine reports to this
 // thread while the watch lives, whichever road its DatabaseError then takes

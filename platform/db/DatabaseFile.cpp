@@ -32,8 +32,9 @@ bool exists(const QByteArray &path)
 
 } // namespace
 
-DatabaseFileError::DatabaseFileError(const QString &path, int systemError, const QString &reason)
-    : std::runtime_error(cannotCreateText(path, reason).toStdString()), m_path(path), m_systemError(systemError)
+DatabaseFileError::DatabaseFileError(const QString &path, int systemError, const QString &reason, const QString &engineFolder)
+    : std::runtime_error(cannotCreateText(path, reason).toStdString()), m_path(path), m_systemError(systemError),
+      m_engineFolder(engineFolder)
 {
 }
 
@@ -199,6 +200,9 @@ DatabaseFileCreation createDatabaseFile(const ConnectionSettings &settings, cons
     made.embedded = true;
     // The engine's words name the draft; the user knows the database's name.
     const auto refused = [&](const DatabaseError &e) {
+        // Not the database's folder: the engine's own, which no database can be made without.
+        if (const QString engine = e.refusedEngineFolder(); !engine.isEmpty())
+            return DatabaseFileError(path, e.systemError(), EngineFolderRefused.arg(engine, files::reasonOf(e.systemError())), engine);
         const QString why = e.systemError() != 0 ? files::reasonOf(e.systemError())
                                                  : e.message().replace(draft.file(), path).replace(draft.folder(), path);
         return DatabaseFileError(path, e.systemError(), why);

@@ -18,9 +18,11 @@ namespace fbdb {
 class DatabaseFileError : public std::runtime_error
 {
 public:
-    DatabaseFileError(const QString &path, int systemError, const QString &reason);
+    // `engineFolder`: the engine's lock folder, when the system refused it that (else empty).
+    DatabaseFileError(const QString &path, int systemError, const QString &reason, const QString &engineFolder = {});
     QString path() const { return m_path; }
     int systemError() const { return m_systemError; }
+    QString engineFolder() const { return m_engineFolder; }
     bool noSafeRename() const { return m_noSafeRename; }
     // The name could not be given: no rename that cannot replace, and no turn.
     static DatabaseFileError withoutSafeRename(const QString &path);
@@ -28,6 +30,7 @@ public:
 private:
     QString m_path;
     int m_systemError;
+    QString m_engineFolder;
     bool m_noSafeRename = false;
 };
 

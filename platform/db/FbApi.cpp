@@ -136,7 +136,7 @@ void FbApi::raise(const Firebird::IStatus *status) const
     SystemErrorWatch::note(systemError);
     char buf[2048];
     m_util->formatStatus(buf, sizeof buf, const_cast<Firebird::IStatus *>(status));
-    throw DatabaseError(std::move(codes), QString::fromUtf8(buf).trimmed(), systemError);
+    throw DatabaseError(std::move(codes), QString::fromUtf8(buf).trimmed(), systemError, DatabaseError::systemErrorFileOf(v));
 }
 
 } // namespace fbdb

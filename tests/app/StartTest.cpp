@@ -2,6 +2,7 @@
 #include "core/UDataManager.h"
 #include "core/UOknoStartowe.h"
 #include "core/UWersjaBazyHelper.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/fixtures/CoreDatabase.h"
@@ -485,11 +486,13 @@ void ustawWersje(const QString &sciezka, int wersja)
 // database's name, never a draft's) and what to do. At the first start (its
 // failure ends the start with status 1): a data folder the user may not
 // write, or that cannot be made in a folder that is not the user's; a full
-// disk at the creation or in the middle of the new database's upgrade; a
-// file-size limit smaller than the database. At the login (the dialog stays
-// open): an empty database file after the creation was recorded; a second
-// program on the same embedded database; a database file the user may read
-// but not write, up to date or older; a station holding the database for
+// disk at the creation or in the middle of the new database's upgrade; the
+// engine's lock folder the user may not enter (as another user's engine
+// leaves /tmp/firebird); a file-size limit smaller than the database. At the
+// login (the dialog stays open): an empty database file after the creation
+// was recorded; a second program on the same embedded database; a database
+// file the user may read but not write, up to date or older; a file in the
+// engine's lock folder the user may not open; a station holding the database for
 // others whose server may not open the file; an older database whose upgrade
 // cannot copy it beside it (a folder the user may not write, the file-size
 // limit), or whose copy fits on the disk but not its growth. The database
@@ -500,10 +503,12 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
         FolderBezPrawZapisu,
         FolderDanychNieDoUtworzenia,
         PelnyDysk,
+        BlokadySilnikaPrzyTworzeniu,
         LimitRozmiaruPrzyTworzeniu,
         PustyPlikPoUtworzeniu,
         DrugiProgram,
         PlikTylkoDoOdczytu,
+        BlokadySilnikaPrzyLogowaniu,
         SerwerBezDostepu,
         AktualizacjaWFolderzeBezPrawZapisu,
         LimitRozmiaruKopii,
@@ -521,12 +526,14 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
         {"a full disk at the creation", Przypadek::PelnyDysk, 16},
         {"a full disk in the middle of the new database's upgrade (1 MiB)", Przypadek::PelnyDysk, 256},
         {"a full disk in the middle of the new database's upgrade (1.5 MiB)", Przypadek::PelnyDysk, 384},
+        {"the engine's lock folder the user may not enter, at a first start", Przypadek::BlokadySilnikaPrzyTworzeniu},
         {"a file-size limit smaller than the engine's own files", Przypadek::LimitRozmiaruPrzyTworzeniu, 64},
         {"a file-size limit smaller than the new database", Przypadek::LimitRozmiaruPrzyTworzeniu, 1024},
         {"an empty database file after the creation was recorded", Przypadek::PustyPlikPoUtworzeniu},
         {"a second program on the same embedded database", Przypadek::DrugiProgram},
         {"a database file the user may read but not write", Przypadek::PlikTylkoDoOdczytu},
         {"an older database file the user may read but not write", Przypadek::PlikTylkoDoOdczytu, 0, 20},
+        {"a file of the engine's lock folder the user may not open, at a login", Przypadek::BlokadySilnikaPrzyLogowaniu, 0, 20},
         {"a station holding the database whose server may not open the file", Przypadek::SerwerBezDostepu},
         {"an upgrade in a data folder the user may not write", Przypadek::AktualizacjaWFolderzeBezPrawZapisu, 0, 20},
         {"a file-size limit smaller than the upgrade's copy", Przypadek::LimitRozmiaruKopii, 0, 20},
@@ -573,6 +580,9 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
             return false;
         };
 
+        // The engine's lock folder, as another user's engine (root's, the
+        // server's) leaves /tmp/firebird: the user may not use it.
+        const QString blokady = wspolny + QStringLiteral("/blokady");
         QProcess program;
         trs::test::ProcessGuard sprzatanie{program};
         QProcess pierwszy;
@@ -618,6 +628,32 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
             ASSERT_TRUE(wlasneBlokady());
             break;
         }
+        case Przypadek::BlokadySilnikaPrzyTworzeniu:
+        case Przypadek::BlokadySilnikaPrzyLogowaniu:
+            // The engine names the folder itself (the first start) or its
+            // first file there (the login).
+            ASSERT_TRUE(QDir().mkpath(blokady));
+            if (p.przypadek == Przypadek::BlokadySilnikaPrzyLogowaniu) {
+                QFile plik(blokady + QStringLiteral("/fb_init"));
+                ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+                ASSERT_TRUE(plik.setPermissions({}));
+            } else {
+                ASSERT_EQ(::chmod(QFile::encodeName(blokady).constData(), 0), 0);
+            }
+            // The program's data folder, made read-only for a moment, tells whether this user is refused what a mode says no.
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            if (!zapisOdmowiony(folder)) {
+                ::chmod(QFile::encodeName(blokady).constData(), 0755);
+                ::chmod(QFile::encodeName(folder).constData(), 0755);
+                trs::test::rowNotTried(std::string(p.opis) + ": this user writes where the mode says no");
+                continue;
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            srodowisko << QStringLiteral("FIREBIRD_LOCK=") + blokady;
+            program.setChildProcessModifier(bezPrawRoota);
+            oczekiwane = QStringList{fbdb::EngineFolderRefused.arg(blokady, files::reasonOf(EACCES)),
+                                     TDataManager::RadaPlikiSilnika(blokady)};
+            break;
         case Przypadek::LimitRozmiaruPrzyTworzeniu:
             program.setChildProcessModifier(limitPliku(static_cast<rlim_t>(p.strony) << 10));
             // Below the engine's own files it never starts; else its write of the database fails.
@@ -719,6 +755,11 @@ TEST(Start, AFailedFirstStartOrLoginSaysInPolishWhatHappenedToWhichFileAndWhatTo
             EXPECT_EQ(trs::test::rowsOf(baza, QStringLiteral("SELECT wer_numer_aktualny FROM wersjabazy")).join(u'|').toStdString(),
                       std::to_string(p.wersja));
         }
+        // Not the data folder's advice when the folder is not to blame.
+        if (p.przypadek == Przypadek::BlokadySilnikaPrzyTworzeniu || p.przypadek == Przypadek::BlokadySilnikaPrzyLogowaniu) {
+            EXPECT_FALSE(tekst.contains(folder + QStringLiteral(" i uruchom"))) << wyjscie.toStdString();
+        }
+        ::chmod(QFile::encodeName(blokady).constData(), 0755);
         ::chmod(QFile::encodeName(folder).constData(), 0755);
         ::chmod(QFile::encodeName(dane).constData(), 0755);
     }
