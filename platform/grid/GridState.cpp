@@ -82,7 +82,14 @@ bool DataGrid::saveLayout(const QString &path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(saveState());
+    // The text must be in the file before it takes the name: commit() gives
+    // the name also when the write failed as the buffer was flushed (a full
+    // disk), which would leave an empty layout in place of the one there.
+    const QByteArray state = saveState();
+    if (file.write(state) != state.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -2,12 +2,15 @@
 #include "platform/grid/GridColumnsDialog.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
+#include "tests/fixtures/ChildLimits.h"
+#include "tests/fixtures/Files.h"
 #include "tests/fixtures/TestDatabase.h"
 #include "tests/platform_gui/GridTestData.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,7 +23,9 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <cstdio>
 #include <functional>
+#include <sys/wait.h>
 
 namespace {
 
@@ -383,6 +388,43 @@ TEST_F(DataGridTest, LayoutRoundTripsThroughAFile)
     // Columns the layout does not have are passed over.
     EXPECT_TRUE(other.restoreState(R"({"columns": [{"field": "usunieta", "width": 50}, {"field": "#", "width": 44}]})"));
     EXPECT_EQ(o->sectionSize(0), 44);
+}
+
+// A layout that cannot be written whole (a full disk, met only when the
+// written text leaves its buffer) is not saved: the file that was there
+// stays as it was, never emptied.
+TEST_F(DataGridTest, ALayoutThatCannotBeWrittenLeavesTheFileThatWasThere)
+{
+    const QString dir = trs::test::newTempDir();
+    const QString file = dir + QStringLiteral("/jan_Kilometrowki_GridLista.tmp");
+    grid.gridHeader()->resizeSection(2, 177);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = trs::test::startChild([&] {
+        const QString why = trs::test::mountSmallDisk(dir, 16);
+        if (!why.isEmpty()) {
+            std::fprintf(stderr, "no disk of the test's own: %s\n", why.toUtf8().constData());
+            return 77;
+        }
+        QFile before(file);
+        if (!before.open(QIODevice::WriteOnly) || before.write("{\"columns\": []}") != 15 || !before.flush())
+            return 2;
+        before.close();
+        trs::test::fillDisk(dir);
+        if (grid.saveLayout(file))
+            return 3;
+        QFile after(file);
+        if (!after.open(QIODevice::ReadOnly) || after.readAll() != "{\"columns\": []}")
+            return 4;
+        return QDir(dir).entryList(QDir::Files) == QStringList{QStringLiteral("fill"), QStringLiteral("jan_Kilometrowki_GridLista.tmp")} ? 0 : 5;
+    });
+    ASSERT_GT(child, 0);
+    const int status = trs::test::waitChild(child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no disk of the test's own (mount namespace)";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFEXITED(status) ? "the child failed at check " + std::to_string(WEXITSTATUS(status))
+                              : "the child was ended by signal " + std::to_string(WTERMSIG(status)));
 }
 
 TEST_F(DataGridTest, ColumnDialogShowsHidesAndOrdersColumns)
