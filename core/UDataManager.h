@@ -121,12 +121,13 @@ public:
         "Nadaj użytkownikowi, który uruchamia program, prawo zapisu w folderze %1 i uruchom program ponownie.");
     static inline const QString RadaMiejsce =
         QStringLiteral("Zwolnij miejsce na dysku, na którym jest folder %1, i uruchom program ponownie.");
-    // %2: the room a copy of the database needs, in MB.
-    static inline const QString RadaMiejsceNaKopie =
-        QStringLiteral("Zwolnij co najmniej %2 MB na dysku, na którym jest folder %1, i uruchom program ponownie.");
+    // %2: the size of the database's copy, in MB; the upgrade then grows it.
+    static inline const QString RadaMiejsceNaKopie = QStringLiteral(
+        "Zwolnij na dysku, na którym jest folder %1, więcej niż %2 MB (tyle zajmuje kopia bazy danych, którą "
+        "aktualizacja jeszcze powiększa) i uruchom program ponownie.");
     static inline const QString RadaLimitRozmiaru = QStringLiteral(
         "Uruchom program bez ograniczenia rozmiaru zapisywanych plików (ulimit -f unlimited) albo z ograniczeniem "
-        "większym niż plik bazy danych.");
+        "wyraźnie większym niż plik bazy danych, który rośnie przy jej tworzeniu i aktualizacji.");
     // The file-size limit of the process (%1 in KB) below the files the engine makes for itself.
     static inline const QString PowodLimitSilnika = QStringLiteral(
         "ograniczenie rozmiaru zapisywanych plików (ulimit -f, %1 KB) jest mniejsze niż pliki, które zakłada silnik bazy "

@@ -455,7 +455,7 @@ TEST(PrzerwanaAktualizacja, AFullDiskLeavesTheUserDatabaseAsItWasAndSaysWhatToDo
         int status = uruchomZDziecka(appdata, wyjscie, bledy);
         const QString tekst = QString::fromUtf8(bledy);
         const bool powiedziane = tekst.contains(sciezka) && tekst.contains(u"brak miejsca na dysku"_s) &&
-                                 tekst.contains(u"Zwolnij co najmniej"_s) && tekst.contains(u"pozostała bez zmian"_s);
+                                 tekst.contains(u"Zwolnij na dysku"_s) && tekst.contains(u"pozostała bez zmian"_s);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 1 || !powiedziane) {
             std::fprintf(stderr, "the start on a full disk: status %d\n%s%s\n", status, wyjscie.constData(), bledy.constData());
             return 3;
