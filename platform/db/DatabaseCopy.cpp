@@ -104,8 +104,9 @@ bool changeThroughCopy(const ConnectionSettings &settings, const std::function<b
     // the name is that change's old file.
     files::Descriptor original;
     for (int attempt = 1;; ++attempt) {
-        // Another change may have been made meanwhile.
-        if ((turn.waited || attempt > 1) && !mayNeed(named, needed))
+        // Another start may have changed it since its version was read (one
+        // attach; a copy of a large database made for nothing costs far more).
+        if (!mayNeed(named, needed))
             return false;
         original = files::Descriptor(::open(pathName.constData(), O_RDONLY | O_CLOEXEC));
         if (original.fd < 0)

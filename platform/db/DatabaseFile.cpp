@@ -57,11 +57,7 @@ FolderTurn takeFolderTurn(const QString &path, std::chrono::milliseconds wait)
         const int error = errno;
         throw DatabaseFileError(path, error, QStringLiteral("nie można otworzyć folderu %1 (%2)").arg(folder, files::reasonOf(error)));
     }
-    turn.lockError = files::tryLock(turn.folder.fd, LOCK_EX);
-    if (turn.lockError == EWOULDBLOCK) {
-        turn.waited = true;
-        turn.lockError = files::lockUntil(turn.folder.fd, LOCK_EX, files::Clock::now() + wait);
-    }
+    turn.lockError = files::lockUntil(turn.folder.fd, LOCK_EX, files::Clock::now() + wait);
     return turn;
 }
 

@@ -43,7 +43,6 @@ struct FolderTurn
     files::Descriptor folder; // the open folder; closing it lets the turn go
     int lockError = 0;        // 0: the turn is held; EWOULDBLOCK: held by another longer than the wait;
                               // else why the folder cannot be locked (ENOLCK, EOPNOTSUPP: no locks there)
-    bool waited = false;      // another held it when it was asked for: what it did meanwhile is to be seen
     bool held() const { return folder.fd >= 0 && lockError == 0; }
 };
 // Throws DatabaseFileError naming `path` when its folder cannot be opened.

@@ -320,12 +320,17 @@ INSTANTIATE_TEST_SUITE_P(Zabicia, ZabitaAktualizacja,
 //   let it go, on the old file, no longer the name's: it takes the name's
 //   file, which it finds up to date without copying it;
 // - it read the version before the first took the turn, and then has its
-//   turn at once: the copy of the file it locks, up to date, is dropped.
+//   turn at once: the version read again in its turn finds it up to date,
+//   and nothing is copied;
+// - the database is brought up to date in the file itself (a server, an
+//   older program) while it is held at its lock of the file, after it read
+//   the version again: the copy of the file it locks, up to date, is dropped.
 struct DrugiStart
 {
     const char *opis;
     QStringList srodowisko;              // where it is held
     std::vector<const char *> zakazane;  // what it must not do in the data folder
+    bool wMiejscu = false;               // the database upgraded in place, not by a first start
 };
 
 TEST(DwaStarty, AStartHeldWhileAnotherUpgradedTheDatabaseLeavesTheUpgradedDatabaseAsItStands)
@@ -335,7 +340,13 @@ TEST(DwaStarty, AStartHeldWhileAnotherUpgradedTheDatabaseLeavesTheUpgradedDataba
          {u"TRS_KOLEJKA_ZAJETA=1"_s, u"TRS_WSTRZYMAJ_PRZED=plik 1"_s},
          {" copy_file_range", " write", " rename", " link", " unlink"}},
         // The start's look for leftovers locks the folder first, the upgrade's turn second.
-        {"held before its turn, after it read the version", {u"TRS_WSTRZYMAJ_PRZED=folder 2"_s}, {" rename", " link"}},
+        {"held before its turn, after it read the version",
+         {u"TRS_WSTRZYMAJ_PRZED=folder 2"_s},
+         {" copy_file_range", " rename", " link"}},
+        {"held at its lock of the file while the file itself is upgraded",
+         {u"TRS_WSTRZYMAJ_PRZED=plik 1"_s},
+         {" rename", " link"},
+         true},
     };
     for (const DrugiStart &p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -353,10 +364,17 @@ TEST(DwaStarty, AStartHeldWhileAnotherUpgradedTheDatabaseLeavesTheUpgradedDataba
         ASSERT_TRUE(trs::test::readOutputUntil(druga, wstrzymana, [](const QByteArray &o) { return o.contains("wstrzymany "); },
                                                120000))
             << wstrzymana.toStdString() << druga.readAllStandardError().toStdString();
-        // Meanwhile the first start upgrades the database, and a row is written into it.
-        const Start pierwsza = uruchom(appdata, dane);
-        ASSERT_EQ(pierwsza.kod, 0) << pierwsza.bledy.toStdString();
-        ASSERT_TRUE(pierwsza.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu)));
+        // Meanwhile the first start (or an upgrade in the file itself)
+        // brings the database up to date, and a row is written into it.
+        if (p.wMiejscu) {
+            TDataManager baza;
+            baza.Polaczenie().open(trs::test::embeddedSettings(sciezka));
+            TWersjaBazyHelper().SprawdzWersjeBazy(&baza);
+        } else {
+            const Start pierwsza = uruchom(appdata, dane);
+            ASSERT_EQ(pierwsza.kod, 0) << pierwsza.bledy.toStdString();
+            ASSERT_TRUE(pierwsza.wyjscie.startsWith(u"wersja %1\n"_s.arg(TWersjaBazyHelper::WersjaProgramu)));
+        }
         struct stat uaktualniona{};
         ASSERT_EQ(::stat(QFile::encodeName(sciezka).constData(), &uaktualniona), 0);
         {
