@@ -32,13 +32,15 @@ QStringList srodowisko(const QString &tmp)
 
 // Starts the test process that makes its folders and waits; answers the folders, its temporary one and
 // one that others may reach (none when it says none). Each holds an immutable file and an append-only
-// folder with an append-only file, where the machine allows it; else the row is said not tried.
-QStringList folderyProcesu(QProcess &p, const QString &tmp)
+// folder with an append-only file, where the machine allows it; else the row is said not tried. The
+// process's output is read from `czytelnik` when one reads it (a process its output is piped to).
+QStringList folderyProcesu(QProcess &p, const QString &tmp, QProcess *czytelnik = nullptr)
 {
     if (!trs::test::startProcess(p, QStringLiteral(TRS_PROCES_TESTOWY), {QStringLiteral("folder")}, srodowisko(tmp)))
         return {};
     QByteArray wyjscie;
-    if (!trs::test::readOutputUntil(p, wyjscie, [](const QByteArray &o) { return o.count("folder ") == 2 && o.endsWith('\n'); }))
+    if (!trs::test::readOutputUntil(czytelnik ? *czytelnik : p, wyjscie,
+                                    [](const QByteArray &o) { return o.count("folder ") == 2 && o.endsWith('\n'); }))
         return {};
     QStringList foldery;
     for (const QByteArray &linia : wyjscie.trimmed().split('\n')) {
@@ -75,27 +77,43 @@ class FolderyTestowSygnal : public ::testing::TestWithParam<Koniec>
 };
 
 // Ctrl+C (SIGINT, which ctest passes on), a kill or ctest's own at its time-out (SIGTERM), a closed
-// terminal (SIGHUP): the test process removes its temporary folder and ends by the signal, also where a
-// test left files in it immutable or append-only.
+// terminal (SIGHUP), an output whose reader has ended (SIGPIPE: ctest ended by a signal before the tests
+// it ran, which then write into its pipes): the test process removes its temporary folder and ends by the
+// signal, also where a test left files in it immutable or append-only.
 TEST_P(FolderyTestowSygnal, ATestProcessEndedByTheSignalRemovesItsFolder)
 {
     const QString tmp = trs::test::reachableTempDir(QStringLiteral("tmp"));
-    QProcess p;
-    trs::test::ProcessGuard straz{p};
-    const QStringList foldery = folderyProcesu(p, tmp);
+    QProcess p, czytelnik;
+    trs::test::ProcessGuard straz{p}, strazCzytelnika{czytelnik};
+    const bool rura = GetParam().sygnal == SIGPIPE;
+    if (rura) {
+        // Its output read by a process that ends once it has the three lines of the folders.
+        p.setStandardOutputProcess(&czytelnik);
+        czytelnik.start(QStringLiteral("head"), {QStringLiteral("-n"), QStringLiteral("3")});
+        ASSERT_TRUE(czytelnik.waitForStarted(30000)) << czytelnik.errorString().toStdString();
+    }
+    const QStringList foldery = folderyProcesu(p, tmp, rura ? &czytelnik : nullptr);
     ASSERT_EQ(foldery.size(), 2) << p.readAllStandardError().toStdString();
     for (const QString &f : foldery)
         ASSERT_TRUE(f.startsWith(tmp + u'/') && QFileInfo(f + QStringLiteral("/plik")).isFile()) << f.toStdString();
 
-    ASSERT_EQ(::kill(pid_t(p.processId()), GetParam().sygnal), 0);
+    if (rura) {
+        ASSERT_TRUE(czytelnik.waitForFinished(60000));
+        p.write("\n"); // the line it waits for: its next line of output meets the pipe without a reader
+        p.closeWriteChannel();
+    } else {
+        ASSERT_EQ(::kill(pid_t(p.processId()), GetParam().sygnal), 0);
+    }
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "ended with " << p.exitCode();
+    EXPECT_EQ(p.exitCode(), GetParam().sygnal) << "the signal that ended it";
     for (const QString &f : foldery)
         EXPECT_FALSE(QFileInfo::exists(f)) << stoja(foldery);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sygnaly, FolderyTestowSygnal,
-                         ::testing::Values(Koniec{"SIGINT", SIGINT}, Koniec{"SIGTERM", SIGTERM}, Koniec{"SIGHUP", SIGHUP}),
+                         ::testing::Values(Koniec{"SIGINT", SIGINT}, Koniec{"SIGTERM", SIGTERM}, Koniec{"SIGHUP", SIGHUP},
+                                           Koniec{"SIGPIPE", SIGPIPE}),
                          [](const ::testing::TestParamInfo<Koniec> &i) { return std::string(i.param.nazwa); });
 
 // A test process killed (SIGKILL) cannot remove its folder: the next test process of the user removes it,

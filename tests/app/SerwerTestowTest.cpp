@@ -323,7 +323,9 @@ TEST(SerwerTestow, StartsAtOnceAllGetOneServerWhichTheRunLeavesWhenStartedByHand
 }
 
 // A run started without a server (test.sh's road) stops the server it started when it ends, by itself or
-// by Ctrl+C; a server whose checkout is deleted ends by itself.
+// by Ctrl+C; a server whose checkout is deleted ends by itself, and a run whose checkout is deleted makes
+// nothing of it again when it ends (as a test's checkout, removed with the test's folder when a signal
+// ends the test and the run it started at once).
 TEST(SerwerTestow, WhatARunStartsEndsWithItAndWithItsCheckout)
 {
     {
@@ -362,6 +364,20 @@ TEST(SerwerTestow, WhatARunStartsEndsWithItAndWithItsCheckout)
         const Wynik start = kopia.uruchom({});
         ASSERT_FALSE(zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << start.bledy.toStdString();
         ASSERT_TRUE(QDir(kopia.folder).removeRecursively());
+        EXPECT_TRUE(kopia.bezSerwera(60000)) << "the deleted checkout's server still runs";
+    }
+    {
+        Kopia kopia;
+        QProcess run;
+        kopia.przygotuj(run, {QStringLiteral("test"), QStringLiteral("sh"), QStringLiteral("-c"),
+                              QStringLiteral("echo gotowe; exec sleep 600")});
+        QByteArray wyjscie;
+        ASSERT_TRUE(run.waitForStarted(30000));
+        ASSERT_TRUE(trs::test::readOutputUntil(run, wyjscie, "gotowe\n")) << run.readAllStandardError().toStdString();
+        ASSERT_TRUE(QDir(kopia.folder).removeRecursively());
+        ASSERT_EQ(::kill(-pid_t(run.processId()), SIGINT), 0); // Ctrl+C
+        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_FALSE(QFileInfo::exists(kopia.folder)) << "made again by the run: " << run.readAllStandardError().toStdString();
         EXPECT_TRUE(kopia.bezSerwera(60000)) << "the deleted checkout's server still runs";
     }
 }

@@ -2,9 +2,10 @@
 //   trs_test_proces folder   prints "folder <its temporary folder>", with a file and a database in it
 //                            which it holds open (the database engine loaded, as in a test), then
 //                            "folder <a folder others may reach>", with a file in it, and waits for a
-//                            line on its input; ends with 0. Before, it prints "flagi 1" when it made
-//                            files of each folder immutable and append-only (chattr +i, +a), as a
-//                            test of root's may leave them, else "flagi 0"
+//                            line on its input; then prints "koniec" and ends with 0. Before, it
+//                            prints "flagi 1" when it made files of each folder immutable and
+//                            append-only (chattr +i, +a), as a test of root's may leave them, else
+//                            "flagi 0"
 //   trs_test_proces szablon  takes a copy of a template database of its build tree (made when missing)
 //                            and prints "kopia <path>"; ends with 0, or prints the error and ends with 1
 
@@ -52,6 +53,8 @@ int main(int argc, char *argv[])
             std::fflush(stdout);
             std::string linia;
             std::getline(std::cin, linia);
+            std::printf("koniec\n");
+            std::fflush(stdout);
             polaczenie.close();
             fbdb::FbApi::shutdownAll();
             return 0;
