@@ -688,7 +688,8 @@ TEST(SerwerTestow, ATestThatCannotRunIsSkippedByHandAndFailsInCi)
     const QStringList bezSerweraRunu = {QStringLiteral("TRS_TEST_FB_HOST"), QStringLiteral("TRS_TEST_FB_PORT"),
                                         QStringLiteral("TRS_TEST_FB_USER"), QStringLiteral("TRS_TEST_FB_PASSWORD")};
     const std::vector<Przypadek> przypadki = {
-        {"the tool without isql-fb", QStringLiteral("SerwerTestow.AServerOfAnotherCheckoutIsNotTheTestsOwn"),
+        // Its skip comes inside a SCOPED_TRACE, which the skip log leaves out.
+        {"the tool without isql-fb", QStringLiteral("SerwerTestow.AServerIsStoppedWithinTheLimitsWhateverStateItIsIn"),
          {QStringLiteral("PATH=") + bez}, QStringLiteral("isql-fb is not installed")},
         {"a server test without the run's server",
          QStringLiteral("Sygnaly/ZakonczenieCzekajacego.ASecondSignalEndsTheProgramWaitingForTheDatabaseAtOnce/SIGTERM"),
@@ -699,8 +700,9 @@ TEST(SerwerTestow, ATestThatCannotRunIsSkippedByHandAndFailsInCi)
     for (const Przypadek &c : przypadki) {
         for (const bool ci : {false, true}) {
             SCOPED_TRACE(std::string(c.opis) + (ci ? ", in CI" : ", by hand"));
-            // Not this run's skip log; CI as the row says; then the row's own variables.
-            QStringList srodowisko{QStringLiteral("TRS_TEST_SKIP_LOG"), ci ? QStringLiteral("CI=true") : QStringLiteral("CI")};
+            // A skip log of the test's own, not this run's; CI as the row says; then the row's own variables.
+            const QString log = trs::test::newTempDir(QStringLiteral("pominiete")) + QStringLiteral("/skips.txt");
+            QStringList srodowisko{QStringLiteral("TRS_TEST_SKIP_LOG=") + log, ci ? QStringLiteral("CI=true") : QStringLiteral("CI")};
             srodowisko << c.srodowisko;
             QProcess p;
             trs::test::ProcessGuard sprzatanie{p};
@@ -718,6 +720,14 @@ TEST(SerwerTestow, ATestThatCannotRunIsSkippedByHandAndFailsInCi)
             } else {
                 EXPECT_EQ(p.exitCode(), 0) << pokaz;
                 EXPECT_TRUE(wyjscie.contains(QStringLiteral("[  SKIPPED ] 1 test"))) << pokaz;
+                // The run's last lines get the test's name and the reason alone, on one line.
+                QFile f(log);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << log.toStdString();
+                const QString linie = QString::fromUtf8(f.readAll());
+                EXPECT_TRUE(linie.startsWith(c.filtr + QStringLiteral(": "))) << linie.toStdString();
+                EXPECT_TRUE(linie.contains(c.przyczyna)) << linie.toStdString();
+                EXPECT_EQ(linie.count(u'\n'), 1) << linie.toStdString();
+                EXPECT_FALSE(linie.contains(QStringLiteral("Google Test trace"))) << linie.toStdString();
             }
         }
     }
