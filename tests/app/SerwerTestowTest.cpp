@@ -412,9 +412,11 @@ TEST(SerwerTestow, AServerThatDoesNotAnswerIsNotWaitedFor)
 }
 
 // A new server that does not listen (here: the first one, held before it runs) is given up once the limit
-// of real time for its listening has passed, on a slowed clock too, and the next one serves.
+// of real time for its listening has passed, on a slowed clock too, and the next one serves. The limit is
+// shortened for the test (a limit counted in turns would still take ten times as long on this clock).
 TEST(SerwerTestow, AServerThatDoesNotListenIsGivenUpWithinTheLimit)
 {
+    constexpr int limit = 4;
     Kopia kopia;
     const QString chwyt = trs::test::newTempDir(QStringLiteral("chwyt"));
     ASSERT_TRUE(skrypt(chwyt, QStringLiteral("setsid"),
@@ -422,12 +424,12 @@ TEST(SerwerTestow, AServerThatDoesNotListenIsGivenUpWithinTheLimit)
                            + program("setsid") + " \"$@\"\n"));
     const QString zegar = naWolnymZegarze(chwyt);
     ASSERT_FALSE(zegar.isEmpty());
-    const Wynik start = kopia.uruchom({}, zegar);
+    const Wynik start = kopia.uruchom({}, zegar + QStringLiteral(" TRS_TEST_FB_LISTEN_SECONDS=%1").arg(limit));
     POMIN_BEZ_SERWERA(start);
-    EXPECT_TRUE(start.bledy.contains(QStringLiteral("did not listen within 30 s"))) << start.bledy.toStdString();
+    EXPECT_TRUE(start.bledy.contains(QStringLiteral("did not listen within %1 s").arg(limit))) << start.bledy.toStdString();
     EXPECT_FALSE(zmienna(start.wyjscie, QStringLiteral("TRS_TEST_FB_PASSWORD")).isEmpty()) << start.bledy.toStdString();
     // The held one's limit, then a start and a probe, and a margin for the tool's turns on this clock.
-    EXPECT_LT(start.ms, nasluchMs + probaMs + 15000) << start.bledy.toStdString();
+    EXPECT_LT(start.ms, limit * 1000 + probaMs + 15000) << start.bledy.toStdString();
     std::printf("a start whose first server did not listen: %lld ms\n", start.ms);
 }
 
@@ -967,53 +969,65 @@ public:
 // Whatever ends a run of test.sh (a kill of test.sh alone, `kill -9` of it alone, Ctrl+C, `kill -9` of its
 // process group), what the run started ends with it: ctest, its tests, what they started in sessions of their own or deaf to the
 // signal, and the run's server. A small run of the real test.sh and tools, its processes marked by a
-// variable of their environment.
-TEST(SerwerTestow, WhatARunOfTestShStartedEndsWithItWhateverEndsIt)
+// variable of their environment. Each end is a row of its own.
+struct KoniecBiegu
 {
-    const struct
-    {
-        const char *opis;
-        int sygnal;
-        bool grupa; // to the run's process group, as a terminal sends it; else to test.sh alone
-    } konce[] = {{"SIGTERM to test.sh alone", SIGTERM, false}, {"kill -9 of test.sh alone", SIGKILL, false},
-                 {"Ctrl+C", SIGINT, true}, {"kill -9 of the run's process group", SIGKILL, true}};
-    for (const auto &k : konce) {
-        SCOPED_TRACE(k.opis);
-        const QString znaki = trs::test::newTempDir(QStringLiteral("znaki"));
-        const QByteArray z = QFile::encodeName(znaki);
-        KopiaBiegu kopia({{QStringLiteral("Bieg.Dlugi"), ": >'" + z + "/dlugi'; exec sleep 600"},
-                          {QStringLiteral("Bieg.WlasnaSesja"), "setsid sleep 600 & : >'" + z + "/sesja'; wait"},
-                          {QStringLiteral("Bieg.Gluchy"), "trap '' INT TERM HUP; : >'" + z + "/gluchy'; while :; do sleep 1; done"}});
-        const QByteArray znacznik = "TRS_BIEG=" + QUuid::createUuid().toByteArray(QUuid::Id128);
-        QProcess bieg;
-        trs::test::ProcessGuard straz{bieg};
-        kopia.przygotuj(bieg, {}, QString(), QStringLiteral("test.sh"), {QString::fromLatin1(znacznik)});
-        ASSERT_TRUE(bieg.waitForStarted(30000));
-        QDeadlineTimer limit(120000);
-        const auto wszystkie = [&] {
-            return QFileInfo::exists(znaki + QStringLiteral("/dlugi")) && QFileInfo::exists(znaki + QStringLiteral("/sesja"))
-                   && QFileInfo::exists(znaki + QStringLiteral("/gluchy"));
-        };
-        while (!wszystkie() && !limit.hasExpired() && bieg.state() == QProcess::Running)
-            QThread::msleep(20);
-        ASSERT_TRUE(wszystkie()) << bieg.readAllStandardOutput().toStdString() << bieg.readAllStandardError().toStdString();
-        const bool zSerwerem = !kopia.serwery().isEmpty();
+    const char *nazwa;
+    const char *opis;
+    int sygnal;
+    bool grupa; // to the run's process group, as a terminal sends it; else to test.sh alone
+};
 
-        QElapsedTimer czas;
-        czas.start();
-        ASSERT_EQ(::kill(k.grupa ? -pid_t(bieg.processId()) : pid_t(bieg.processId()), k.sygnal), 0);
-        EXPECT_TRUE(bieg.waitForFinished(60000));
-        QStringList zostale = kopia.zostale(znacznik);
-        for (QDeadlineTimer koniec(60000); !zostale.isEmpty() && !koniec.hasExpired(); zostale = kopia.zostale(znacznik))
-            QThread::msleep(50);
-        EXPECT_TRUE(zostale.isEmpty()) << zostale.join(QStringLiteral(", ")).toStdString() << "\n"
-                                       << bieg.readAllStandardError().toStdString();
-        std::printf("%s: all ended in %lld ms%s\n", k.opis, czas.elapsed(), zSerwerem ? ", the server too" : " (no server)");
-        // What outlived the test is ended by force.
-        for (const QString &proces : zostale)
-            ::kill(proces.section(u' ', 0, 0).toInt(), SIGKILL);
-    }
+const KoniecBiegu KonceBiegu[] = {{"SigtermDoTestSh", "SIGTERM to test.sh alone", SIGTERM, false},
+                                  {"Kill9TestSh", "kill -9 of test.sh alone", SIGKILL, false},
+                                  {"CtrlC", "Ctrl+C", SIGINT, true},
+                                  {"Kill9Grupy", "kill -9 of the run's process group", SIGKILL, true}};
+
+class KoniecBieguTestSh : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(KoniecBieguTestSh, WhatARunOfTestShStartedEndsWithItWhateverEndsIt)
+{
+    const KoniecBiegu &k = KonceBiegu[GetParam()];
+    SCOPED_TRACE(k.opis);
+    const QString znaki = trs::test::newTempDir(QStringLiteral("znaki"));
+    const QByteArray z = QFile::encodeName(znaki);
+    KopiaBiegu kopia({{QStringLiteral("Bieg.Dlugi"), ": >'" + z + "/dlugi'; exec sleep 600"},
+                      {QStringLiteral("Bieg.WlasnaSesja"), "setsid sleep 600 & : >'" + z + "/sesja'; wait"},
+                      {QStringLiteral("Bieg.Gluchy"), "trap '' INT TERM HUP; : >'" + z + "/gluchy'; while :; do sleep 1; done"}});
+    const QByteArray znacznik = "TRS_BIEG=" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    QProcess bieg;
+    trs::test::ProcessGuard straz{bieg};
+    kopia.przygotuj(bieg, {}, QString(), QStringLiteral("test.sh"), {QString::fromLatin1(znacznik)});
+    ASSERT_TRUE(bieg.waitForStarted(30000));
+    QDeadlineTimer limit(120000);
+    const auto wszystkie = [&] {
+        return QFileInfo::exists(znaki + QStringLiteral("/dlugi")) && QFileInfo::exists(znaki + QStringLiteral("/sesja"))
+               && QFileInfo::exists(znaki + QStringLiteral("/gluchy"));
+    };
+    while (!wszystkie() && !limit.hasExpired() && bieg.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(wszystkie()) << bieg.readAllStandardOutput().toStdString() << bieg.readAllStandardError().toStdString();
+    const bool zSerwerem = !kopia.serwery().isEmpty();
+
+    QElapsedTimer czas;
+    czas.start();
+    ASSERT_EQ(::kill(k.grupa ? -pid_t(bieg.processId()) : pid_t(bieg.processId()), k.sygnal), 0);
+    EXPECT_TRUE(bieg.waitForFinished(60000));
+    QStringList zostale = kopia.zostale(znacznik);
+    for (QDeadlineTimer koniec(60000); !zostale.isEmpty() && !koniec.hasExpired(); zostale = kopia.zostale(znacznik))
+        QThread::msleep(50);
+    EXPECT_TRUE(zostale.isEmpty()) << zostale.join(QStringLiteral(", ")).toStdString() << "\n"
+                                   << bieg.readAllStandardError().toStdString();
+    std::printf("%s: all ended in %lld ms%s\n", k.opis, czas.elapsed(), zSerwerem ? ", the server too" : " (no server)");
+    // What outlived the test is ended by force.
+    for (const QString &proces : zostale)
+        ::kill(proces.section(u' ', 0, 0).toInt(), SIGKILL);
 }
+
+INSTANTIATE_TEST_SUITE_P(Konce, KoniecBieguTestSh, ::testing::Range(0, int(std::size(KonceBiegu))),
+                         [](const ::testing::TestParamInfo<int> &i) { return std::string(KonceBiegu[i.param].nazwa); });
 
 // A run ends with 0 when every test passed and with 1 when one failed or, in CI, did not run (ctest's own
 // code for a failure is 8); where the tool had no server, the skipped tests say why it had none.
