@@ -60,17 +60,29 @@ IAttachment *Connection::attachment() const
     return m_attachment;
 }
 
+namespace {
+
+// An attachment to the database of `settings`; with `forcedWrites`, one that
+// also sets whether the engine syncs every page it writes there.
+IAttachment *attach(FbApi &api, const ConnectionSettings &settings, std::optional<bool> forcedWrites = std::nullopt)
+{
+    const QByteArray target = settings.connectionString().toUtf8();
+    return api.call([&](ThrowStatusWrapper *st) {
+        IXpbBuilder *dpb = buildDpb(api, st, settings);
+        struct Dispose { IXpbBuilder *b; ~Dispose() { b->dispose(); } } d{dpb};
+        if (forcedWrites)
+            dpb->insertInt(st, isc_dpb_force_write, *forcedWrites ? 1 : 0);
+        return api.provider()->attachDatabase(st, target.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
+    });
+}
+
+} // namespace
+
 void Connection::open(const ConnectionSettings &settings)
 {
     close();
     FbApi &api = FbApi::forLibrary(settings.clientLibrary);
-    const QByteArray target = settings.connectionString().toUtf8();
-    m_attachment = api.call([&](ThrowStatusWrapper *st) {
-        IXpbBuilder *dpb = buildDpb(api, st, settings);
-        struct Dispose { IXpbBuilder *b; ~Dispose() { b->dispose(); } } d{dpb};
-        return api.provider()->attachDatabase(st, target.constData(), dpb->getBufferLength(st),
-                                              dpb->getBuffer(st));
-    });
+    m_attachment = attach(api, settings);
     m_api = &api;
     m_settings = settings;
 }
@@ -92,26 +104,10 @@ void Connection::createDatabase(const ConnectionSettings &settings, const Create
     api.call([&](ThrowStatusWrapper *st) { att->detach(st); });
 }
 
-namespace {
-
-IAttachment *attachForWrites(FbApi &api, const ConnectionSettings &settings, std::optional<bool> change)
-{
-    const QByteArray target = settings.connectionString().toUtf8();
-    return api.call([&](ThrowStatusWrapper *st) {
-        IXpbBuilder *dpb = buildDpb(api, st, settings);
-        struct Dispose { IXpbBuilder *b; ~Dispose() { b->dispose(); } } d{dpb};
-        if (change)
-            dpb->insertInt(st, isc_dpb_force_write, *change ? 1 : 0);
-        return api.provider()->attachDatabase(st, target.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
-    });
-}
-
-} // namespace
-
 bool Connection::forcedWrites(const ConnectionSettings &settings)
 {
     FbApi &api = FbApi::forLibrary(settings.clientLibrary);
-    IAttachment *att = attachForWrites(api, settings, std::nullopt);
+    IAttachment *att = attach(api, settings);
     const unsigned char items[] = {isc_info_forced_writes, isc_info_end};
     unsigned char info[16] = {};
     try {
@@ -136,7 +132,7 @@ void Connection::setForcedWrites(const ConnectionSettings &settings, bool on)
     if (forcedWrites(settings) == on)
         return;
     FbApi &api = FbApi::forLibrary(settings.clientLibrary);
-    IAttachment *att = attachForWrites(api, settings, on);
+    IAttachment *att = attach(api, settings, on);
     api.call([&](ThrowStatusWrapper *st) { att->detach(st); });
 }
 

@@ -53,42 +53,36 @@ bool DatabaseError::isIncompleteDatabase() const
     return hasCode(codes::NotADatabase) || hasCode(codes::CharsetNotDefined) || shortFile;
 }
 
-int DatabaseError::systemErrorOf(const intptr_t *v)
+DatabaseError DatabaseError::fromStatus(const intptr_t *v, const QString &message)
 {
     // The errno a server may send as its text; in the C locale, as servers run.
     static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     static constexpr int known[] = {EACCES, EPERM, ENOENT, ENOTDIR, EISDIR, EROFS, ENOSPC, EDQUOT, EFBIG, EIO};
+    std::vector<long> codes;
+    int systemError = 0;
     int interpreted = 0;
-    // The vector is a list of (argument kind, value) pairs ending in isc_arg_end.
-    while (v && *v != isc_arg_end) {
-        const intptr_t kind = v[0];
-        if (kind == isc_arg_unix)
-            return static_cast<int>(v[1]);
-        if (kind == isc_arg_interpreted && interpreted == 0 && c) {
-            const char *text = reinterpret_cast<const char *>(v[1]);
-            for (const int e : known)
-                if (text && std::strcmp(text, ::strerror_l(e, c)) == 0)
-                    interpreted = e;
-        }
-        v += kind == isc_arg_cstring ? 3 : 2;
-    }
-    return interpreted;
-}
-
-QString DatabaseError::systemErrorFileOf(const intptr_t *v)
-{
-    while (v && *v != isc_arg_end) {
+    QString file;
+    // The vector is a list of (argument kind, value) pairs ending in isc_arg_end;
+    // a counted string takes its length and its text.
+    for (; v && *v != isc_arg_end; v += *v == isc_arg_cstring ? 3 : 2) {
         const intptr_t kind = v[0];
         QString text;
+        if (kind == isc_arg_gds)
+            codes.push_back(static_cast<long>(v[1]));
+        else if (kind == isc_arg_unix && systemError == 0)
+            systemError = static_cast<int>(v[1]);
+        else if (kind == isc_arg_interpreted && interpreted == 0 && c && v[1])
+            for (const int e : known)
+                if (std::strcmp(reinterpret_cast<const char *>(v[1]), ::strerror_l(e, c)) == 0)
+                    interpreted = e;
         if (kind == isc_arg_string)
             text = QString::fromLocal8Bit(reinterpret_cast<const char *>(v[1]));
         else if (kind == isc_arg_cstring)
             text = QString::fromLocal8Bit(reinterpret_cast<const char *>(v[2]), static_cast<qsizetype>(v[1]));
-        if (text.startsWith(u'/'))
-            return text;
-        v += kind == isc_arg_cstring ? 3 : 2;
+        if (file.isEmpty() && text.startsWith(u'/'))
+            file = text;
     }
-    return {};
+    return DatabaseError(std::move(codes), message, systemError != 0 ? systemError : interpreted, file);
 }
 
 namespace {

@@ -16,14 +16,13 @@ public:
     // `systemErrorFile`: the file or folder the engine named with it, empty when none.
     DatabaseError(std::vector<long> codes, const QString &message, int systemError = 0, const QString &systemErrorFile = {});
 
-    // The errno of the status vector `vector` (isc_arg_end-terminated pairs):
-    // the first one the engine gave (isc_arg_unix), or, from a server, which
-    // sends it as its text, the errno of the failures a user can meet and mend
-    // (no rights, a full disk, ...) whose text in the C locale it is. 0: none.
-    static int systemErrorOf(const intptr_t *vector);
-    // The file or folder named in the status vector `vector` (the first
-    // argument that is an absolute path), empty when there is none.
-    static QString systemErrorFileOf(const intptr_t *vector);
+    // The error of the status vector `vector` (isc_arg_end-terminated pairs)
+    // with the engine's text `message`: its codes; its errno, the first one
+    // the engine gave (isc_arg_unix) or, from a server, which sends it as its
+    // text, the errno of the failures a user can meet and mend (no rights, a
+    // full disk, ...) whose text in the C locale it is; and the file or folder
+    // it names (the first argument that is an absolute path).
+    static DatabaseError fromStatus(const intptr_t *vector, const QString &message);
 
     // The first error code of the status vector (0 when there was none).
     long code() const { return m_codes.empty() ? 0 : m_codes.front(); }

@@ -126,17 +126,11 @@ void FbApi::shutdownAll()
 
 void FbApi::raise(const Firebird::IStatus *status) const
 {
-    std::vector<long> codes;
-    const intptr_t *v = status->getErrors();
-    // The vector is a list of (argument kind, value) pairs ending in isc_arg_end.
-    for (const intptr_t *p = v; p && *p != isc_arg_end; p += *p == isc_arg_cstring ? 3 : 2)
-        if (p[0] == isc_arg_gds)
-            codes.push_back(static_cast<long>(p[1]));
-    const int systemError = DatabaseError::systemErrorOf(v);
-    SystemErrorWatch::note(systemError);
     char buf[2048];
     m_util->formatStatus(buf, sizeof buf, const_cast<Firebird::IStatus *>(status));
-    throw DatabaseError(std::move(codes), QString::fromUtf8(buf).trimmed(), systemError, DatabaseError::systemErrorFileOf(v));
+    DatabaseError error = DatabaseError::fromStatus(status->getErrors(), QString::fromUtf8(buf).trimmed());
+    SystemErrorWatch::note(error.systemError());
+    throw error;
 }
 
 } // namespace fbdb

@@ -328,6 +328,13 @@ TEST(SerwerTestow, StartsAtOnceAllGetOneServerWhichTheRunLeavesWhenStartedByHand
 // ends the test and the run it started at once).
 TEST(SerwerTestow, WhatARunStartsEndsWithItAndWithItsCheckout)
 {
+    // A run of a command that says it is ready and then waits, with the checkout's server.
+    const auto gotowy = [](const Kopia &kopia, QProcess &run) {
+        kopia.przygotuj(run, {QStringLiteral("test"), QStringLiteral("sh"), QStringLiteral("-c"),
+                              QStringLiteral("echo gotowe; exec sleep 600")});
+        QByteArray wyjscie;
+        return run.waitForStarted(30000) && trs::test::readOutputUntil(run, wyjscie, "gotowe\n");
+    };
     {
         Kopia kopia;
         const Wynik w = kopia.uruchom({QStringLiteral("test"), QStringLiteral("sh"), QStringLiteral("-c"),
@@ -342,18 +349,8 @@ TEST(SerwerTestow, WhatARunStartsEndsWithItAndWithItsCheckout)
     {
         Kopia kopia;
         QProcess run;
-        kopia.przygotuj(run, {QStringLiteral("test"), QStringLiteral("sh"), QStringLiteral("-c"),
-                              QStringLiteral("echo gotowe; exec sleep 600")});
-        QByteArray wyjscie;
-        ASSERT_TRUE(run.waitForStarted(30000));
-        QDeadlineTimer limit(120000);
-        while (!wyjscie.contains("gotowe\n") && !limit.hasExpired() && run.state() == QProcess::Running) {
-            run.waitForReadyRead(1000);
-            wyjscie += run.readAllStandardOutput();
-        }
-        const QByteArray bledy = run.readAllStandardError();
-        ASSERT_TRUE(wyjscie.contains("gotowe\n")) << bledy.toStdString();
-        ASSERT_FALSE(kopia.serwery().isEmpty()) << bledy.toStdString();
+        ASSERT_TRUE(gotowy(kopia, run)) << run.readAllStandardError().toStdString();
+        ASSERT_FALSE(kopia.serwery().isEmpty()) << run.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(-pid_t(run.processId()), SIGINT), 0); // Ctrl+C
         ASSERT_TRUE(run.waitForFinished(60000));
         EXPECT_EQ(run.exitCode(), 130) << run.readAllStandardError().toStdString();
@@ -369,11 +366,7 @@ TEST(SerwerTestow, WhatARunStartsEndsWithItAndWithItsCheckout)
     {
         Kopia kopia;
         QProcess run;
-        kopia.przygotuj(run, {QStringLiteral("test"), QStringLiteral("sh"), QStringLiteral("-c"),
-                              QStringLiteral("echo gotowe; exec sleep 600")});
-        QByteArray wyjscie;
-        ASSERT_TRUE(run.waitForStarted(30000));
-        ASSERT_TRUE(trs::test::readOutputUntil(run, wyjscie, "gotowe\n")) << run.readAllStandardError().toStdString();
+        ASSERT_TRUE(gotowy(kopia, run)) << run.readAllStandardError().toStdString();
         ASSERT_TRUE(QDir(kopia.folder).removeRecursively());
         ASSERT_EQ(::kill(-pid_t(run.processId()), SIGINT), 0); // Ctrl+C
         ASSERT_TRUE(run.waitForFinished(60000));

@@ -464,7 +464,7 @@ TEST(PrzerwanaAktualizacja, AFullDiskLeavesTheUserDatabaseAsItWasAndSaysWhatToDo
         const QString dlaczego = trs::test::mountSmallDisk(dane, static_cast<int>(strony));
         if (!dlaczego.isEmpty()) {
             std::fprintf(stderr, "no disk of the test's own (mount namespace): %s\n", dlaczego.toUtf8().constData());
-            return 77;
+            return trs::test::ChildSkips;
         }
         if (!QFile::copy(kopiaPoza, sciezka))
             return 2;
@@ -496,13 +496,8 @@ TEST(PrzerwanaAktualizacja, AFullDiskLeavesTheUserDatabaseAsItWasAndSaysWhatToDo
         }
         return QDir(dane).entryList(QDir::Files) == QStringList{u"TRSDB.GDB"_s} ? 0 : 7;
     });
-    ASSERT_GT(dziecko, 0);
-    const int status = trs::test::waitChild(dziecko);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+    if (trs::test::childSkipped(dziecko))
         GTEST_SKIP() << "no disk of the test's own (mount namespace)";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << (WIFEXITED(status) ? "the child failed at check " + std::to_string(WEXITSTATUS(status))
-                              : "the child was ended by signal " + std::to_string(WTERMSIG(status)));
     // The database the full disk left: as it was, every record in it.
     ASSERT_TRUE(QFileInfo::exists(poPelnym));
     EXPECT_EQ(wersja(poPelnym), 20);

@@ -144,25 +144,8 @@ pid_t startTestChild(const std::function<void()> &body)
     return trs::test::startChild([&] {
         body();
         std::fflush(stdout);
-        return testing::Test::HasFailure() ? 1 : testing::Test::IsSkipped() ? 77 : 0;
+        return testing::Test::HasFailure() ? 1 : testing::Test::IsSkipped() ? trs::test::ChildSkips : 0;
     });
-}
-
-// Waits for a child of startTestChild(); one that failed or died fails the
-// test. Answers whether it skipped.
-bool skippedInChild(pid_t child)
-{
-    if (child <= 0) {
-        ADD_FAILURE() << "no child process";
-        return false;
-    }
-    const int status = trs::test::waitChild(child);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
-        return true;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the child " << (WIFEXITED(status) ? "failed" : "was ended by signal ")
-        << (WIFEXITED(status) ? "" : std::to_string(WTERMSIG(status)));
-    return false;
 }
 
 // In a child process: a folder of its own on a disk of four pages of its own,
@@ -217,7 +200,7 @@ public:
         if (m_pid == 0) {
             trs::test::limitChild();
             if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-                std::_Exit(77);
+                std::_Exit(trs::test::ChildSkips);
             ::raise(SIGSTOP);
             try {
                 save();
@@ -238,7 +221,7 @@ public:
     TracedSave &operator=(const TracedSave &) = delete;
 
     // Whether the system lets the child be traced (ptrace).
-    bool traced() const { return m_pid > 0 && !(WIFEXITED(m_status) && WEXITSTATUS(m_status) == 77); }
+    bool traced() const { return m_pid > 0 && !(WIFEXITED(m_status) && WEXITSTATUS(m_status) == trs::test::ChildSkips); }
     // Whether the child is held at a stop; else it ended with status().
     bool stopped() const { return m_pid > 0 && WIFSTOPPED(m_status); }
     int status() const { return m_status; }
@@ -522,7 +505,7 @@ TEST(IniFile, AFailureTheSystemGivesIsToldInPolish)
             ::chmod("a.ini", 0644);
             EXPECT_EQ(readFile(QStringLiteral("a.ini")).toStdString(), textWith("k").toStdString());
         });
-        if (skippedInChild(child))
+        if (trs::test::childSkipped(child))
             trs::test::rowNotTried(std::string(c.name) + ": no disk of the test's own");
     }
 }
@@ -643,7 +626,7 @@ TEST(IniFile, AWriteThatDoesNotFitLeavesTheOldTextWhole)
                 EXPECT_EQ(readFile(path).toStdString(), old.toStdString());
                 EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), files);
             });
-            if (skippedInChild(child))
+            if (trs::test::childSkipped(child))
                 GTEST_SKIP() << "no disk of the test's own";
         }
     }
@@ -675,7 +658,7 @@ TEST(IniFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewText)
             killAtEveryMoment([&] { return fileOnRoad(Road::InPlace, from); }, from, longValue, textWith(longValue),
                               false);
         });
-        if (skippedInChild(child))
+        if (trs::test::childSkipped(child))
             GTEST_SKIP() << "the system refuses to trace a child (ptrace)";
     }
     const QByteArray pastAPage(5000, 'd');
@@ -697,7 +680,7 @@ TEST(IniFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewText)
             killAtEveryMoment([&] { return fileOnFullDisk(row.road, from, disk); }, from, pastAPage,
                               textWith(pastAPage), true);
         });
-        if (skippedInChild(child))
+        if (trs::test::childSkipped(child))
             GTEST_SKIP() << "no disk of the test's own";
     }
 }
@@ -1108,7 +1091,7 @@ TEST(IniFile, AFileHeldByAnotherProcessIsGivenUpAfterAWait)
     }
     for (const Running &r : running) {
         SCOPED_TRACE(r.name);
-        EXPECT_FALSE(skippedInChild(r.child));
+        EXPECT_FALSE(trs::test::childSkipped(r.child));
         ::close(r.holder);
         EXPECT_EQ(readFile(r.path).toStdString(), old.toStdString());
     }
